@@ -1,0 +1,62 @@
+// The fatal input/output error stop: a failed file operation, an invalid
+// number in a text file or any other unexpected run-time error ends the
+// program at once. It unwinds to the main routine, the one place that catches
+// it, which writes the three-line report to standard output and ends the
+// program with exit code 217. The screen mode is not restored first.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+// Run-time error numbers of the input/output errors.
+enum class InOutError : uint16_t {
+  FileNotFound = 2,
+  PathNotFound = 3,
+  TooManyOpenFiles = 4,
+  AccessDenied = 5,
+  InvalidFileHandle = 6,
+  InvalidDrive = 15,
+  ReadPastEnd = 100,
+  DiskFull = 101,
+  FileNotAssigned = 102,
+  FileNotOpen = 103,
+  FileNotOpenForInput = 104,
+  FileNotOpenForOutput = 105,
+  InvalidInput = 106,
+  InvalidFilename = 123,
+};
+
+constexpr int kRunErrorExitCode = 217;
+
+// What is thrown. `address` is the code location of the failed operation as
+// the report shows it.
+struct RunErrorStop {
+  InOutError error;
+  uint32_t address;
+};
+
+// The error text of the report ("File not found", "Invalid input", ...).
+std::string InOutErrorText(InOutError error);
+
+[[noreturn]] void RunError(InOutError error,
+                           std::source_location where = std::source_location::current());
+
+// Maps an error code of the DOS services (the DosError values) to the stop.
+[[noreturn]] void RunErrorFromDos(uint16_t dos_error,
+                                  std::source_location where = std::source_location::current());
+
+// The three lines of the report, each without its line end.
+std::string RunErrorReportLine1(const RunErrorStop& stop);
+std::string RunErrorReportLine2(const RunErrorStop& stop);
+std::string RunErrorReportLine3(const RunErrorStop& stop);
+// Writes the report to standard output through the console.
+void WriteRunErrorReport(const RunErrorStop& stop);
+
+// An error that a number read leaves pending on the input: a reader that
+// checks at once calls CheckIo() right after the read; otherwise the next
+// byte read of any text file finds it and stops.
+void SetPendingIoError(InOutError error, std::source_location where = std::source_location::current());
+void CheckIo();
+// Tests: forget a pending error.
+void ClearPendingIoError();

@@ -1,0 +1,15 @@
+// The word syntax shared by the configuration, the scripts and the font
+// descriptions: words, comments in braces, double quotes, line ends, the end
+// marker "end", and the unsigned and real number reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TextFile;
+
+std::string ReadWord(TextFile& f);
+void ALowCase(std::string& word);
+// An invalid number leaves the "Invalid input" error pending (CheckIo()).
+uint32_t ReadUnsigned(TextFile& f);
+long double ReadReal(TextFile& f);

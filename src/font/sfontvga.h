@@ -1,0 +1,27 @@
+// The picture-per-glyph font with which every text is drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "font/ftga.h"
+
+struct TvgaChar2 {
+  uint16_t width = 0;
+  uint16_t height = 0;
+  tbarr bitmap;
+};
+using TvgaFontData2 = std::array<TvgaChar2, 256>;
+
+class TvgaGraphFont2 {
+ public:
+  bool Create(std::string_view folder, std::string_view fileName, int16_t spacing);
+  void DrawString(uint16_t x, uint16_t y, std::string_view text, uint32_t colour, uint8_t mode);
+  void DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t colour, uint8_t mode);
+
+  int16_t spacing = 0;
+  uint16_t advance = 0;
+  int32_t reserved = 0;  // set to 127 by Create, read by nothing
+  TvgaFontData2 glyphs;
+};

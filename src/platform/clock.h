@@ -1,0 +1,41 @@
+// The machine's time: the 8253 timer's tick (1193182 / 65536 Hz) and a finer
+// time base for the retrace of a 70 Hz display. Real time is computed from the
+// host's monotonic clock since start, never accumulated; virtual time moves
+// only when the machine decides that the program is waiting.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/machine_config.h"
+
+namespace vpc {
+
+// Nanoseconds per timer tick: 65536 / 1193182 s.
+constexpr double kTickNanoseconds = 65536.0 * 1e9 / 1193182.0;
+// Ticks in a day: the BIOS count wraps to 0 at 1800B0h.
+constexpr uint32_t kTicksPerDay = 0x1800B0;
+
+class Clock {
+ public:
+  explicit Clock(ClockKind kind);
+
+  ClockKind kind() const { return kind_; }
+  // Time since the machine started.
+  std::chrono::nanoseconds Now() const;
+  // Whole ticks since start.
+  uint64_t ElapsedTicks() const;
+  // Time at which tick number `tick` (counted from start) begins.
+  std::chrono::nanoseconds TickStart(uint64_t tick) const;
+  // Virtual clock: jump to `t` (never backwards). Real clock: no effect.
+  void AdvanceTo(std::chrono::nanoseconds t);
+  // The host's steady-clock instant that corresponds to machine time `t`.
+  std::chrono::steady_clock::time_point HostInstant(std::chrono::nanoseconds t) const;
+
+ private:
+  ClockKind kind_;
+  std::chrono::steady_clock::time_point host_start_;
+  std::chrono::nanoseconds virtual_now_{0};
+};
+
+}  // namespace vpc

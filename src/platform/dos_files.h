@@ -1,0 +1,115 @@
+// DOS file, folder and program services on host folders. DOS drives are
+// mapped to host folders; a DOS path takes "\" and "/" as separators, a drive
+// letter, "." and ".." (never above a drive's root, symbolic links included),
+// and each drive has its own current folder. Names are CP866 bytes here and
+// UTF-8 on the host, matched case-insensitively (an exact match first).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vpc {
+
+// DOS error codes, as INT 21h returns them in AX; DiskFull and
+// InvalidFilename are the runtime's codes for failures DOS reports otherwise.
+enum class DosError : uint16_t {
+  None = 0,
+  FileNotFound = 2,
+  PathNotFound = 3,
+  TooManyOpenFiles = 4,
+  AccessDenied = 5,
+  InvalidHandle = 6,
+  InsufficientMemory = 8,
+  InvalidDrive = 15,
+  CurrentDirectory = 16,  // removing the current folder
+  NoMoreFiles = 18,
+  WriteFault = 29,
+  ReadFault = 30,
+  DiskFull = 101,
+  InvalidFilename = 123,
+};
+
+enum class OpenAccess : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+
+// DOS file attributes.
+constexpr uint8_t kAttrReadOnly = 0x01;
+constexpr uint8_t kAttrHidden = 0x02;
+constexpr uint8_t kAttrSystem = 0x04;
+constexpr uint8_t kAttrVolume = 0x08;
+constexpr uint8_t kAttrDirectory = 0x10;
+constexpr uint8_t kAttrArchive = 0x20;
+constexpr uint8_t kAttrAll = 0x3F;
+
+// One find-first/find-next search.
+struct DosSearch {
+  // Result of the last successful step.
+  std::string name;  // bare name, CP866
+  uint8_t attributes = 0;
+  uint32_t size = 0;
+  // Internal state: the entries still to come.
+  std::vector<std::pair<std::string, uint8_t>> pending;
+  std::vector<uint32_t> pending_sizes;
+};
+
+// What program execution needs from the machine: a way to keep the front-end
+// alive while a started program runs.
+using WhileWaiting = std::function<void()>;
+
+class Dos {
+ public:
+  Dos(std::map<char, std::filesystem::path> drives, std::string_view start);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // Files. Handles are small numbers as DOS gives them (5 and up).
+  DosError Open(std::string_view path, OpenAccess access, uint16_t& handle);
+  DosError Create(std::string_view path, uint16_t& handle);  // create or truncate; read-write
+  DosError Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got);
+  // A short count with DosError::None is a full disk, as DOS reports it.
+  DosError Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& written);
+  DosError Seek(uint16_t handle, uint32_t offset_from_start);
+  DosError Close(uint16_t handle);
+  DosError Delete(std::string_view path);
+
+  // Folders.
+  DosError MakeDir(std::string_view path);
+  DosError RemoveDir(std::string_view path);
+  // Changes the current folder of the drive the path names (or of the
+  // current drive); it does not change the current drive.
+  DosError ChangeDir(std::string_view path);
+  DosError SetDrive(uint8_t drive);  // 0 = A:
+  uint8_t CurrentDrive() const;      // 0 = A:
+  // The current folder of a drive (0 = current, 1 = A:), without drive and
+  // leading backslash ("" at the root, "GAME\DATA" below it), as INT 21h 47h.
+  DosError GetCurrentDir(uint8_t drive, std::string& folder) const;
+
+  // Searches. "." and ".." come first in a folder other than a root.
+  DosError FindFirst(std::string_view pattern, uint8_t attributes, DosSearch& search);
+  DosError FindNext(DosSearch& search);
+
+  // Load and execute (INT 21h 4Bh): the program's DOS path is resolved
+  // through the drives (not searched on a path); a host executable is started
+  // directly with the tail split into arguments as a DOS C runtime splits it,
+  // in the host folder of the current DOS folder. `exit_code` is set when the
+  // program ran.
+  DosError Exec(std::string_view program, std::string_view tail, int& exit_code,
+                const WhileWaiting& while_waiting);
+
+  // The host file that a DOS path names (whether or not it exists), or
+  // nullopt when the path lies outside every mapped drive.
+  std::optional<std::filesystem::path> HostPath(std::string_view dos_path) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vpc

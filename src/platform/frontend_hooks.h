@@ -1,0 +1,30 @@
+// How the virtual PC hands control to whatever shows its screen and feeds its
+// keyboard (the headless runner, the window).
+#pragma once
+
+#include <chrono>
+
+namespace vpc {
+
+class Machine;
+
+class FrontendHooks {
+ public:
+  virtual ~FrontendHooks() = default;
+  // Called whenever the program touches time or input (a tick read, a key
+  // test or read, a console call, a retrace poll): runs the input that is due,
+  // presents the screen where it changed. Cheap when there is nothing to do.
+  virtual void Pump(Machine& machine) = 0;
+  // True while input may still arrive (a script with steps left, an open
+  // window). When false and the program blocks for a key, the run ends.
+  virtual bool InputMayCome() const = 0;
+  // Real clock only: block until `deadline` or until input arrives, whichever
+  // is first, without spinning a core.
+  virtual void WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) = 0;
+  // Called when a started program is about to run and when it has ended, so
+  // that a window can release and take back the keyboard and reset its timing.
+  virtual void ProgramStarting(Machine&) {}
+  virtual void ProgramEnded(Machine&) {}
+};
+
+}  // namespace vpc

@@ -1,0 +1,45 @@
+// The BIOS keyboard buffer: a ring of 16 words in the BIOS data area (head at
+// 41Ah, tail at 41Ch, buffer 41Eh..43Dh), holding at most 15 keystrokes of
+// scan code (high byte) and character (low byte), as the keyboard interrupt
+// leaves them for INT 16h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace vpc {
+
+class Machine;
+
+struct KeyStroke {
+  uint8_t scan = 0;
+  uint8_t ascii = 0;  // 0 (or E0h) for an extended key
+};
+
+class Keyboard {
+ public:
+  explicit Keyboard(Machine& machine);
+  // Sets up the empty ring in the BIOS data area.
+  void Reset();
+  // A keystroke arrives; false when the buffer is full (the BIOS beeps).
+  bool Push(KeyStroke key);
+  bool HasKey() const;
+  std::optional<KeyStroke> Peek() const;
+  // Takes the oldest keystroke; the buffer must not be empty.
+  KeyStroke Pop();
+  int Count() const;
+
+ private:
+  Machine& machine_;
+};
+
+// Keys by the names of the input script: one printable character as typed
+// ("H" gives "H" with its scan code) or Enter, Esc, Space, Tab, Backspace, Up,
+// Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1..F12.
+std::optional<KeyStroke> KeyByName(std::string_view name);
+// The keystroke that types one CP866 character (Cyrillic with scan code 0
+// unless it shares a key with a Latin letter on the usual layout).
+KeyStroke KeyForCharacter(uint8_t cp866);
+
+}  // namespace vpc

@@ -1,0 +1,114 @@
+// The virtual PC: the substitute for DOS, the DPMI host and the BIOS. It owns
+// the emulated first megabyte (BIOS data area, conventional memory, the VGA
+// window at A0000h, the text screen at B8000h), the SVGA card, the keyboard
+// buffer, the clock, the DOS file services and the console. It knows nothing
+// of the program it runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/dpmi.h"
+#include "platform/frontend_hooks.h"
+#include "platform/keyboard.h"
+#include "platform/machine_config.h"
+#include "platform/rmcs.h"
+#include "platform/stop.h"
+#include "platform/video_card.h"
+
+namespace vpc {
+
+// BIOS data area addresses.
+constexpr uint32_t kBdaTickCount = 0x46C;
+constexpr uint32_t kBdaMidnightFlag = 0x470;
+constexpr uint32_t kVgaWindow = 0xA0000;
+constexpr uint32_t kVgaWindowSize = 0x10000;
+constexpr uint32_t kTextScreen = 0xB8000;
+constexpr uint32_t kFirstMegabyte = 0x100000;
+
+class Machine {
+ public:
+  explicit Machine(MachineConfig config);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // The machine the program runs on. Set by whoever builds the machine
+  // (the app's main, a test fixture).
+  static Machine& Current();
+  static void SetCurrent(Machine* machine);
+
+  const MachineConfig& config() const { return config_; }
+  void SetFrontend(FrontendHooks* frontend) { frontend_ = frontend; }
+  FrontendHooks* frontend() const { return frontend_; }
+
+  // Memory by linear address: the first megabyte, and the card's linear
+  // frame buffer where DPMI 0800h has mapped it. Reads of the tick count
+  // see the clock's current value (and take part in the idle rule).
+  uint8_t Read8(uint32_t linear);
+  uint16_t Read16(uint32_t linear);
+  uint32_t Read32(uint32_t linear);
+  void Write8(uint32_t linear, uint8_t value);
+  void Write16(uint32_t linear, uint16_t value);
+  void Write32(uint32_t linear, uint32_t value);
+  void WriteBlock(uint32_t linear, const void* source, size_t count);
+  void ReadBlock(uint32_t linear, void* destination, size_t count);
+
+  // I/O ports: the DAC (3C7h, 3C8h, 3C9h) and the input status register 3DAh.
+  uint8_t In8(uint16_t port);
+  void Out8(uint16_t port, uint8_t value);
+
+  // A real-mode software interrupt as the BIOS answers it: 10h (video, VBE),
+  // 16h (keyboard). Registers are read from and written back into `regs`.
+  void Interrupt(uint8_t number, RealModeCallStructure& regs);
+
+  // The DPMI host, INT 31h. For 0300h (simulate real-mode interrupt) `rmcs`
+  // is the structure that ES:EDI addresses.
+  void Int31(DpmiRegisters& regs, RealModeCallStructure* rmcs = nullptr);
+  // The program's own data selector, and a selector's limit as the
+  // processor's LSL gives it (0 for an invalid selector).
+  uint16_t DataSelector() const;
+  uint32_t SegmentLimit(uint16_t selector) const;
+
+  // Tests: make the next `count` DOS memory allocations fail with "insufficient memory".
+  void FailLowMemAllocations(int count);
+
+  Clock& clock() { return clock_; }
+  VideoCard& card() { return card_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Console& console() { return console_; }
+  Dos& dos() { return dos_; }
+
+  // The BIOS tick count as 46Ch holds it now.
+  uint32_t BiosTicks();
+  // Local date and time of the DOS clock.
+  DateTime LocalDateTime() const;
+
+  // The program ends with this exit code (throws ProgramExit).
+  [[noreturn]] void Terminate(int exit_code);
+  // The machine ends the run (throws MachineStop).
+  [[noreturn]] void Stop(int code, std::string message);
+
+  // The program waits for a key and none is there: moves time on (virtual
+  // clock) or sleeps (real clock) until one arrives; ends the run with 125
+  // when no input can come any more.
+  void WaitForKey();
+
+ private:
+  struct Impl;
+  MachineConfig config_;
+  FrontendHooks* frontend_ = nullptr;
+  Clock clock_;
+  VideoCard card_;
+  Keyboard keyboard_;
+  Console console_;
+  Dos dos_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vpc

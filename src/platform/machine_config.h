@@ -1,0 +1,40 @@
+// What the host options choose for one virtual PC.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vpc {
+
+enum class ClockKind { Real, Virtual };
+enum class VbeLevel { None, V12, V20, V30 };
+
+// A local date and time, as the DOS clock reports it.
+struct DateTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+struct MachineConfig {
+  // Drive letter ('C' ...) to host folder. Drive C: is the host's current
+  // folder unless the options map it elsewhere.
+  std::map<char, std::filesystem::path> drives;
+  // Current drive and folder at start, a DOS path such as "C:\GAME".
+  std::string start = "C:\\";
+  ClockKind clock = ClockKind::Virtual;
+  // The local time at start; the host's when not given.
+  std::optional<DateTime> start_time;
+  VbeLevel vbe = VbeLevel::V20;
+  uint32_t video_memory_bytes = 4u * 1024 * 1024;
+  // Host command that starts DOS programs (.EXE, .COM, .BAT); empty: none.
+  std::string dos_runner;
+};
+
+}  // namespace vpc

@@ -1,0 +1,32 @@
+// What the card shows, as a picture: an indexed image of a 256-colour mode
+// with the DAC as its palette, or the rendered text screen; written as PNG.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vpc {
+
+class Machine;
+
+struct ScreenImage {
+  int width = 0;
+  int height = 0;
+  bool indexed = false;
+  std::vector<uint8_t> pixels;             // indexed: one byte a pixel; else RGB triples
+  std::array<uint8_t, 768> palette{};      // indexed only: 8-bit RGB
+};
+
+// A 6-bit DAC component widened to 8 bits: (v << 2) | (v >> 4).
+inline uint8_t WidenDac(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
+ScreenImage CaptureScreen(Machine& machine);
+// Writes the image as PNG; false with `error` set on failure.
+bool WritePng(const ScreenImage& image, const std::filesystem::path& file, std::string& error);
+// The 80x25 text screen as 25 lines of UTF-8, trailing blanks trimmed.
+std::string TextScreenDump(Machine& machine);
+
+}  // namespace vpc

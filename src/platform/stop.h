@@ -1,0 +1,22 @@
+// Ways in which the virtual PC itself ends a run. They unwind to the
+// program's main routine, which is the only place that catches them.
+#pragma once
+
+#include <string>
+
+namespace vpc {
+
+// The program asked DOS to end with this exit code (INT 21h, AH = 4Ch).
+struct ProgramExit {
+  int code = 0;
+};
+
+// The machine ends the run from outside the program: the input script ran
+// out while the program waits for a key (125), the tick limit was reached
+// (124), the window was closed (0). `message` goes to standard error.
+struct MachineStop {
+  int code = 0;
+  std::string message;
+};
+
+}  // namespace vpc

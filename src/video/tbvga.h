@@ -1,0 +1,66 @@
+// The video module: the VESA queries, the mode set-up with its report file
+// Vbe.log, the plain VGA model with its back buffer, and the palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "dos/dos_file.h"
+#include "video/palette.h"
+
+enum class TVbeMemMode : uint8_t { VGA = 0, VGAXmode = 1, Banked = 2, LFB = 3 };
+
+// The VBE controller information block as the program holds it (510 bytes).
+using TVesaInfoBlock = std::array<uint8_t, 510>;
+// The VBE mode information block (256 bytes).
+using TModeInfoBlock = std::array<uint8_t, 256>;
+// The back buffer of the plain VGA model: 200 rows of 320 bytes.
+using TVGAScreen = std::array<uint8_t, 64000>;
+
+class TVesaScreen {
+ public:
+  bool Init(TVbeMemMode memMode, uint16_t mode);
+  void Done();
+  TVbeMemMode GetCurrentMemMode();
+  void GetVesaInfo();
+  void GetModeInfo(uint16_t mode);
+};
+
+// Module state, one screen per program.
+struct VideoState {
+  TVbeMemMode CurrentMemMode = TVbeMemMode::VGA;
+  std::unique_ptr<TVesaInfoBlock> VesaInfo;
+  std::unique_ptr<TModeInfoBlock> ModeInfo;
+  uint16_t VesaErrorCode = 0;
+  uint32_t PageSize = 0;
+  uint16_t BytesPerPixel = 0;
+  uint16_t ScreenWidth = 0;
+  uint16_t ScreenHeight = 0;
+  uint32_t DrawPage = 0;
+  std::unique_ptr<TVGAScreen> BackBuffer;
+  uint32_t Granularity = 0;
+  uint16_t CurrentBank = 0;
+  uint16_t WindowSelector = 0;
+  uint32_t LfbAddress = 0;
+  uint32_t LfbEnd = 0;
+  TextOutFile VbeLog;
+  // The routines chosen for the model in force; unset before Init.
+  void (*VbeDrawPixel)(uint16_t x, uint16_t y, uint32_t colour) = nullptr;
+  void (*VbeDrawNextPixel)(uint32_t colour) = nullptr;
+  void (*VbeFlipPages)() = nullptr;
+  void (*SetVideoStart)(uint32_t offset) = nullptr;
+  void (*SetVbeBank)(uint16_t bank) = nullptr;
+};
+extern VideoState video;
+
+void DrawPixelVGA(uint16_t x, uint16_t y, uint32_t colour);
+void FlipPagesVGA();
+
+uint16_t VBE_Get_Width();
+uint16_t VBE_Get_Height();
+TVbeMemMode VBE_Get_Memory_Mode();
+uint8_t VBE_Get_Bits_Per_Pixel();
+
+// Tests: back to the state at program start.
+void ResetVideo();

@@ -33,11 +33,19 @@ class Console {
   // Reads keys up to Enter, echoing them; Backspace edits.
   std::string ReadLine();
 
+  // The cursor as the last console call left it; the BIOS data area (450h)
+  // holds it too.
+
   uint8_t cursor_row() const { return row_; }
   uint8_t cursor_col() const { return col_; }
 
  private:
+  uint8_t Attribute() const;
+  void LoadCursor();
+  void StoreCursor();
+  void PutText(std::string_view cp866);
   void PutChar(uint8_t c);
+  void NextRow();
   void Scroll();
 
   Machine& machine_;

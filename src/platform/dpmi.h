@@ -24,5 +24,6 @@ constexpr uint16_t kDpmiInsufficientMemory = 0x0008;  // DOS "insufficient memor
 constexpr uint16_t kDpmiInvalidSelector = 0x8022;
 constexpr uint16_t kDpmiInvalidValue = 0x8021;
 constexpr uint16_t kDpmiUnsupported = 0x8001;
+constexpr uint16_t kDpmiDescriptorUnavailable = 0x8011;
 
 }  // namespace vpc

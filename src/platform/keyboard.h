@@ -36,10 +36,13 @@ class Keyboard {
 
 // Keys by the names of the input script: one printable character as typed
 // ("H" gives "H" with its scan code) or Enter, Esc, Space, Tab, Backspace, Up,
-// Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1..F12.
+// Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, F1..F12 (names in any
+// letter case), or one character of code page 866 written in UTF-8.
 std::optional<KeyStroke> KeyByName(std::string_view name);
-// The keystroke that types one CP866 character (Cyrillic with scan code 0
-// unless it shares a key with a Latin letter on the usual layout).
+// The keystroke that types one CP866 character: ASCII with the scan code of
+// its key on the US layout (Enter, Esc, Tab and Backspace for their control
+// characters); everything else, Cyrillic included, with scan code 0, as an
+// Alt+numpad entry gives it, so that E0h is never taken for a grey key.
 KeyStroke KeyForCharacter(uint8_t cp866);
 
 }  // namespace vpc

@@ -5,9 +5,11 @@
 // of the program it runs.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -29,6 +31,7 @@ constexpr uint32_t kBdaMidnightFlag = 0x470;
 constexpr uint32_t kVgaWindow = 0xA0000;
 constexpr uint32_t kVgaWindowSize = 0x10000;
 constexpr uint32_t kTextScreen = 0xB8000;
+constexpr uint32_t kTextScreenSize = 0x8000;
 constexpr uint32_t kFirstMegabyte = 0x100000;
 
 class Machine {
@@ -42,10 +45,15 @@ class Machine {
   // (the app's main, a test fixture).
   static Machine& Current();
   static void SetCurrent(Machine* machine);
+  // The current machine, or nullptr when none is set.
+  static Machine* CurrentOrNull();
 
   const MachineConfig& config() const { return config_; }
   void SetFrontend(FrontendHooks* frontend) { frontend_ = frontend; }
   FrontendHooks* frontend() const { return frontend_; }
+  // Hands control to the front-end (if any) to run due input and present the
+  // screen. Does nothing when called from within the front-end's own Pump.
+  void PumpFrontend();
 
   // Memory by linear address: the first megabyte, and the card's linear
   // frame buffer where DPMI 0800h has mapped it. Reads of the tick count
@@ -101,6 +109,28 @@ class Machine {
 
  private:
   struct Impl;
+
+  // The memory map: where the byte at a linear address lives (nullptr when
+  // nothing decodes it), and whether writing it may change the picture.
+  uint32_t EffectiveAddress(uint32_t linear) const;
+  bool InFrameBuffer(uint32_t linear) const;
+  uint8_t* Locate(uint32_t linear, bool& visible);
+  // The whole run [linear, linear + count) when it lies contiguously in one
+  // area, else nullptr.
+  uint8_t* LocateRun(uint32_t linear, size_t count, bool& visible);
+  uint32_t ReadValue(uint32_t linear, int size);
+  void WriteValue(uint32_t linear, int size, uint32_t value);
+  void RefreshTickCount();
+
+  // The idle rule (machine.cpp).
+  void WaitUntilTime(std::chrono::nanoseconds t);
+  void WaitForNextTick();
+  void AfterTickRead();
+  uint8_t InputStatus();
+  std::optional<KeyStroke> TestKey();
+  KeyStroke TakeKey();
+  void KeyboardBios(RealModeCallStructure& regs);
+
   MachineConfig config_;
   FrontendHooks* frontend_ = nullptr;
   Clock clock_;

@@ -1,0 +1,484 @@
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/bios_data_area.h"
+#include "platform/dpmi_host.h"
+#include "platform/video_bios.h"
+
+namespace vpc {
+
+namespace {
+
+Machine* g_current = nullptr;
+
+// The BIOS keeps the count at 46Ch and the midnight flag at 470h; a read of
+// any of these bytes sees the clock's current value.
+constexpr uint32_t kTickFieldsBegin = kBdaTickCount;
+constexpr uint32_t kTickFieldsEnd = kBdaMidnightFlag + 1;
+
+constexpr uint16_t kInputStatusPort = 0x3DA;
+constexpr uint16_t kDacReadIndexPort = 0x3C7;
+constexpr uint16_t kDacWriteIndexPort = 0x3C8;
+constexpr uint16_t kDacDataPort = 0x3C9;
+
+// Input status register 1: bit 3 vertical retrace, bit 0 display disabled.
+// The display is blanked while the retrace lasts, so both bits go together.
+constexpr uint8_t kStatusVerticalRetrace = 0x08;
+constexpr uint8_t kStatusDisplayDisabled = 0x01;
+// A 70 Hz display whose vertical retrace takes the first 1/20 of each frame.
+constexpr int64_t kFrameNanoseconds = 1'000'000'000 / 70;
+constexpr int64_t kRetraceNanoseconds = kFrameNanoseconds / 20;
+
+// Key tests in a row, with no tick or retrace read between them, after which
+// the program is taken to be waiting for input.
+constexpr int kKeyTestsBeforeIdle = 64;
+
+constexpr uint16_t kBlankCell = 0x0720;  // a blank in light grey on black
+constexpr uint16_t kConventionalMemoryKb = 640;
+constexpr uint16_t kColourCrtcPort = 0x3D4;
+
+std::map<char, std::filesystem::path> WithDriveC(std::map<char, std::filesystem::path> drives) {
+  if (drives.find('C') == drives.end()) drives['C'] = std::filesystem::current_path();
+  return drives;
+}
+
+bool InRange(uint32_t address, uint32_t begin, uint32_t end) {
+  return address >= begin && address < end;
+}
+
+}  // namespace
+
+struct Machine::Impl {
+  explicit Impl(const DateTime& start)
+      : memory(kFirstMegabyte), start_time(start), ticks(TicksAtTimeOfDay(start)) {}
+
+  std::vector<uint8_t> memory;
+  DpmiHost dpmi;
+  DateTime start_time;
+  BiosTickCount ticks;
+
+  // The idle rule's memory of what the program saw last.
+  bool pumping = false;
+  std::optional<uint32_t> last_tick_read;
+  std::optional<uint8_t> last_status_read;
+  bool keyboard_polled_since_tick_read = false;
+  bool keyboard_polled_since_status_read = false;
+  int empty_key_tests = 0;
+};
+
+Machine::Machine(MachineConfig config)
+    : config_(std::move(config)),
+      clock_(config_.clock),
+      card_(config_.video_memory_bytes),
+      keyboard_(*this),
+      console_(*this),
+      dos_(WithDriveC(config_.drives), config_.start),
+      impl_(std::make_unique<Impl>(config_.start_time.value_or(HostLocalDateTime()))) {
+  // What the BIOS leaves in its data area after the power-on self test, with
+  // the display in mode 3.
+  Write16(kBdaMemorySizeKb, kConventionalMemoryKb);
+  Write8(kBdaVideoMode, 0x03);
+  Write16(kBdaScreenColumns, 80);
+  Write16(kBdaCrtcPort, kColourCrtcPort);
+  Write8(kBdaScreenRowsMinus1, 24);
+  for (uint32_t cell = 0; cell < 80 * 25; ++cell)
+    Write16(kTextScreen + cell * 2, kBlankCell);
+  keyboard_.Reset();
+  RefreshTickCount();
+}
+
+Machine::~Machine() {
+  if (g_current == this) g_current = nullptr;
+}
+
+Machine& Machine::Current() {
+  if (g_current == nullptr) {
+    std::fputs("vpc::Machine::Current: no machine has been set\n", stderr);
+    std::abort();
+  }
+  return *g_current;
+}
+
+void Machine::SetCurrent(Machine* machine) {
+  g_current = machine;
+}
+
+Machine* Machine::CurrentOrNull() {
+  return g_current;
+}
+
+void Machine::PumpFrontend() {
+  if (frontend_ == nullptr || impl_->pumping) return;
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{impl_->pumping};
+  impl_->pumping = true;
+  frontend_->Pump(*this);
+}
+
+// ---------------------------------------------------------------------------
+// The memory map.
+
+uint32_t Machine::EffectiveAddress(uint32_t linear) const {
+  if (linear < kFirstMegabyte) return linear;
+  if (InFrameBuffer(linear)) return linear;
+  // Nothing else answers above the first megabyte; with the A20 line off the
+  // address wraps around.
+  return linear & (kFirstMegabyte - 1);
+}
+
+bool Machine::InFrameBuffer(uint32_t linear) const {
+  return impl_->dpmi.frame_buffer_mapped() && linear >= kLfbPhysicalAddress &&
+         linear - kLfbPhysicalAddress < card_.memory().size();
+}
+
+uint8_t* Machine::Locate(uint32_t linear, bool& visible) {
+  const uint32_t address = EffectiveAddress(linear);
+  if (address >= kFirstMegabyte) {
+    visible = true;
+    return &card_.memory()[address - kLfbPhysicalAddress];
+  }
+  if (InRange(address, kVgaWindow, kVgaWindow + kVgaWindowSize)) {
+    visible = true;
+    const size_t offset = size_t{card_.window_base()} + (address - kVgaWindow);
+    // A bank past the end of video memory decodes nothing.
+    return offset < card_.memory().size() ? &card_.memory()[offset] : nullptr;
+  }
+  visible = InRange(address, kTextScreen, kTextScreen + kTextScreenSize);
+  return &impl_->memory[address];
+}
+
+uint8_t* Machine::LocateRun(uint32_t linear, size_t count, bool& visible) {
+  const uint64_t end = uint64_t{linear} + count;
+  if (InFrameBuffer(linear)) {
+    if (end - kLfbPhysicalAddress > card_.memory().size()) return nullptr;
+    visible = true;
+    return &card_.memory()[linear - kLfbPhysicalAddress];
+  }
+  if (end > kFirstMegabyte) return nullptr;
+  if (linear >= kVgaWindow && end <= kVgaWindow + kVgaWindowSize) {
+    const size_t offset = size_t{card_.window_base()} + (linear - kVgaWindow);
+    if (offset + count > card_.memory().size()) return nullptr;
+    visible = true;
+    return &card_.memory()[offset];
+  }
+  if (linear < kVgaWindow + kVgaWindowSize && end > kVgaWindow) return nullptr;
+  visible = linear < kTextScreen + kTextScreenSize && end > kTextScreen;
+  return &impl_->memory[linear];
+}
+
+uint32_t Machine::ReadValue(uint32_t linear, int size) {
+  bool touches_ticks = false;
+  bool reads_count = false;
+  for (int i = 0; i < size; ++i) {
+    const uint32_t address = EffectiveAddress(linear + i);
+    touches_ticks |= InRange(address, kTickFieldsBegin, kTickFieldsEnd);
+    reads_count |= address == kBdaTickCount;
+  }
+  const bool tick_poll = reads_count && !impl_->pumping;
+  if (tick_poll) PumpFrontend();
+  if (touches_ticks) RefreshTickCount();
+  uint32_t value = 0;
+  for (int i = 0; i < size; ++i) {
+    bool visible = false;
+    const uint8_t* byte = Locate(linear + i, visible);
+    value |= uint32_t{byte != nullptr ? *byte : uint8_t{0xFF}} << (8 * i);
+  }
+  if (tick_poll) AfterTickRead();
+  return value;
+}
+
+void Machine::WriteValue(uint32_t linear, int size, uint32_t value) {
+  bool any_visible = false;
+  for (int i = 0; i < size; ++i) {
+    bool visible = false;
+    uint8_t* byte = Locate(linear + i, visible);
+    if (byte != nullptr) *byte = static_cast<uint8_t>(value >> (8 * i));
+    any_visible |= visible;
+  }
+  if (any_visible) card_.Touch();
+}
+
+uint8_t Machine::Read8(uint32_t linear) {
+  return static_cast<uint8_t>(ReadValue(linear, 1));
+}
+uint16_t Machine::Read16(uint32_t linear) {
+  return static_cast<uint16_t>(ReadValue(linear, 2));
+}
+uint32_t Machine::Read32(uint32_t linear) {
+  return ReadValue(linear, 4);
+}
+void Machine::Write8(uint32_t linear, uint8_t value) {
+  WriteValue(linear, 1, value);
+}
+void Machine::Write16(uint32_t linear, uint16_t value) {
+  WriteValue(linear, 2, value);
+}
+void Machine::Write32(uint32_t linear, uint32_t value) {
+  WriteValue(linear, 4, value);
+}
+
+void Machine::WriteBlock(uint32_t linear, const void* source, size_t count) {
+  if (count == 0) return;
+  const auto* bytes = static_cast<const uint8_t*>(source);
+  bool visible = false;
+  if (uint8_t* run = LocateRun(linear, count, visible)) {
+    std::memcpy(run, bytes, count);
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      bool byte_visible = false;
+      if (uint8_t* byte = Locate(static_cast<uint32_t>(linear + i), byte_visible)) *byte = bytes[i];
+      visible |= byte_visible;
+    }
+  }
+  if (visible) card_.Touch();
+}
+
+void Machine::ReadBlock(uint32_t linear, void* destination, size_t count) {
+  if (count == 0) return;
+  auto* bytes = static_cast<uint8_t*>(destination);
+  if (linear < kTickFieldsEnd && uint64_t{linear} + count > kTickFieldsBegin) RefreshTickCount();
+  bool visible = false;
+  if (const uint8_t* run = LocateRun(linear, count, visible)) {
+    std::memcpy(bytes, run, count);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t address = static_cast<uint32_t>(linear + i);
+    if (InRange(EffectiveAddress(address), kTickFieldsBegin, kTickFieldsEnd)) RefreshTickCount();
+    const uint8_t* byte = Locate(address, visible);
+    bytes[i] = byte != nullptr ? *byte : 0xFF;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The BIOS tick count and the DOS clock.
+
+void Machine::RefreshTickCount() {
+  const BiosTickCount::State state = impl_->ticks.Update(clock_.ElapsedTicks());
+  uint8_t* count = &impl_->memory[kBdaTickCount];
+  for (int i = 0; i < 4; ++i)
+    count[i] = static_cast<uint8_t>(state.count >> (8 * i));
+  if (state.midnight_passed) impl_->memory[kBdaMidnightFlag] = 1;
+}
+
+uint32_t Machine::BiosTicks() {
+  RefreshTickCount();
+  uint32_t value = 0;
+  std::memcpy(&value, &impl_->memory[kBdaTickCount], sizeof value);
+  return value;
+}
+
+DateTime Machine::LocalDateTime() const {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(clock_.Now());
+  return AddSeconds(impl_->start_time, elapsed.count());
+}
+
+// ---------------------------------------------------------------------------
+// The idle rule. The program busy-polls the tick count, the retrace bit and
+// the keyboard; a poll that sees nothing new means it waits for time to pass.
+// After answering such a poll the real clock sleeps until the next change
+// (or input) and the virtual clock jumps there, so that polling costs no
+// host time and virtual runs are repeatable.
+//
+// A waiting key holds time back only while the program looks at the
+// keyboard between its polls: then it is about to take the key, and moving
+// time first would delay it. A program that keeps polling the clock without
+// looking at the keyboard (a plain wait for the next tick with a key typed
+// ahead) is not taking the key, and holding time back would stall it.
+
+void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
+  if (clock_.kind() == ClockKind::Virtual) {
+    clock_.AdvanceTo(t);
+  } else if (frontend_ != nullptr) {
+    frontend_->WaitUntil(*this, clock_.HostInstant(t));
+  } else {
+    std::this_thread::sleep_until(clock_.HostInstant(t));
+  }
+  PumpFrontend();
+}
+
+void Machine::WaitForNextTick() {
+  WaitUntilTime(clock_.TickStart(clock_.ElapsedTicks() + 1));
+}
+
+void Machine::AfterTickRead() {
+  Impl& s = *impl_;
+  const uint32_t value = BiosTicks();
+  const bool same = s.last_tick_read == value;
+  const bool key_about_to_be_taken = s.keyboard_polled_since_tick_read && keyboard_.HasKey();
+  s.last_tick_read = value;
+  s.keyboard_polled_since_tick_read = false;
+  s.empty_key_tests = 0;
+  if (same && !key_about_to_be_taken) WaitForNextTick();
+}
+
+uint8_t Machine::InputStatus() {
+  const auto status_at = [](std::chrono::nanoseconds t) {
+    const bool retrace = t.count() % kFrameNanoseconds < kRetraceNanoseconds;
+    return retrace ? uint8_t{kStatusVerticalRetrace | kStatusDisplayDisabled} : uint8_t{0};
+  };
+  if (impl_->pumping) return status_at(clock_.Now());
+  PumpFrontend();
+  Impl& s = *impl_;
+  const auto now = clock_.Now();
+  const uint8_t value = status_at(now);
+  const bool same = s.last_status_read == value;
+  const bool key_about_to_be_taken = s.keyboard_polled_since_status_read && keyboard_.HasKey();
+  s.last_status_read = value;
+  s.keyboard_polled_since_status_read = false;
+  s.empty_key_tests = 0;
+  if (same && !key_about_to_be_taken) {
+    const int64_t frame_start = now.count() - now.count() % kFrameNanoseconds;
+    const int64_t in_frame = now.count() - frame_start;
+    const int64_t edge = in_frame < kRetraceNanoseconds ? frame_start + kRetraceNanoseconds
+                                                        : frame_start + kFrameNanoseconds;
+    WaitUntilTime(std::chrono::nanoseconds(edge));
+  }
+  return value;
+}
+
+std::optional<KeyStroke> Machine::TestKey() {
+  if (impl_->pumping) return keyboard_.Peek();
+  PumpFrontend();
+  Impl& s = *impl_;
+  s.keyboard_polled_since_tick_read = true;
+  s.keyboard_polled_since_status_read = true;
+  if (const auto key = keyboard_.Peek()) {
+    s.empty_key_tests = 0;
+    return key;
+  }
+  if (++s.empty_key_tests >= kKeyTestsBeforeIdle) {
+    s.empty_key_tests = 0;
+    // Real clock: sleep until the next tick or input rather than spin. The
+    // virtual clock does not move for key tests alone, except that with input
+    // still to come (a script step that waits for ticks to pass before its
+    // next key) only the clock moving lets that input arrive; the next tick
+    // boundary is the earliest moment a step can fall due.
+    const bool input_may_come = frontend_ != nullptr && frontend_->InputMayCome();
+    if (clock_.kind() == ClockKind::Real || input_may_come) WaitForNextTick();
+  }
+  return std::nullopt;
+}
+
+KeyStroke Machine::TakeKey() {
+  impl_->keyboard_polled_since_tick_read = true;
+  impl_->keyboard_polled_since_status_read = true;
+  WaitForKey();
+  return keyboard_.Pop();
+}
+
+void Machine::WaitForKey() {
+  PumpFrontend();
+  while (!keyboard_.HasKey()) {
+    if (frontend_ == nullptr || !frontend_->InputMayCome())
+      Stop(125, "vkstrt: no more input while the program waits for a key");
+    WaitForNextTick();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Ports and interrupts.
+
+uint8_t Machine::In8(uint16_t port) {
+  switch (port) {
+    case kInputStatusPort:
+      return InputStatus();
+    case kDacReadIndexPort:
+    case kDacWriteIndexPort:
+    case kDacDataPort:
+      return card_.ReadPort(port);
+    default:
+      return 0xFF;  // nothing decodes the port
+  }
+}
+
+void Machine::Out8(uint16_t port, uint8_t value) {
+  switch (port) {
+    case kDacReadIndexPort:
+    case kDacWriteIndexPort:
+    case kDacDataPort:
+      card_.WritePort(port, value);
+      break;
+    default:
+      break;
+  }
+}
+
+void Machine::Interrupt(uint8_t number, RealModeCallStructure& regs) {
+  switch (number) {
+    case 0x10:
+      VideoBiosInterrupt(*this, regs);
+      break;
+    case 0x16:
+      KeyboardBios(regs);
+      break;
+    default:
+      break;
+  }
+}
+
+// INT 16h. The enhanced functions (10h, 11h) deliver the grey keys with E0h
+// as the character; the old ones (00h, 01h) give 00h instead, as an AT BIOS
+// does for programs that know nothing of the enhanced keyboard.
+void Machine::KeyboardBios(RealModeCallStructure& regs) {
+  const uint8_t function = High8(regs.eax);
+  const auto to_ax = [function](KeyStroke key) {
+    if (function < 0x10 && key.ascii == 0xE0 && key.scan != 0) key.ascii = 0;
+    return static_cast<uint16_t>(key.scan << 8 | key.ascii);
+  };
+  switch (function) {
+    case 0x00:
+    case 0x10:
+      SetLow16(regs.eax, to_ax(TakeKey()));
+      break;
+    case 0x01:
+    case 0x11:
+      if (const auto key = TestKey()) {
+        regs.flags &= static_cast<uint16_t>(~kZeroFlag);
+        SetLow16(regs.eax, to_ax(*key));
+      } else {
+        regs.flags |= kZeroFlag;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The DPMI host and the end of the run.
+
+void Machine::Int31(DpmiRegisters& regs, RealModeCallStructure* rmcs) {
+  impl_->dpmi.Call(*this, regs, rmcs);
+}
+
+uint16_t Machine::DataSelector() const {
+  return impl_->dpmi.data_selector();
+}
+
+uint32_t Machine::SegmentLimit(uint16_t selector) const {
+  return impl_->dpmi.SegmentLimit(selector);
+}
+
+void Machine::FailLowMemAllocations(int count) {
+  impl_->dpmi.FailAllocations(count);
+}
+
+void Machine::Terminate(int exit_code) {
+  throw ProgramExit{exit_code};
+}
+
+void Machine::Stop(int code, std::string message) {
+  throw MachineStop{code, std::move(message)};
+}
+
+}  // namespace vpc

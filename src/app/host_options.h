@@ -1,0 +1,58 @@
+// The host options of vkstrt: they set up the virtual PC and its front-end.
+// The launcher itself never sees the command line or the environment.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine_config.h"
+
+namespace app {
+
+constexpr const char* kProgramName = "vkstrt";
+constexpr const char* kVersion = "0.6";
+
+// Exit code of a malformed option or input script.
+constexpr int kUsageExitCode = 2;
+
+enum class VideoKind { Window, Headless };
+
+// What the options read depends on from the host, passed in so that the
+// parsing can be tested.
+struct HostEnvironment {
+  bool display_available = false;  // DISPLAY or WAYLAND_DISPLAY is set
+  std::filesystem::path current_folder;
+};
+
+struct HostOptions {
+  // Drive C: is the host's current folder unless --drive maps it; the clock
+  // is left as given here (see `clock`).
+  vpc::MachineConfig machine;
+  VideoKind video = VideoKind::Headless;
+  // Absent: the front-end chooses (virtual when headless, real in a window).
+  std::optional<vpc::ClockKind> clock;
+  std::optional<std::filesystem::path> input;
+  uint64_t max_ticks = 200000;
+};
+
+enum class Request { Run, Help, Version, Error };
+
+struct ParsedOptions {
+  Request request = Request::Run;
+  HostOptions options;
+  // Request::Error: one line naming the option and what is wrong with it.
+  std::string error;
+};
+
+ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostEnvironment& env);
+
+// The clock a run uses on the front-end it actually gets.
+vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "frontend/headless.h"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/machine.h"
+#include "platform/screen_capture.h"
+
+namespace frontend {
+namespace {
+
+std::filesystem::path FromCurrentFolder(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return error ? file : absolute;
+}
+
+std::string Describe(const Step& step) {
+  return (step.kind == StepKind::Shot ? "shot " : "text ") + step.file.string() + " (line " +
+         std::to_string(step.line) + ")";
+}
+
+}  // namespace
+
+HeadlessFrontend::HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks)
+    : steps_(std::move(steps)), max_ticks_(max_ticks) {
+  for (Step& step : steps_) {
+    if (step.kind == StepKind::Shot || step.kind == StepKind::Text) {
+      step.file = FromCurrentFolder(step.file);
+    }
+  }
+}
+
+void HeadlessFrontend::Pump(vpc::Machine& machine) {
+  if (pumping_) return;
+  pumping_ = true;
+  struct Unset {
+    bool& flag;
+    ~Unset() { flag = false; }
+  } unset{pumping_};
+
+  // Elapsed ticks, not the BIOS count: midnight does not matter, and reading
+  // 46Ch through the machine would take part in its idle rule.
+  if (machine.clock().ElapsedTicks() > max_ticks_) {
+    machine.Stop(kTickLimitExitCode, "vkstrt: the run passed the tick limit of " +
+                                         std::to_string(max_ticks_) + " ticks (--max-ticks)");
+  }
+  while (next_ < steps_.size() && RunStep(machine, steps_[next_])) {
+    ++next_;
+    keys_pushed_ = 0;
+    waiting_ = false;
+  }
+}
+
+bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
+  switch (step.kind) {
+    case StepKind::Key:
+    case StepKind::Type:
+      // A full buffer holds the step back until the program takes keys.
+      while (keys_pushed_ < step.keys.size() && machine.keyboard().Push(step.keys[keys_pushed_])) {
+        ++keys_pushed_;
+      }
+      return keys_pushed_ == step.keys.size();
+    case StepKind::Wait: {
+      const uint64_t now = machine.clock().ElapsedTicks();
+      if (!waiting_) {
+        waiting_ = true;
+        wait_start_tick_ = now;
+      }
+      return now - wait_start_tick_ >= step.ticks;
+    }
+    case StepKind::Shot:
+      WriteShot(machine, step);
+      return true;
+    case StepKind::Text:
+      WriteText(machine, step);
+      return true;
+  }
+  return true;
+}
+
+void HeadlessFrontend::WriteShot(vpc::Machine& machine, const Step& step) {
+  std::string error;
+  if (!vpc::WritePng(vpc::CaptureScreen(machine), step.file, error)) {
+    machine.Stop(kOutputFileExitCode, "vkstrt: cannot write " + Describe(step) + ": " + error);
+  }
+}
+
+void HeadlessFrontend::WriteText(vpc::Machine& machine, const Step& step) {
+  const std::string dump = vpc::TextScreenDump(machine);
+  std::ofstream out(step.file, std::ios::binary | std::ios::trunc);
+  out.write(dump.data(), static_cast<std::streamsize>(dump.size()));
+  out.close();
+  if (!out) {
+    const std::error_code error(errno, std::generic_category());
+    machine.Stop(kOutputFileExitCode, "vkstrt: cannot write " + Describe(step) + ": " +
+                                          (error ? error.message() : "write failed"));
+  }
+}
+
+void HeadlessFrontend::WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point deadline) {
+  std::this_thread::sleep_until(deadline);
+}
+
+}  // namespace frontend

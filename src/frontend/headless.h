@@ -1,0 +1,56 @@
+// The headless front-end: no window; an input script feeds the keyboard and
+// writes screenshots and text dumps, and a tick limit ends runs that would
+// otherwise go on for ever.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "frontend/input_script.h"
+#include "platform/frontend_hooks.h"
+
+namespace frontend {
+
+// Exit codes of the runs that the headless front-end ends itself.
+constexpr int kTickLimitExitCode = 124;
+constexpr int kOutputFileExitCode = 2;  // a shot or text file cannot be written
+
+constexpr uint64_t kDefaultMaxTicks = 200000;
+
+class HeadlessFrontend : public vpc::FrontendHooks {
+ public:
+  // Relative shot and text files are taken from the host's current folder
+  // now, so that nothing the run does later can move them.
+  explicit HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks = kDefaultMaxTicks);
+
+  // Runs every step that is due, in order, each as soon as the one before it
+  // is done; ends the run (124) once the clock has passed the tick limit.
+  void Pump(vpc::Machine& machine) override;
+  bool InputMayCome() const override { return next_ < steps_.size(); }
+  // Nothing but the script gives input, and the machine pumps it on every
+  // tick: sleeping to the deadline is all there is to do.
+  void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+
+  size_t steps_done() const { return next_; }
+
+ private:
+  // True when the current step has finished.
+  bool RunStep(vpc::Machine& machine, const Step& step);
+  void WriteShot(vpc::Machine& machine, const Step& step);
+  void WriteText(vpc::Machine& machine, const Step& step);
+
+  std::vector<Step> steps_;
+  uint64_t max_ticks_;
+  size_t next_ = 0;
+  // Progress inside the current step: keystrokes pushed so far, or whether
+  // its wait has begun and at which tick.
+  size_t keys_pushed_ = 0;
+  bool waiting_ = false;
+  uint64_t wait_start_tick_ = 0;
+  // Capturing the screen may touch the machine, which pumps again.
+  bool pumping_ = false;
+};
+
+}  // namespace frontend

@@ -1,0 +1,161 @@
+#include "frontend/input_script.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "platform/cp866.h"
+
+namespace frontend {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int extra = 0;
+    char32_t min = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, min = 0x80, cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, min = 0x800, cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, min = 0x10000, cp = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+  const size_t first = s.find_first_not_of(kBlanks);
+  return first == std::string_view::npos ? std::string_view() : s.substr(first);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  const size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const size_t last = s.find_last_not_of(kBlanks);
+  return s.substr(first, last - first + 1);
+}
+
+// A key name, or one character outside ASCII typed as its CP866 byte.
+std::optional<vpc::KeyStroke> KeyFromName(std::string_view name) {
+  if (auto key = vpc::KeyByName(name)) return key;
+  if (static_cast<uint8_t>(name.front()) < 0x80) return std::nullopt;
+  const std::optional<std::string> cp866 = vpc::Utf8ToCp866(name);
+  if (!cp866 || cp866->size() != 1) return std::nullopt;
+  return vpc::KeyForCharacter(static_cast<uint8_t>((*cp866)[0]));
+}
+
+class LineParser {
+ public:
+  LineParser(std::string_view source_name, int line) : source_name_(source_name), line_(line) {}
+
+  // nullopt for a blank or comment line.
+  std::optional<Step> Parse(std::string_view text) const {
+    if (!IsUtf8(text)) Fail("the line is not valid UTF-8");
+    const std::string_view content = TrimLeft(text);
+    if (content.empty() || content.front() == '#') return std::nullopt;
+
+    const size_t word_end = std::min(content.find_first_of(kBlanks), content.size());
+    const std::string_view word = content.substr(0, word_end);
+    // The text of `type` is the rest of the line after the word and one
+    // blank, as written: blanks in it are keystrokes too.
+    const size_t text_start = std::min(word_end + 1, content.size());
+    const std::string_view argument = TrimBlanks(content.substr(word_end));
+
+    Step step;
+    step.line = line_;
+    if (word == "key") {
+      step.kind = StepKind::Key;
+      if (argument.empty()) Fail("key needs a key name");
+      const std::optional<vpc::KeyStroke> key = KeyFromName(argument);
+      if (!key) Fail("unknown key name '" + std::string(argument) + "'");
+      step.keys.push_back(*key);
+    } else if (word == "type") {
+      step.kind = StepKind::Type;
+      const std::string_view typed = content.substr(text_start);
+      if (typed.empty()) Fail("type needs the text to type");
+      const std::optional<std::string> cp866 = vpc::Utf8ToCp866(typed);
+      if (!cp866)
+        Fail("cannot type '" + std::string(typed) + "': not all of it is in code page 866");
+      for (const char c : *cp866)
+        step.keys.push_back(vpc::KeyForCharacter(static_cast<uint8_t>(c)));
+    } else if (word == "wait") {
+      step.kind = StepKind::Wait;
+      const char* begin = argument.data();
+      const char* end = begin + argument.size();
+      const auto [stop, error] = std::from_chars(begin, end, step.ticks);
+      if (argument.empty() || argument.front() == '-' || argument.front() == '+' ||
+          error != std::errc() || stop != end) {
+        Fail("wait needs a whole number of ticks, not '" + std::string(argument) + "'");
+      }
+    } else if (word == "shot" || word == "text") {
+      step.kind = word == "shot" ? StepKind::Shot : StepKind::Text;
+      if (argument.empty()) Fail(std::string(word) + " needs a file name");
+      step.file = std::filesystem::path(std::u8string(argument.begin(), argument.end()));
+    } else {
+      Fail("unknown step '" + std::string(word) + "' (the steps are key, type, wait, shot, text)");
+    }
+    return step;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const {
+    std::ostringstream message;
+    message << source_name_ << ':' << line_ << ": " << what;
+    throw InputScriptError(message.str());
+  }
+
+  std::string_view source_name_;
+  int line_;
+};
+
+}  // namespace
+
+std::vector<Step> ParseInputScript(std::string_view text, std::string_view source_name) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::vector<Step> steps;
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (std::optional<Step> step = LineParser(source_name, line_number).Parse(line)) {
+      steps.push_back(std::move(*step));
+    }
+  }
+  return steps;
+}
+
+std::vector<Step> LoadInputScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw InputScriptError(file.string() + ": cannot read the input script");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw InputScriptError(file.string() + ": cannot read the input script");
+  return ParseInputScript(text, file.string());
+}
+
+}  // namespace frontend

@@ -1,0 +1,44 @@
+// The input script of a headless run: one step a line, UTF-8, a line whose
+// first non-blank character is `#` is a comment, blank lines are ignored.
+//   key NAME    one keystroke (a printable character as typed, or a key name)
+//   type TEXT   one keystroke per character of TEXT (the rest of the line)
+//   wait N      let N timer ticks pass
+//   shot FILE   write the visible screen as PNG
+//   text FILE   write the 80x25 text screen as UTF-8 lines
+// The whole script is checked before the machine starts, so that a typo
+// cannot end a long run half-way.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace frontend {
+
+enum class StepKind { Key, Type, Wait, Shot, Text };
+
+struct Step {
+  StepKind kind = StepKind::Key;
+  std::vector<vpc::KeyStroke> keys;  // Key: one; Type: one per character
+  uint64_t ticks = 0;                // Wait
+  std::filesystem::path file;        // Shot, Text: as written in the script
+  int line = 0;                      // where the step stands, for messages
+};
+
+// A script that cannot be run; what() reads "NAME:LINE: what is wrong".
+class InputScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `source_name` names the script in error messages.
+std::vector<Step> ParseInputScript(std::string_view text, std::string_view source_name);
+// Reads and parses a script file; an unreadable file is an InputScriptError too.
+std::vector<Step> LoadInputScript(const std::filesystem::path& file);
+
+}  // namespace frontend

@@ -1,0 +1,92 @@
+// Runs the built vkstrt as a user would: a child process in a folder of the
+// test's making, with its standard output and error captured.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+  int exit_code = -1;  // -1: killed or did not end in time
+  std::string out;
+  std::string err;
+};
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A fresh empty folder under the test's temporary folder.
+inline std::filesystem::path FreshFolder(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Runs vkstrt with `args` in `working_folder`; output is captured in files
+// beside that folder, so that the folder holds only what the run makes.
+inline RunResult RunVkstrt(const std::vector<std::string>& args,
+                           const std::filesystem::path& working_folder,
+                           std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  const std::filesystem::path capture =
+      working_folder.parent_path() / (working_folder.filename().string() + ".capture");
+  std::filesystem::create_directories(capture);
+  const std::string binary = VK_BINARY_DIR "/vkstrt";
+  std::vector<std::string> argv_strings{binary};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_strings)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string out_path = (capture / "stdout").string();
+  const std::string err_path = (capture / "stderr").string();
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(working_folder.c_str()) != 0) {
+      _exit(127);
+    }
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  RunResult result;
+  if (pid < 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  result.out = ReadFile(out_path);
+  result.err = ReadFile(err_path);
+  std::filesystem::remove_all(capture);
+  return result;
+}
+
+}  // namespace e2e

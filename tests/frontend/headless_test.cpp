@@ -1,0 +1,212 @@
+#include "frontend/headless.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/screen_capture.h"
+
+namespace frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        fs::path(testing::TempDir()) /
+        (std::string("headless_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    vpc::MachineConfig config;
+    config.drives['C'] = folder_;
+    config.clock = vpc::ClockKind::Virtual;
+    machine_ = std::make_unique<vpc::Machine>(config);
+    machine_->console().SetHostOutput(&console_out_);
+    vpc::Machine::SetCurrent(machine_.get());
+  }
+  void TearDown() override {
+    vpc::Machine::SetCurrent(nullptr);
+    machine_.reset();
+    fs::remove_all(folder_);
+  }
+
+  // Moves the virtual clock to the start of a tick and pumps.
+  void PumpAtTick(HeadlessFrontend& frontend, uint64_t tick) {
+    machine_->clock().AdvanceTo(machine_->clock().TickStart(tick));
+    frontend.Pump(*machine_);
+  }
+
+  std::string Typed() {
+    std::string typed;
+    while (machine_->keyboard().HasKey())
+      typed += static_cast<char>(machine_->keyboard().Pop().ascii);
+    return typed;
+  }
+
+  fs::path folder_;
+  std::ostringstream console_out_;
+  std::unique_ptr<vpc::Machine> machine_;
+};
+
+TEST_F(HeadlessTest, WaitLetsExactlyItsTicksPass) {
+  // The wait begins when the key before it is done, at tick 2.
+  HeadlessFrontend frontend(ParseInputScript("wait 2\nkey a\nwait 3\nkey b\n", "s"));
+  PumpAtTick(frontend, 0);
+  PumpAtTick(frontend, 1);
+  EXPECT_EQ(Typed(), "");
+  PumpAtTick(frontend, 2);
+  EXPECT_EQ(Typed(), "a");
+  for (uint64_t tick = 3; tick < 5; ++tick) {
+    PumpAtTick(frontend, tick);
+    EXPECT_EQ(Typed(), "") << tick;
+  }
+  PumpAtTick(frontend, 5);
+  EXPECT_EQ(Typed(), "b");
+  EXPECT_FALSE(frontend.InputMayCome());
+}
+
+TEST_F(HeadlessTest, ABlockedKeyReadMovesTheVirtualClockToTheScriptsNextKey) {
+  HeadlessFrontend frontend(ParseInputScript("wait 5\nkey x\n", "s"));
+  machine_->SetFrontend(&frontend);
+  machine_->WaitForKey();
+  EXPECT_EQ(machine_->clock().ElapsedTicks(), 5u);
+  EXPECT_EQ(Typed(), "x");
+  // The script has ended: the next blocking read ends the run.
+  try {
+    machine_->WaitForKey();
+    ADD_FAILURE() << "returned";
+  } catch (const vpc::MachineStop& stop) {
+    EXPECT_EQ(stop.code, 125);
+  }
+  machine_->SetFrontend(nullptr);
+}
+
+TEST_F(HeadlessTest, KeyAndTypeFillTheBiosBuffer) {
+  HeadlessFrontend frontend(ParseInputScript("key Enter\nkey F1\ntype Да\n", "s"));
+  EXPECT_TRUE(frontend.InputMayCome());
+  frontend.Pump(*machine_);
+  EXPECT_FALSE(frontend.InputMayCome());
+  vpc::Keyboard& keyboard = machine_->keyboard();
+  ASSERT_EQ(keyboard.Count(), 4);
+  const vpc::KeyStroke enter = keyboard.Pop();
+  EXPECT_EQ(enter.ascii, vpc::KeyByName("Enter")->ascii);
+  EXPECT_EQ(enter.scan, vpc::KeyByName("Enter")->scan);
+  const vpc::KeyStroke f1 = keyboard.Pop();
+  EXPECT_EQ(f1.scan, vpc::KeyByName("F1")->scan);
+  EXPECT_EQ(keyboard.Pop().ascii, 0x84);  // Д in CP866
+  EXPECT_EQ(keyboard.Pop().ascii, 0xA0);  // а
+}
+
+TEST_F(HeadlessTest, AFullBufferHoldsTheStepBackUntilThereIsRoom) {
+  const std::string text = "abcdefghijklmnopqrst";  // 20 keystrokes, the buffer holds 15
+  HeadlessFrontend frontend(ParseInputScript("type " + text + "\nkey Z\n", "s"));
+  frontend.Pump(*machine_);
+  EXPECT_EQ(machine_->keyboard().Count(), 15);
+  EXPECT_TRUE(frontend.InputMayCome());
+
+  std::string typed;
+  for (int i = 0; i < 4; ++i)
+    typed += static_cast<char>(machine_->keyboard().Pop().ascii);
+  frontend.Pump(*machine_);
+  EXPECT_EQ(machine_->keyboard().Count(), 15);
+  EXPECT_EQ(frontend.steps_done(), 0u);  // one character of the text is still to come
+
+  for (int i = 0; i < 2; ++i)
+    typed += static_cast<char>(machine_->keyboard().Pop().ascii);
+  frontend.Pump(*machine_);
+  EXPECT_FALSE(frontend.InputMayCome());
+  typed += Typed();
+  EXPECT_EQ(typed, text + "Z");
+}
+
+// Reads a PNG back as RGB.
+std::vector<uint8_t> DecodePng(const fs::path& file, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return pixels;
+}
+
+TEST_F(HeadlessTest, ShotWritesTheScreenAsPng) {
+  vpc::RealModeCallStructure regs;
+  regs.eax = 0x0013;
+  machine_->Interrupt(0x10, regs);
+  machine_->Write8(vpc::kVgaWindow + 1, 5);
+  machine_->Write8(vpc::kVgaWindow + 320 * 199 + 319, 6);
+  machine_->card().SetPaletteEntry(5, 63, 0, 21);
+  machine_->card().SetPaletteEntry(6, 1, 32, 62);
+
+  HeadlessFrontend frontend(ParseInputScript("shot " + (folder_ / "s.png").string() + "\n", "s"));
+  frontend.Pump(*machine_);
+  int width = 0;
+  int height = 0;
+  const std::vector<uint8_t> rgb = DecodePng(folder_ / "s.png", width, height);
+  ASSERT_EQ(width, 320);
+  ASSERT_EQ(height, 200);
+  const auto pixel = [&](int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * 320 + x) * 3;
+    return std::vector<int>{rgb[at], rgb[at + 1], rgb[at + 2]};
+  };
+  EXPECT_EQ(pixel(0, 0), std::vector<int>({0, 0, 0}));
+  EXPECT_EQ(pixel(1, 0), std::vector<int>({255, 0, 85}));
+  EXPECT_EQ(pixel(319, 199), std::vector<int>({4, 130, 251}));
+}
+
+TEST_F(HeadlessTest, TextWritesTheTextScreenDump) {
+  machine_->console().WriteLine("Hello");
+  machine_->console().WriteLine("\x84\xA0");  // Да
+  const fs::path file = folder_ / "t.txt";
+  HeadlessFrontend frontend(ParseInputScript("text " + file.string() + "\n", "s"));
+  frontend.Pump(*machine_);
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, vpc::TextScreenDump(*machine_));
+  EXPECT_TRUE(written.starts_with("Hello\nДа\n")) << written;
+}
+
+TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRun) {
+  for (const char* step : {"shot", "text"}) {
+    SCOPED_TRACE(step);
+    const fs::path file = folder_ / "no such folder" / "out";
+    HeadlessFrontend frontend(
+        ParseInputScript(std::string(step) + " " + file.string() + "\n", "s"));
+    try {
+      frontend.Pump(*machine_);
+      ADD_FAILURE() << "no stop";
+    } catch (const vpc::MachineStop& stop) {
+      EXPECT_EQ(stop.code, kOutputFileExitCode);
+      EXPECT_NE(stop.message.find(file.string()), std::string::npos) << stop.message;
+    }
+  }
+}
+
+TEST_F(HeadlessTest, TheTickLimitEndsTheRunOncePassed) {
+  HeadlessFrontend frontend({}, 10);
+  PumpAtTick(frontend, 10);
+  machine_->clock().AdvanceTo(machine_->clock().TickStart(11));
+  try {
+    frontend.Pump(*machine_);
+    ADD_FAILURE() << "no stop";
+  } catch (const vpc::MachineStop& stop) {
+    EXPECT_EQ(stop.code, kTickLimitExitCode);
+    EXPECT_NE(stop.message.find("tick limit of 10"), std::string::npos) << stop.message;
+  }
+}
+
+}  // namespace
+}  // namespace frontend

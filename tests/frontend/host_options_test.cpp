@@ -1,0 +1,177 @@
+// host_options.cpp belongs to the vkstrt program itself, which is no library
+// the tests could link, so it is compiled into this test.
+#include "app/host_options.cpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostOptionsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(testing::TempDir()) / "host_options_test";
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "game" / "Data");
+    env_.current_folder = root_;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  ParsedOptions Parse(std::vector<std::string> args) const { return ParseHostOptions(args, env_); }
+
+  fs::path root_;
+  HostEnvironment env_;
+};
+
+TEST_F(HostOptionsTest, DefaultsWithoutOptions) {
+  const ParsedOptions parsed = Parse({});
+  ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+  const HostOptions& o = parsed.options;
+  ASSERT_EQ(o.machine.drives.size(), 1u);
+  EXPECT_EQ(o.machine.drives.at('C'), root_);
+  EXPECT_EQ(o.machine.start, "C:\\");
+  EXPECT_FALSE(o.machine.start_time);
+  EXPECT_EQ(o.machine.vbe, vpc::VbeLevel::V20);
+  EXPECT_EQ(o.machine.dos_runner, "");
+  EXPECT_EQ(o.video, VideoKind::Headless);
+  EXPECT_FALSE(o.input);
+  EXPECT_EQ(o.max_ticks, 200000u);
+  EXPECT_EQ(ClockFor(o, VideoKind::Headless), vpc::ClockKind::Virtual);
+  EXPECT_EQ(ClockFor(o, VideoKind::Window), vpc::ClockKind::Real);
+
+  HostEnvironment with_display = env_;
+  with_display.display_available = true;
+  EXPECT_EQ(ParseHostOptions({}, with_display).options.video, VideoKind::Window);
+  EXPECT_EQ(ParseHostOptions({"--video", "headless"}, with_display).options.video,
+            VideoKind::Headless);
+}
+
+TEST_F(HostOptionsTest, EachOptionSetsItsValue) {
+  const ParsedOptions parsed = Parse({"--drive",
+                                      "d=game",
+                                      "--drive=E=game/Data",
+                                      "--drive",
+                                      "C=game",
+                                      "--start",
+                                      "d:\\Data",
+                                      "--time=2008-02-29T23:59:58",
+                                      "--clock",
+                                      "real",
+                                      "--vbe",
+                                      "none",
+                                      "--video",
+                                      "window",
+                                      "--input",
+                                      "steps.txt",
+                                      "--max-ticks",
+                                      "0",
+                                      "--dos-runner",
+                                      "dosbox -exit"});
+  ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+  const HostOptions& o = parsed.options;
+  EXPECT_EQ(o.machine.drives.at('C'), fs::canonical(root_ / "game"));
+  EXPECT_EQ(o.machine.drives.at('D'), fs::canonical(root_ / "game"));
+  EXPECT_EQ(o.machine.drives.at('E'), fs::canonical(root_ / "game" / "Data"));
+  EXPECT_EQ(o.machine.start, "D:\\Data");
+  ASSERT_TRUE(o.machine.start_time);
+  const vpc::DateTime& t = *o.machine.start_time;
+  EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second}),
+            std::vector<int>({2008, 2, 29, 23, 59, 58}));
+  EXPECT_EQ(ClockFor(o, VideoKind::Headless), vpc::ClockKind::Real);
+  EXPECT_EQ(o.machine.vbe, vpc::VbeLevel::None);
+  EXPECT_EQ(o.video, VideoKind::Window);
+  EXPECT_EQ(o.input, root_ / "steps.txt");
+  EXPECT_EQ(o.max_ticks, 0u);
+  EXPECT_EQ(o.machine.dos_runner, "dosbox -exit");
+
+  EXPECT_EQ(Parse({"--vbe", "1.2"}).options.machine.vbe, vpc::VbeLevel::V12);
+  EXPECT_EQ(Parse({"--vbe=3.0"}).options.machine.vbe, vpc::VbeLevel::V30);
+  EXPECT_EQ(ClockFor(Parse({"--clock", "virtual"}).options, VideoKind::Window),
+            vpc::ClockKind::Virtual);
+}
+
+TEST_F(HostOptionsTest, HelpAndVersionAreRequests) {
+  EXPECT_EQ(Parse({"--help"}).request, Request::Help);
+  EXPECT_EQ(Parse({"-h"}).request, Request::Help);
+  EXPECT_EQ(Parse({"--version"}).request, Request::Version);
+  EXPECT_EQ(Parse({"--version", "--help"}).request, Request::Help);
+  // A malformed option is reported even next to --help.
+  EXPECT_EQ(Parse({"--help", "--vbe", "9"}).request, Request::Error);
+}
+
+TEST_F(HostOptionsTest, MalformedOptionsNameTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* expected;  // part of the error line
+  };
+  const std::vector<Case> cases = {
+      {{"vkstrt.ini"}, "unexpected argument 'vkstrt.ini'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--Drive", "D=game"}, "unknown option '--Drive'"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--drive"}, "--drive needs a value"},
+      {{"--drive", "D"}, "--drive D: expected X=DIR"},
+      {{"--drive", "D="}, "--drive D=: expected X=DIR"},
+      {{"--drive", "1=game"}, "--drive 1=game: expected X=DIR"},
+      {{"--drive", "DD=game"}, "--drive DD=game: expected X=DIR"},
+      {{"--drive", "D=missing"}, "--drive D=missing: no such host folder"},
+      {{"--drive", "D=game", "--drive", "d=game"}, "drive D: is mapped twice"},
+      {{"--start", "game"}, "--start game: expected a drive"},
+      {{"--start", "C:game"}, "--start C:game: expected a drive"},
+      {{"--start", "D:\\"}, "drive D: is not mapped"},
+      {{"--start", "C:\\nowhere"}, "--start C:\\nowhere: no such folder"},
+      {{"--start", "C:\\game\xE2\x82\xAC"}, "outside code page 866"},
+      {{"--time", "2009-05-31 12:00:00"}, "--time 2009-05-31 12:00:00: not a local time"},
+      {{"--time", "2009-02-29T00:00:00"}, "not a local time"},
+      {{"--time", "1979-12-31T23:59:59"}, "not a local time"},
+      {{"--time", "2009-13-01T00:00:00"}, "not a local time"},
+      {{"--time", "2009-04-31T00:00:00"}, "not a local time"},
+      {{"--time", "2009-05-31T24:00:00"}, "not a local time"},
+      {{"--time", "2009-05-31T12:60:00"}, "not a local time"},
+      {{"--time", "2009-05-31T12:00:0x"}, "not a local time"},
+      {{"--time", "2009-05-31"}, "not a local time"},
+      {{"--clock", "fast"}, "--clock fast: the clock is real or virtual"},
+      {{"--vbe", "4.0"}, "--vbe 4.0: the VBE level is"},
+      {{"--vbe", "2"}, "--vbe 2: the VBE level is"},
+      {{"--video", "sdl"}, "--video sdl: the video is window or headless"},
+      {{"--input="}, "--input : needs a file name"},
+      {{"--max-ticks", "-5"}, "--max-ticks -5: not a whole number"},
+      {{"--max-ticks", "1e3"}, "not a whole number"},
+      {{"--max-ticks", ""}, "not a whole number"},
+      {{"--max-ticks", "99999999999999999999999"}, "not a whole number"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& arg : c.args)
+      joined += arg + " ";
+    SCOPED_TRACE(joined);
+    const ParsedOptions parsed = Parse(c.args);
+    ASSERT_EQ(parsed.request, Request::Error);
+    EXPECT_NE(parsed.error.find(c.expected), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(HostOptionsHelp, DocumentsEveryOption) {
+  const std::string help = HelpText();
+  const auto documented = [&help](std::string_view name) {
+    for (size_t at = help.find(name); at != std::string::npos; at = help.find(name, at + 1)) {
+      const char before = at == 0 ? '\n' : help[at - 1];
+      const char after = at + name.size() < help.size() ? help[at + name.size()] : '\n';
+      if (before == ' ' && (after == ' ' || after == ',')) return true;
+    }
+    return false;
+  };
+  for (const OptionInfo& info : kOptions)
+    EXPECT_TRUE(documented(info.name)) << info.name;
+}
+
+}  // namespace
+}  // namespace app

@@ -34,6 +34,11 @@ app::VideoKind AvailableVideo(app::VideoKind requested) {
   return app::VideoKind::Headless;
 }
 
+void ReportStop(const vpc::MachineStop& stop) {
+  std::cout.flush();
+  std::cerr << stop.message << '\n';
+}
+
 int RunLauncher(vpc::MachineConfig config, std::vector<frontend::Step> steps, uint64_t max_ticks) {
   // Declared before the machine, so that it outlives it.
   frontend::HeadlessFrontend headless(std::move(steps), max_ticks);
@@ -42,6 +47,7 @@ int RunLauncher(vpc::MachineConfig config, std::vector<frontend::Step> steps, ui
   vpc::Machine::SetCurrent(&machine);
 
   int exit_code = 0;
+  bool machine_stopped = false;
   try {
     KorvnMain();
   } catch (const RunErrorStop& stop) {
@@ -50,9 +56,18 @@ int RunLauncher(vpc::MachineConfig config, std::vector<frontend::Step> steps, ui
   } catch (const vpc::ProgramExit& exit) {
     exit_code = exit.code;
   } catch (const vpc::MachineStop& stop) {
-    std::cout.flush();
-    std::cerr << stop.message << '\n';
+    ReportStop(stop);
     exit_code = stop.code;
+    machine_stopped = true;
+  }
+  if (!machine_stopped) {
+    // The screen as the program left it, for the script's last shots.
+    try {
+      headless.Finish(machine);
+    } catch (const vpc::MachineStop& stop) {
+      ReportStop(stop);
+      exit_code = stop.code;
+    }
   }
   std::cout.flush();
   vpc::Machine::SetCurrent(nullptr);

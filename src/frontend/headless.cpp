@@ -1,5 +1,6 @@
 #include "frontend/headless.h"
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -35,13 +36,6 @@ HeadlessFrontend::HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks)
 }
 
 void HeadlessFrontend::Pump(vpc::Machine& machine) {
-  if (pumping_) return;
-  pumping_ = true;
-  struct Unset {
-    bool& flag;
-    ~Unset() { flag = false; }
-  } unset{pumping_};
-
   // Elapsed ticks, not the BIOS count: midnight does not matter, and reading
   // 46Ch through the machine would take part in its idle rule.
   if (machine.clock().ElapsedTicks() > max_ticks_) {
@@ -62,6 +56,7 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
       // A full buffer holds the step back until the program takes keys.
       while (keys_pushed_ < step.keys.size() && machine.keyboard().Push(step.keys[keys_pushed_])) {
         ++keys_pushed_;
+        input_time_ = machine.clock().Now();
       }
       return keys_pushed_ == step.keys.size();
     case StepKind::Wait: {
@@ -70,16 +65,33 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
         waiting_ = true;
         wait_start_tick_ = now;
       }
-      return now - wait_start_tick_ >= step.ticks;
+      if (now - wait_start_tick_ < step.ticks) return false;
+      input_time_ = machine.clock().Now();
+      return true;
     }
     case StepKind::Shot:
-      WriteShot(machine, step);
-      return true;
     case StepKind::Text:
-      WriteText(machine, step);
+      if (machine.clock().Now() <= input_time_) return false;
+      Capture(machine, step);
       return true;
   }
   return true;
+}
+
+void HeadlessFrontend::Finish(vpc::Machine& machine) {
+  for (; next_ < steps_.size(); ++next_) {
+    const Step& step = steps_[next_];
+    if (step.kind != StepKind::Shot && step.kind != StepKind::Text) break;
+    Capture(machine, step);
+  }
+}
+
+void HeadlessFrontend::Capture(vpc::Machine& machine, const Step& step) {
+  if (step.kind == StepKind::Shot) {
+    WriteShot(machine, step);
+  } else {
+    WriteText(machine, step);
+  }
 }
 
 void HeadlessFrontend::WriteShot(vpc::Machine& machine, const Step& step) {

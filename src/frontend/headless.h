@@ -27,7 +27,18 @@ class HeadlessFrontend : public vpc::FrontendHooks {
 
   // Runs every step that is due, in order, each as soon as the one before it
   // is done; ends the run (124) once the clock has passed the tick limit.
+  //
+  // A shot or text step shows the screen as the program leaves it at the
+  // moment the step falls due. The program does all its work of one moment
+  // of machine time before it lets time pass, and it touches the machine
+  // (pumping the front-end) all through that work; so such a step is done
+  // at the first pump at a later machine time than the last keystroke
+  // pushed, the end of the last wait, or the start of the run.
   void Pump(vpc::Machine& machine) override;
+  // The program has ended: writes the shots and text dumps that stand next
+  // in the script, since the screen will not change any more. Keys and waits
+  // after them are left undone.
+  void Finish(vpc::Machine& machine);
   bool InputMayCome() const override { return next_ < steps_.size(); }
   // Nothing but the script gives input, and the machine pumps it on every
   // tick: sleeping to the deadline is all there is to do.
@@ -38,6 +49,8 @@ class HeadlessFrontend : public vpc::FrontendHooks {
  private:
   // True when the current step has finished.
   bool RunStep(vpc::Machine& machine, const Step& step);
+  // Writes a shot or text file.
+  void Capture(vpc::Machine& machine, const Step& step);
   void WriteShot(vpc::Machine& machine, const Step& step);
   void WriteText(vpc::Machine& machine, const Step& step);
 
@@ -49,8 +62,8 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   size_t keys_pushed_ = 0;
   bool waiting_ = false;
   uint64_t wait_start_tick_ = 0;
-  // Capturing the screen may touch the machine, which pumps again.
-  bool pumping_ = false;
+  // Machine time of the last change the script made for the program to see.
+  std::chrono::nanoseconds input_time_{0};
 };
 
 }  // namespace frontend

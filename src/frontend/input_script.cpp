@@ -1,5 +1,6 @@
 #include "frontend/input_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>

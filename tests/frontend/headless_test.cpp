@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,7 +153,7 @@ TEST_F(HeadlessTest, ShotWritesTheScreenAsPng) {
   machine_->card().SetPaletteEntry(6, 1, 32, 62);
 
   HeadlessFrontend frontend(ParseInputScript("shot " + (folder_ / "s.png").string() + "\n", "s"));
-  frontend.Pump(*machine_);
+  PumpAtTick(frontend, 1);
   int width = 0;
   int height = 0;
   const std::vector<uint8_t> rgb = DecodePng(folder_ / "s.png", width, height);
@@ -172,11 +173,46 @@ TEST_F(HeadlessTest, TextWritesTheTextScreenDump) {
   machine_->console().WriteLine("\x84\xA0");  // Да
   const fs::path file = folder_ / "t.txt";
   HeadlessFrontend frontend(ParseInputScript("text " + file.string() + "\n", "s"));
-  frontend.Pump(*machine_);
+  PumpAtTick(frontend, 1);
   std::ifstream in(file, std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(written, vpc::TextScreenDump(*machine_));
   EXPECT_TRUE(written.starts_with("Hello\nДа\n")) << written;
+}
+
+TEST_F(HeadlessTest, ACaptureShowsTheScreenOnceTheProgramLetsTimePass) {
+  const fs::path file = folder_ / "t.txt";
+  HeadlessFrontend frontend(ParseInputScript("key a\ntext " + file.string() + "\nkey b\n", "s"));
+  frontend.Pump(*machine_);
+  EXPECT_EQ(Typed(), "a");
+  // The program answers the key at the same moment: not yet captured.
+  machine_->console().WriteLine("got a");
+  frontend.Pump(*machine_);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Typed(), "");
+
+  machine_->clock().AdvanceTo(machine_->clock().Now() + std::chrono::nanoseconds(1));
+  frontend.Pump(*machine_);
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(written.starts_with("got a\n")) << written;
+  EXPECT_EQ(Typed(), "b");
+}
+
+TEST_F(HeadlessTest, FinishWritesTheCapturesThatStandNext) {
+  const fs::path first = folder_ / "first.png";
+  const fs::path second = folder_ / "second.txt";
+  const fs::path late = folder_ / "late.txt";
+  HeadlessFrontend frontend(ParseInputScript("key a\nshot " + first.string() + "\ntext " +
+                                                 second.string() + "\nkey b\ntext " +
+                                                 late.string() + "\n",
+                                             "s"));
+  frontend.Pump(*machine_);
+  frontend.Finish(*machine_);
+  EXPECT_TRUE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(second));
+  EXPECT_FALSE(fs::exists(late));
+  EXPECT_EQ(Typed(), "a");
 }
 
 TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRun) {
@@ -186,7 +222,7 @@ TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRun) {
     HeadlessFrontend frontend(
         ParseInputScript(std::string(step) + " " + file.string() + "\n", "s"));
     try {
-      frontend.Pump(*machine_);
+      PumpAtTick(frontend, 1);
       ADD_FAILURE() << "no stop";
     } catch (const vpc::MachineStop& stop) {
       EXPECT_EQ(stop.code, kOutputFileExitCode);

@@ -18,6 +18,10 @@ extern uint16_t Int31Error;
 // The data selector with base 0 through which the first megabyte is reached.
 extern uint16_t LowMemSelector;
 
+// The platform's start-up, before the launcher's own code runs: takes
+// LowMemSelector from the machine's data selector, whose base is 0.
+void StartRealModeServices();
+
 void GetLowMem(uint16_t& Selector, uint16_t& Segment, uint32_t Size);
 void FreeLowMem(uint16_t Selector);
 bool RealModeInterrupt(uint16_t IntNo, vpc::RealModeCallStructure& regs);

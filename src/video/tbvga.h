@@ -49,13 +49,18 @@ struct VideoState {
   void (*VbeDrawPixel)(uint16_t x, uint16_t y, uint32_t colour) = nullptr;
   void (*VbeDrawNextPixel)(uint32_t colour) = nullptr;
   void (*VbeFlipPages)() = nullptr;
-  void (*SetVideoStart)(uint32_t offset) = nullptr;
+  void (*SetVideoStart)(uint16_t x, uint16_t y) = nullptr;
   void (*SetVbeBank)(uint16_t bank) = nullptr;
 };
 extern VideoState video;
 
 void DrawPixelVGA(uint16_t x, uint16_t y, uint32_t colour);
 void FlipPagesVGA();
+
+// The VESA display start (VBE 4F07h): show video memory from pixel x of scan line y.
+void SetVideoStartRM(uint16_t x, uint16_t y);
+// The VESA page flip: shows the page just drawn and draws into the other one.
+void FlipPagesVESA();
 
 uint16_t VBE_Get_Width();
 uint16_t VBE_Get_Height();

@@ -1,0 +1,94 @@
+#include "font/sfontvga.h"
+
+#include <string>
+
+#include "dos/crt.h"
+#include "dos/dos_file.h"
+#include "dos/realmode.h"
+#include "dos/word_reader.h"
+
+namespace {
+
+constexpr uint16_t kSpace = 32;
+constexpr uint16_t kSpaceWidth = 3;
+constexpr int32_t kReservedValue = 127;
+constexpr uint32_t kScreenWindow = 0xA0000;
+constexpr uint32_t kScreenWindowSize = 0x10000;
+constexpr uint32_t kScreenStride = 320;
+
+std::string Join(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  path += '\\';
+  path += name;
+  return path;
+}
+
+}  // namespace
+
+bool TvgaGraphFont2::Create(std::string_view folder, std::string_view fileName, int16_t spacing_) {
+  spacing = 0;
+  advance = 0;
+  reserved = 0;
+  glyphs = {};
+
+  const std::string description = Join(folder, fileName);
+  TextFile file;
+  if (file.Open(description) != 0) {
+    WriteLn("Error while loading font: " + description);
+    WriteLn("Halting");
+    ReadLn();
+    Halt(0);
+  }
+  spacing = spacing_;
+  reserved = kReservedValue;
+
+  std::string word;
+  do {
+    // An invalid number is left pending on purpose: the word read after it
+    // takes the stop.
+    const auto code = static_cast<uint16_t>(ReadUnsigned(file));
+    word = ReadWord(file);
+    // The table has 256 slots; an entry for a larger code is ignored.
+    if (code < glyphs.size()) {
+      TvgaChar2& glyph = glyphs[code];
+      TGA256_LoadFromFile(Join(folder, word), glyph.bitmap, glyph.width, glyph.height);
+    }
+  } while (word != "end");
+  file.Close();
+  return true;
+}
+
+void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, uint32_t colour,
+                                uint8_t mode) {
+  uint16_t pen_x = x;
+  for (const char c : text) {
+    DrawChar(pen_x, y, static_cast<uint8_t>(c), colour, mode);
+    pen_x = static_cast<uint16_t>(pen_x + advance);
+  }
+}
+
+void TvgaGraphFont2::DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t colour,
+                              uint8_t mode) {
+  if (code == kSpace) {
+    advance = static_cast<uint16_t>(spacing + kSpaceWidth);
+    return;
+  }
+  // A code without a picture draws nothing and leaves the advance of the
+  // character before it in force.
+  if (code >= glyphs.size() || glyphs[code].bitmap.empty()) return;
+  const TvgaChar2& glyph = glyphs[code];
+  const bool opaque = mode == 0;
+  for (uint32_t row = 0; row < glyph.bitmap.size(); ++row) {
+    const auto& pixels = glyph.bitmap[row];
+    const uint32_t row_start = (uint32_t{y} + row) * kScreenStride + x;
+    for (uint32_t col = 0; col < pixels.size(); ++col) {
+      const uint8_t v = pixels[col];
+      if (v == 0 && !opaque) continue;
+      // No clipping: past column 319 the glyph goes on in the next row, and
+      // offsets wrap within the 64 KB window.
+      WriteLowMem8(kScreenWindow + (row_start + col) % kScreenWindowSize,
+                   static_cast<uint8_t>(v + colour));
+    }
+  }
+  advance = static_cast<uint16_t>(int32_t{spacing} + glyph.width);
+}

@@ -3,6 +3,12 @@
 // letter, "." and ".." (never above a drive's root, symbolic links included),
 // and each drive has its own current folder. Names are CP866 bytes here and
 // UTF-8 on the host, matched case-insensitively (an exact match first).
+//
+// Confinement: a symbolic link in a mapped folder stands for its target when
+// that lies inside the same mapped folder; any other link is AccessDenied.
+// The DOS read-only attribute is a host file without owner write permission
+// and a host folder without it is write-protected; both are enforced here,
+// whatever rights the host process has. At most 15 files are open at once.
 #pragma once
 
 #include <cstdint>
@@ -47,15 +53,25 @@ constexpr uint8_t kAttrDirectory = 0x10;
 constexpr uint8_t kAttrArchive = 0x20;
 constexpr uint8_t kAttrAll = 0x3F;
 
+// One entry that a search lists. Folders have kAttrDirectory; files
+// kAttrArchive, plus kAttrReadOnly for a host file without owner write
+// permission.
+struct DosFoundEntry {
+  std::string name;  // bare name, CP866
+  uint8_t attributes = 0;
+  uint32_t size = 0;  // bytes; 0FFFFFFFFh for larger files
+};
+
 // One find-first/find-next search.
 struct DosSearch {
   // Result of the last successful step.
   std::string name;  // bare name, CP866
   uint8_t attributes = 0;
   uint32_t size = 0;
-  // Internal state: the entries still to come.
-  std::vector<std::pair<std::string, uint8_t>> pending;
-  std::vector<uint32_t> pending_sizes;
+  // Internal state: every entry of the search in listing order, and the
+  // index of the next one to give.
+  std::vector<DosFoundEntry> entries;
+  size_t next = 0;
 };
 
 // What program execution needs from the machine: a way to keep the front-end
@@ -73,7 +89,8 @@ class Dos {
   DosError Open(std::string_view path, OpenAccess access, uint16_t& handle);
   DosError Create(std::string_view path, uint16_t& handle);  // create or truncate; read-write
   DosError Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got);
-  // A short count with DosError::None is a full disk, as DOS reports it.
+  // A short count with DosError::None is a full disk, as DOS reports it; a
+  // count of 0 sets the end of the file at the current position, as DOS does.
   DosError Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& written);
   DosError Seek(uint16_t handle, uint32_t offset_from_start);
   DosError Close(uint16_t handle);

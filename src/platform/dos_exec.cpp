@@ -1,0 +1,177 @@
+#include "platform/dos_exec.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace vpc {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+
+DosError SpawnError(int error) {
+  switch (error) {
+    case ENOENT:
+      return DosError::FileNotFound;
+    case ENOTDIR:
+      return DosError::PathNotFound;
+    case ENOMEM:
+    case EAGAIN:
+      return DosError::InsufficientMemory;
+    default:  // EACCES, ENOEXEC, EPERM, ...: the file cannot be run
+      return DosError::AccessDenied;
+  }
+}
+
+// The file actions of one spawn, released however the spawn ends.
+class FileActions {
+ public:
+  FileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
+  ~FileActions() {
+    if (ok_) posix_spawn_file_actions_destroy(&actions_);
+  }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+  bool ok() const { return ok_; }
+  posix_spawn_file_actions_t* get() { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+  bool ok_ = false;
+};
+
+// A started child that is not reaped yet; one left behind when the wait is
+// cut short (the front-end throws to end the run) is killed and reaped.
+class Child {
+ public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The wait status once the child has ended, without blocking.
+  bool Poll(int& status) {
+    for (;;) {
+      const pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        pid_ = 0;
+        return true;
+      }
+      if (r == 0) return false;
+      if (errno != EINTR) {
+        // Nothing left to wait for (it was reaped elsewhere).
+        pid_ = 0;
+        status = 0;
+        return true;
+      }
+    }
+  }
+
+ private:
+  pid_t pid_;
+};
+
+}  // namespace
+
+std::vector<std::string> SplitCommandTail(std::string_view tail) {
+  if (const size_t cr = tail.find('\r'); cr != std::string_view::npos) tail = tail.substr(0, cr);
+  std::vector<std::string> args;
+  size_t i = 0;
+  for (;;) {
+    while (i < tail.size() && (tail[i] == ' ' || tail[i] == '\t'))
+      ++i;
+    if (i == tail.size()) break;
+    std::string arg;
+    bool quoted = false;
+    while (i < tail.size()) {
+      const char c = tail[i];
+      if (!quoted && (c == ' ' || c == '\t')) break;
+      if (c == '\\') {
+        size_t backslashes = 0;
+        while (i < tail.size() && tail[i] == '\\')
+          ++backslashes, ++i;
+        if (i < tail.size() && tail[i] == '"') {
+          arg.append(backslashes / 2, '\\');
+          if (backslashes % 2 == 1) {
+            arg.push_back('"');
+            ++i;
+          }
+          // An even count leaves the quote to group, below.
+        } else {
+          arg.append(backslashes, '\\');
+        }
+        continue;
+      }
+      if (c == '"') {
+        quoted = !quoted;
+      } else {
+        arg.push_back(c);
+      }
+      ++i;
+    }
+    args.push_back(std::move(arg));
+  }
+  return args;
+}
+
+DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std::string>& args,
+                    HostLaunch& launch) {
+  struct stat info {};
+  if (stat(program.c_str(), &info) != 0) return DosError::FileNotFound;
+  if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
+  const bool host_executable = (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  if (!host_executable) return DosError::AccessDenied;
+  launch.executable = program;
+  launch.argv.clear();
+  launch.argv.push_back(program.string());
+  launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+  return DosError::None;
+}
+
+DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& working_folder,
+                    int& exit_code, const WhileWaiting& while_waiting) {
+  FileActions actions;
+  if (!actions.ok()) return DosError::InsufficientMemory;
+  if (posix_spawn_file_actions_addchdir_np(actions.get(), working_folder.c_str()) != 0) {
+    return DosError::InsufficientMemory;
+  }
+  std::vector<std::string> argv_storage = launch.argv;
+  std::vector<char*> argv;
+  argv.reserve(argv_storage.size() + 1);
+  for (std::string& arg : argv_storage)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int error =
+      posix_spawn(&pid, launch.executable.c_str(), actions.get(), nullptr, argv.data(), environ);
+  if (error != 0) return SpawnError(error);
+
+  Child child(pid);
+  int status = 0;
+  while (!child.Poll(status)) {
+    if (while_waiting) while_waiting();
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  if (WIFEXITED(status)) {
+    exit_code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    exit_code = 128 + WTERMSIG(status);
+  } else {
+    exit_code = 0;
+  }
+  return DosError::None;
+}
+
+}  // namespace vpc

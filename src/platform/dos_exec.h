@@ -1,0 +1,40 @@
+// Program execution for DOS function 4Bh on the host: the command tail split
+// as a DOS C runtime splits it, the choice of how a program file is started,
+// and the start itself (never through a shell) with the wait for its end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_files.h"
+
+namespace vpc {
+
+// Arguments of a command tail: blanks and tabs separate, double quotes group
+// and are removed, 2n backslashes before a quote give n backslashes (the
+// quote then groups), 2n+1 give n backslashes and a literal quote; other
+// backslashes are literal. A CR ends the tail, as in a program's PSP.
+std::vector<std::string> SplitCommandTail(std::string_view tail);
+
+// What to start on the host for a program file.
+struct HostLaunch {
+  std::filesystem::path executable;
+  std::vector<std::string> argv;  // argv[0] included; UTF-8
+};
+
+// The one place that decides how a program file is started: a host
+// executable runs itself with `args` (UTF-8). DOS programs (.EXE, .COM,
+// .BAT) would be routed to a DOS runner here; until then a file the host
+// cannot execute is AccessDenied.
+DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std::string>& args,
+                    HostLaunch& launch);
+
+// Starts the launch in `working_folder` with a copy of the host environment
+// and waits for it to end, calling `while_waiting` about every 5 ms. The exit
+// code is the program's, or 128 + the signal that ended it.
+DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& working_folder,
+                    int& exit_code, const WhileWaiting& while_waiting);
+
+}  // namespace vpc

@@ -53,6 +53,10 @@ TEST_F(DosFiles, NamesAreFoundBlindToCaseWithTheExactNameFirst) {
   ASSERT_EQ(dos().Create(Cp("ИГРА\\Новый.txt"), h), DosError::None);
   ASSERT_EQ(dos().Close(h), DosError::None);
   EXPECT_TRUE(fs::exists(c_ / "Игра" / "Новый.txt"));
+  ASSERT_EQ(dos().ChangeDir(Cp("\\ИГРА")), DosError::None);
+  std::string folder;
+  ASSERT_EQ(dos().GetCurrentDir(0, folder), DosError::None);
+  EXPECT_EQ(folder, Cp("Игра"));
 }
 
 TEST_F(DosFiles, DotDotNeverLeavesTheDrive) {
@@ -193,6 +197,8 @@ TEST_F(DosFiles, ErrorCodes) {
       {"bar in a folder name", dos().MakeDir("a|b\\c"), DosError::InvalidFilename},
       {"quote", dos().Create("\"q\"", h), DosError::InvalidFilename},
       {"colon inside", dos().Create("C:a:b", h), DosError::InvalidFilename},
+      {"longer than the host allows", dos().Create(std::string(300, 'n'), h),
+       DosError::InvalidFilename},
       {"delete missing", dos().Delete("nope.txt"), DosError::FileNotFound},
       {"delete a folder", dos().Delete("empty"), DosError::AccessDenied},
       {"mkdir existing", dos().MakeDir("full"), DosError::AccessDenied},

@@ -208,7 +208,7 @@ class Parser {
         break;
       case Option::Input:
         if (value.empty()) Bad(name, value, "needs a file name");
-        options_.input = env_.current_folder / HostPath(value);
+        options_.input = HostPath(value);  // main reads it before the run starts
         break;
       case Option::MaxTicks: {
         const char* end = value.data() + value.size();

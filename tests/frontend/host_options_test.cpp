@@ -86,7 +86,7 @@ TEST_F(HostOptionsTest, EachOptionSetsItsValue) {
   EXPECT_EQ(ClockFor(o, VideoKind::Headless), vpc::ClockKind::Real);
   EXPECT_EQ(o.machine.vbe, vpc::VbeLevel::None);
   EXPECT_EQ(o.video, VideoKind::Window);
-  EXPECT_EQ(o.input, root_ / "steps.txt");
+  EXPECT_EQ(o.input, fs::path("steps.txt"));
   EXPECT_EQ(o.max_ticks, 0u);
   EXPECT_EQ(o.machine.dos_runner, "dosbox -exit");
 

@@ -11,22 +11,33 @@
 namespace vpc {
 
 class Machine;
+class PsfFont;
 
 struct ScreenImage {
   int width = 0;
   int height = 0;
   bool indexed = false;
-  std::vector<uint8_t> pixels;             // indexed: one byte a pixel; else RGB triples
-  std::array<uint8_t, 768> palette{};      // indexed only: 8-bit RGB
+  std::vector<uint8_t> pixels;         // indexed: one byte a pixel; else RGB triples
+  std::array<uint8_t, 768> palette{};  // indexed only: 8-bit RGB
 };
 
 // A 6-bit DAC component widened to 8 bits: (v << 2) | (v >> 4).
-inline uint8_t WidenDac(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+inline uint8_t WidenDac(uint8_t v) {
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 ScreenImage CaptureScreen(Machine& machine);
 // Writes the image as PNG; false with `error` set on failure.
 bool WritePng(const ScreenImage& image, const std::filesystem::path& file, std::string& error);
 // The 80x25 text screen as 25 lines of UTF-8, trailing blanks trimmed.
 std::string TextScreenDump(Machine& machine);
+
+// What a text-screen cell with this character byte shows, as a code point:
+// CP866, with the graphic symbols that the VGA's font has at 01h-1Fh and 7Fh
+// and a blank for 00h.
+char32_t TextCellCodePoint(uint8_t character);
+// The glyph that the text screen draws for a character byte: the font's glyph
+// for TextCellCodePoint, else for a look-alike, else nullptr.
+const uint8_t* TextCellGlyph(const PsfFont& font, uint8_t character);
 
 }  // namespace vpc

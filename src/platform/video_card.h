@@ -19,8 +19,9 @@ struct DisplayState {
   uint16_t width = 80;        // pixels (characters in text mode)
   uint16_t height = 25;
   uint8_t bits_per_pixel = 0;
-  uint32_t pitch = 160;         // bytes per scan line
-  uint32_t start_offset = 0;    // display start in video memory (VBE 4F07h)
+  uint32_t pitch = 160;       // bytes per scan line
+  uint32_t start_offset = 0;  // display start in video memory (VBE 4F07h)
+  bool linear = false;        // a VBE mode set with the linear frame buffer (bit 14)
 };
 
 // Physical address at which the card's linear frame buffer is decoded.
@@ -70,6 +71,7 @@ class VideoCard {
   uint8_t read_component_ = 0;
   uint8_t write_component_ = 0;
   std::array<uint8_t, 3> write_latch_{};
+  bool dac_reading_ = false;  // which index port was written last, for 3C7h reads
 };
 
 }  // namespace vpc

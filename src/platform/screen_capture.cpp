@@ -1,0 +1,214 @@
+#include "platform/screen_capture.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp866.h"
+#include "platform/machine.h"
+#include "platform/psf_font.h"
+#include "platform/vga_default_palette.h"
+
+namespace vpc {
+namespace {
+
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr size_t kTextCellBytes = 2;  // character, attribute
+constexpr uint8_t kForegroundMask = 0x0F;
+// Bit 7 of an attribute makes the cell blink (the VGA's default), so the
+// background takes bits 4-6 only; a still picture shows the cell unblinked.
+constexpr uint8_t kBackgroundMask = 0x07;
+constexpr int kBackgroundShift = 4;
+constexpr int kTextColours = 16;
+
+// What the VGA's font shows for the bytes below 20h: the CP437/CP866 symbols.
+// clang-format off
+constexpr auto kControlSymbols = std::to_array<char32_t>({
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00h
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08h
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10h
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18h
+});
+// clang-format on
+static_assert(kControlSymbols.size() == 32, "one symbol for each byte below 20h");
+constexpr char32_t kHouseSymbol = 0x2302;  // 7Fh
+
+// Fonts that lack a symbol often have a near twin of it.
+struct LookAlike {
+  char32_t wanted;
+  char32_t instead;
+};
+constexpr std::array<LookAlike, 2> kLookAlikes = {{
+    {0x25BA, 0x25B6},  // black right-pointing pointer -> triangle
+    {0x25C4, 0x25C0},  // black left-pointing pointer -> triangle
+}};
+
+const std::optional<PsfFont>& TextFont() {
+  static const std::optional<PsfFont> font = PsfFont::LoadDefault();
+  return font;
+}
+
+uint8_t ByteAt(const std::vector<uint8_t>& memory, uint64_t offset) {
+  return offset < memory.size() ? memory[offset] : 0;
+}
+
+uint8_t Widen5(uint32_t v) {
+  return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
+uint8_t Widen6(uint32_t v) {
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+ScreenImage CaptureIndexed(const VideoCard& card) {
+  const DisplayState& display = card.display();
+  ScreenImage image;
+  image.width = display.width;
+  image.height = display.height;
+  image.indexed = true;
+  image.pixels.resize(size_t(image.width) * size_t(image.height));
+  const auto& memory = card.memory();
+  for (int y = 0; y < image.height; ++y) {
+    const uint64_t row = display.start_offset + uint64_t(y) * display.pitch;
+    for (int x = 0; x < image.width; ++x) {
+      image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = ByteAt(memory, row + x);
+    }
+  }
+  const std::array<uint8_t, 768> dac = card.Palette();
+  for (size_t i = 0; i < dac.size(); ++i)
+    image.palette[i] = WidenDac(dac[i]);
+  return image;
+}
+
+ScreenImage CaptureDirect(const VideoCard& card) {
+  const DisplayState& display = card.display();
+  const uint32_t bytes_per_pixel = (uint32_t{display.bits_per_pixel} + 7) / 8;
+  ScreenImage image;
+  image.width = display.width;
+  image.height = display.height;
+  image.pixels.reserve(size_t(image.width) * size_t(image.height) * 3);
+  const auto& memory = card.memory();
+  for (int y = 0; y < image.height; ++y) {
+    const uint64_t row = display.start_offset + uint64_t(y) * display.pitch;
+    for (int x = 0; x < image.width; ++x) {
+      const uint64_t at = row + uint64_t(x) * bytes_per_pixel;
+      uint32_t value = 0;
+      for (uint32_t i = 0; i < bytes_per_pixel; ++i)
+        value |= uint32_t{ByteAt(memory, at + i)} << (8 * i);
+      std::array<uint8_t, 3> rgb{};
+      switch (display.kind) {
+        case DisplayKind::Direct15:
+          rgb = {Widen5((value >> 10) & 0x1F), Widen5((value >> 5) & 0x1F), Widen5(value & 0x1F)};
+          break;
+        case DisplayKind::Direct16:
+          rgb = {Widen5((value >> 11) & 0x1F), Widen6((value >> 5) & 0x3F), Widen5(value & 0x1F)};
+          break;
+        default:  // 24 and 32 bits: blue, green, red in memory order
+          rgb = {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                 static_cast<uint8_t>(value)};
+          break;
+      }
+      image.pixels.insert(image.pixels.end(), rgb.begin(), rgb.end());
+    }
+  }
+  return image;
+}
+
+std::vector<uint8_t> ReadTextScreen(Machine& machine, uint32_t start) {
+  std::vector<uint8_t> cells(size_t{kTextColumns} * kTextRows * kTextCellBytes);
+  machine.ReadBlock(kTextScreen + start, cells.data(), cells.size());
+  return cells;
+}
+
+ScreenImage CaptureText(Machine& machine) {
+  const std::optional<PsfFont>& font = TextFont();
+  const int cell_width = font ? font->width() : 8;
+  const int cell_height = font ? font->height() : 16;
+  ScreenImage image;
+  image.width = kTextColumns * cell_width;
+  image.height = kTextRows * cell_height;
+  image.indexed = true;
+  image.pixels.resize(size_t(image.width) * size_t(image.height));
+  const auto& colours = VgaDefaultPalette();
+  for (int i = 0; i < kTextColours; ++i) {
+    image.palette[size_t(i) * 3] = WidenDac(colours[size_t(i)].r);
+    image.palette[size_t(i) * 3 + 1] = WidenDac(colours[size_t(i)].g);
+    image.palette[size_t(i) * 3 + 2] = WidenDac(colours[size_t(i)].b);
+  }
+  const std::vector<uint8_t> cells = ReadTextScreen(machine, machine.card().display().start_offset);
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const size_t cell = (size_t(row) * kTextColumns + size_t(column)) * kTextCellBytes;
+      const uint8_t attribute = cells[cell + 1];
+      const uint8_t foreground = attribute & kForegroundMask;
+      const uint8_t background = (attribute >> kBackgroundShift) & kBackgroundMask;
+      const uint8_t* glyph = font ? TextCellGlyph(*font, cells[cell]) : nullptr;
+      for (int y = 0; y < cell_height; ++y) {
+        uint8_t* out = image.pixels.data() + size_t(row * cell_height + y) * size_t(image.width) +
+                       size_t(column * cell_width);
+        for (int x = 0; x < cell_width; ++x) {
+          out[x] = glyph != nullptr && font->Pixel(glyph, x, y) ? foreground : background;
+        }
+      }
+    }
+  }
+  return image;
+}
+
+void AppendUtf8(std::string& out, char32_t code_point) {
+  if (code_point < 0x80) {
+    out.push_back(static_cast<char>(code_point));
+  } else if (code_point < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  } else {  // every cell's code point lies below 10000h
+    out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+  }
+}
+
+}  // namespace
+
+char32_t TextCellCodePoint(uint8_t character) {
+  if (character < kControlSymbols.size()) return kControlSymbols[character];
+  if (character == 0x7F) return kHouseSymbol;
+  return Cp866ToUnicode(character);
+}
+
+const uint8_t* TextCellGlyph(const PsfFont& font, uint8_t character) {
+  const char32_t code_point = TextCellCodePoint(character);
+  if (const uint8_t* glyph = font.Glyph(code_point)) return glyph;
+  for (const LookAlike& pair : kLookAlikes) {
+    if (pair.wanted == code_point) return font.Glyph(pair.instead);
+  }
+  return nullptr;
+}
+
+ScreenImage CaptureScreen(Machine& machine) {
+  switch (machine.card().display().kind) {
+    case DisplayKind::Text:
+      return CaptureText(machine);
+    case DisplayKind::Indexed8:
+      return CaptureIndexed(machine.card());
+    default:
+      return CaptureDirect(machine.card());
+  }
+}
+
+std::string TextScreenDump(Machine& machine) {
+  const std::vector<uint8_t> cells = ReadTextScreen(machine, 0);
+  std::string dump;
+  for (int row = 0; row < kTextRows; ++row) {
+    std::string line;
+    for (int column = 0; column < kTextColumns; ++column) {
+      AppendUtf8(line, TextCellCodePoint(
+                           cells[(size_t(row) * kTextColumns + size_t(column)) * kTextCellBytes]));
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    dump += line;
+    dump += '\n';
+  }
+  return dump;
+}
+
+}  // namespace vpc

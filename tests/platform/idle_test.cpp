@@ -1,0 +1,231 @@
+// The idle rule: polls that see nothing new move time on, so that a busy
+// program costs no host time and a virtual run is repeatable.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "machine_fixture.h"
+
+namespace vpc::testing {
+namespace {
+
+class IdleTest : public MachineTest {
+ protected:
+  uint64_t Ticks() { return m().clock().ElapsedTicks(); }
+  bool KeyTest() {
+    RealModeCallStructure regs;
+    regs.eax = 0x1100;
+    m().Interrupt(0x16, regs);
+    return (regs.flags & kZeroFlag) == 0;
+  }
+  uint16_t KeyRead() {
+    RealModeCallStructure regs;
+    regs.eax = 0x1000;
+    m().Interrupt(0x16, regs);
+    return Low16(regs.eax);
+  }
+};
+
+TEST_F(IdleTest, WaitingForTheNextTickCrossesExactlyOneBoundary) {
+  // From the start of a tick and from the middle of one.
+  for (auto offset : {std::chrono::nanoseconds(0), std::chrono::nanoseconds(30'000'000)}) {
+    m().clock().AdvanceTo(m().clock().TickStart(Ticks() + 1) + offset);
+    const uint64_t before = Ticks();
+    const auto now = m().clock().Now();
+    Wait1Tick();
+    EXPECT_EQ(Ticks(), before + 1);
+    EXPECT_EQ(m().clock().Now(), m().clock().TickStart(before + 1))
+        << "time jumps straight to the boundary";
+    EXPECT_GT(m().clock().Now(), now);
+  }
+}
+
+TEST_F(IdleTest, SixtyThreeFadeStepsTakeSixtyThreeTicks) {
+  const uint64_t before = Ticks();
+  const uint32_t count = m().BiosTicks();
+  for (int step = 0; step < 63; ++step)
+    Wait1Tick();
+  EXPECT_EQ(Ticks(), before + 63);
+  EXPECT_EQ(m().BiosTicks(), count + 63);
+}
+
+TEST_F(IdleTest, APollingLoopSeesEveryTickOnce) {
+  std::vector<uint32_t> changes;
+  uint32_t last = m().Read32(kBdaTickCount);
+  for (int pass = 0; pass < 2000; ++pass) {
+    const uint32_t now = m().Read32(kBdaTickCount);
+    if (now != last) changes.push_back(now - last);
+    last = now;
+    KeyTest();  // the menu loop looks at the keyboard in every pass
+  }
+  ASSERT_GT(changes.size(), 900u);
+  for (uint32_t step : changes)
+    ASSERT_EQ(step, 1u);
+  EXPECT_EQ(Ticks(), changes.size());
+}
+
+TEST_F(IdleTest, TheWaitEndsAtTheMidnightReset) {
+  MachineConfig config = TestConfig();
+  config.start_time = DateTime{2024, 5, 17, 23, 59, 59};
+  Start(config);
+  for (int step = 0; step < 19; ++step)
+    Wait1Tick();
+  EXPECT_EQ(m().BiosTicks(), 0u);
+  Wait1Tick();
+  EXPECT_EQ(m().BiosTicks(), 1u);
+}
+
+TEST_F(IdleTest, AKeyInTheBufferIsNeverDelayed) {
+  m().Read32(kBdaTickCount);
+  m().keyboard().Push({0x1C, 0x0D});
+  const auto now = m().clock().Now();
+  EXPECT_TRUE(KeyTest());
+  EXPECT_EQ(m().clock().Now(), now);
+  // A loop that polls the tick and the keyboard takes the key before time moves.
+  for (int pass = 0; pass < 5; ++pass) {
+    m().Read32(kBdaTickCount);
+    EXPECT_TRUE(KeyTest());
+  }
+  EXPECT_EQ(m().clock().Now(), now);
+  EXPECT_EQ(KeyRead(), 0x1C0D);
+  EXPECT_EQ(m().clock().Now(), now);
+}
+
+TEST_F(IdleTest, AKeyArrivingWhileAProgramPollsIsTakenAtItsTick) {
+  ScriptedFrontend frontend;
+  frontend.KeyAt(30, {0x01, 0x1B});
+  m().SetFrontend(&frontend);
+  uint64_t taken_at = 0;
+  for (int pass = 0; pass < 1000 && taken_at == 0; ++pass) {
+    m().Read32(kBdaTickCount);
+    if (KeyTest()) {
+      KeyRead();
+      taken_at = Ticks();
+    }
+  }
+  EXPECT_EQ(taken_at, 30u);
+  m().SetFrontend(nullptr);
+}
+
+TEST_F(IdleTest, ATypedAheadKeyDoesNotStallAWaitThatIgnoresTheKeyboard) {
+  m().keyboard().Push({0x1C, 0x0D});
+  const uint64_t before = Ticks();
+  for (int step = 0; step < 5; ++step)
+    Wait1Tick();
+  EXPECT_EQ(Ticks(), before + 5);
+  EXPECT_TRUE(m().keyboard().HasKey());
+}
+
+TEST_F(IdleTest, KeyTestsAloneMoveTheVirtualClockOnlyWhileInputMayCome) {
+  for (int i = 0; i < 1000; ++i)
+    EXPECT_FALSE(KeyTest());
+  EXPECT_EQ(m().clock().Now(), std::chrono::nanoseconds(0)) << "nothing can arrive";
+
+  // A script that waits a few ticks before its key: the keyboard loop has to
+  // let time pass for the key to come.
+  ScriptedFrontend frontend;
+  frontend.KeyAt(5, {0x39, ' '});
+  m().SetFrontend(&frontend);
+  int tests = 0;
+  while (!KeyTest())
+    ASSERT_LT(++tests, 100000);
+  EXPECT_EQ(Ticks(), 5u);
+  m().SetFrontend(nullptr);
+}
+
+TEST_F(IdleTest, RetracePollsToggleBitThreeAtA70HzFrameRate) {
+  std::vector<uint8_t> seen;
+  for (int i = 0; i < 6; ++i)
+    seen.push_back(m().In8(0x3DA));
+  // Each repeated value moves time to the next edge of the retrace.
+  EXPECT_EQ(seen, (std::vector<uint8_t>{0x09, 0x09, 0x00, 0x00, 0x09, 0x09}));
+
+  // 70 waits for the start of the retrace last one second of frames.
+  for (int frame = 0; frame < 70; ++frame) {
+    while (m().In8(0x3DA) & 0x08) {
+    }
+    while (!(m().In8(0x3DA) & 0x08)) {
+    }
+  }
+  const double seconds = std::chrono::duration<double>(m().clock().Now()).count();
+  EXPECT_NEAR(seconds, 71.0 / 70, 0.5 / 70);
+}
+
+TEST_F(IdleTest, BlockingForAKeyMovesTimeToTheKeysArrival) {
+  ScriptedFrontend frontend;
+  frontend.KeyAt(12, {0x1E, 'a'});
+  m().SetFrontend(&frontend);
+  EXPECT_EQ(m().console().ReadKey(), 'a');
+  EXPECT_EQ(Ticks(), 12u);
+  try {
+    m().console().ReadKey();
+    FAIL() << "the script has ended";
+  } catch (const MachineStop& stop) {
+    EXPECT_EQ(stop.code, 125);
+  }
+  m().SetFrontend(nullptr);
+}
+
+TEST_F(IdleTest, PollsPumpTheFrontEndOnce) {
+  ScriptedFrontend frontend;
+  m().SetFrontend(&frontend);
+  m().Read32(kBdaTickCount);
+  EXPECT_EQ(frontend.pumps, 1) << "a first read moves no time";
+  m().Read32(kBdaTickCount);
+  EXPECT_EQ(frontend.pumps, 3) << "the read, and the time movement after it";
+  KeyTest();
+  m().In8(0x3DA);
+  EXPECT_EQ(frontend.pumps, 5);
+  m().Read32(0x400);
+  EXPECT_EQ(frontend.pumps, 5) << "other memory is no poll";
+  m().SetFrontend(nullptr);
+}
+
+// A front-end that looks at the machine from inside its Pump.
+class PeekingFrontend : public ScriptedFrontend {
+ public:
+  void Pump(Machine& machine) override {
+    ScriptedFrontend::Pump(machine);
+    ticks_seen = machine.Read32(kBdaTickCount);
+    machine.Read32(kBdaTickCount);
+    machine.In8(0x3DA);
+    machine.In8(0x3DA);
+    machine.console().KeyPressed();
+  }
+  uint32_t ticks_seen = 0;
+};
+
+TEST_F(IdleTest, AFrontEndThatReadsTheMachineDoesNotReenterTheIdleRule) {
+  PeekingFrontend frontend;
+  m().SetFrontend(&frontend);
+  m().Read32(kBdaTickCount);
+  EXPECT_EQ(frontend.pumps, 1);
+  EXPECT_EQ(m().clock().Now(), std::chrono::nanoseconds(0));
+  EXPECT_EQ(frontend.ticks_seen, m().BiosTicks());
+  m().SetFrontend(nullptr);
+}
+
+TEST(IdleRealClockTest, TheRealClockSleepsThroughTheWaitInTheFrontEnd) {
+  struct SleepingFrontend : ScriptedFrontend {
+    void WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override {
+      ScriptedFrontend::WaitUntil(machine, deadline);
+      std::this_thread::sleep_until(deadline);
+    }
+  } frontend;
+  Machine machine(TestConfig(ClockKind::Real));
+  machine.SetFrontend(&frontend);
+  const uint32_t first = machine.Read32(kBdaTickCount);
+  int reads = 0;
+  while (machine.Read32(kBdaTickCount) == first)
+    ++reads;
+  EXPECT_GE(frontend.waits, 1);
+  EXPECT_LE(reads, 3) << "each read that sees no change sleeps to the next tick";
+  EXPECT_EQ(frontend.last_deadline,
+            machine.clock().HostInstant(machine.clock().TickStart(machine.clock().ElapsedTicks())))
+      << "the sleep lasts to the start of the tick that ends the wait";
+}
+
+}  // namespace
+}  // namespace vpc::testing

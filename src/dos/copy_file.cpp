@@ -1,0 +1,73 @@
+#include "dos/copy_file.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dos/crt.h"
+#include "dos/dos_file.h"
+#include "dos/dos_same_file.h"
+#include "dos/dos_services.h"
+#include "dos/realmode.h"
+
+namespace {
+
+// Reused by every copy; its content is never looked at after a copy.
+std::array<uint8_t, 2048> copy_buffer;
+
+std::string DosName(std::string_view name) {
+  return std::string(name.substr(0, kMaxDosName));
+}
+
+// The console is the only place a copy failure is reported: the menu's
+// screen gives way to text mode and the user must acknowledge with Enter.
+void ReportCopyFailure(std::string_view source, std::string_view destination) {
+  InitTextMode();
+  WriteLn("error while copying file " + std::string(source) + " to " + std::string(destination));
+  ReadLn();
+}
+
+}  // namespace
+
+void CopyFile(std::string_view source, std::string_view destination) {
+  const std::string from = DosName(source);
+  const std::string to = DosName(destination);
+
+  BinaryFile in;
+  if (in.Reset(from) != 0) {
+    ReportCopyFailure(source, destination);
+    return;
+  }
+  // Creating the destination would empty the source before its first read.
+  if (DosSameFile(from, to)) {
+    in.Close();
+    ReportCopyFailure(source, destination);
+    return;
+  }
+  BinaryFile out;
+  if (out.Rewrite(to) != 0) {
+    in.Close();
+    ReportCopyFailure(source, destination);
+    return;
+  }
+
+  bool disk_full = false;
+  for (;;) {
+    uint32_t got = 0;
+    in.BlockRead(copy_buffer.data(), copy_buffer.size(), got);
+    if (got == 0) break;
+    uint32_t written = 0;
+    out.BlockWrite(copy_buffer.data(), got, written);
+    if (written < got) {
+      disk_full = true;
+      break;
+    }
+  }
+  in.Close();
+  out.Close();
+  // A shortened add-on file must not pass for an installed one.
+  if (disk_full) {
+    DosDelete(to);
+    ReportCopyFailure(source, destination);
+  }
+}

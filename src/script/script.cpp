@@ -1,0 +1,111 @@
+// The interpreter loop, the command table, and the commands that wait on the
+// clock and the keyboard.
+#include "script/script.h"
+
+#include <array>
+#include <string>
+
+#include "core/vk_logs.h"
+#include "dos/crt.h"
+#include "dos/dos_file.h"
+#include "dos/dos_services.h"
+#include "dos/realmode.h"
+#include "dos/run_error.h"
+#include "dos/word_reader.h"
+#include "script/script_commands.h"
+
+namespace {
+
+// The wait counts a BIOS tick as this long, a little short of the true
+// 1/18.2 s: one second is 19 ticks.
+constexpr float kSecondsPerTick = 0.054f;
+
+void CommandWait(TextFile& script, ScriptRun&) {
+  const auto seconds = static_cast<float>(ReadReal(script));
+  CheckIo();
+  WaitSec(seconds);
+}
+
+// Reads through the console, which is where the menu reads its keys after
+// the script: an extended key gives 0 here and its scan code stays pending
+// in the console, so that the next key read anywhere (a later "readkey", the
+// menu loop) returns it.
+void CommandReadkey(TextFile&, ScriptRun&) {
+  ReadKey();
+}
+
+struct Command {
+  std::string_view word;
+  void (*run)(TextFile& script, ScriptRun& run);
+};
+
+// "end" is no entry: like every word not listed it ends the run quietly.
+// clang-format off
+constexpr std::array<Command, 11> kCommands{{
+    {"copy", CommandCopy},
+    {"exec", CommandExec},
+    {"exec1", CommandExec1},
+    {"mkdir", CommandMkdir},
+    {"rmdir", CommandRmdir},
+    {"del", CommandDel},
+    {"logo", CommandLogo},
+    {"sprite", CommandSprite},
+    {"wait", CommandWait},
+    {"message", CommandMessage},
+    {"readkey", CommandReadkey},
+}};
+// clang-format on
+static_assert(kCommands.size() == 11);
+
+const Command* FindCommand(std::string_view word) {
+  for (const Command& command : kCommands) {
+    if (command.word == word) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string CutToDosName(std::string_view name) {
+  return std::string(name.substr(0, kMaxDosName));
+}
+
+uint32_t ReadNumberArgument(TextFile& script) {
+  const uint32_t value = ReadUnsigned(script);
+  CheckIo();
+  return value;
+}
+
+void LaunchScript(std::string_view path) {
+  if (logs) WriteLog("[script]: Running Script: " + std::string(path));
+  TextFile script;
+  if (script.Open(CutToDosName(path)) != 0) {
+    if (logs) WriteLog("[script]: Error while opening script file");
+    return;
+  }
+  ScriptRun run;
+  run.start_folder = DosGetCurrentDir();
+  for (;;) {
+    if (script.AtEnd()) {
+      script.Close();
+      if (logs) WriteLog("[script]: end");
+      return;
+    }
+    std::string word = ReadWord(script);
+    ALowCase(word);
+    const Command* command = FindCommand(word);
+    if (command == nullptr) {
+      script.Close();
+      return;
+    }
+    command->run(script, run);
+  }
+}
+
+void WaitSec(float seconds) {
+  float sum = 0.0f;
+  while (sum < seconds) {
+    Wait1Tick();
+    sum += kSecondsPerTick;
+  }
+}

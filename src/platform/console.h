@@ -20,8 +20,8 @@ class Console {
   // Host stream that mirrors the text written (standard output by default).
   void SetHostOutput(std::ostream* out) { host_out_ = out; }
 
-  void Clear();                       // fills the screen with blanks in the current colours
-  void SetTextColor(uint8_t colour);  // 0..15
+  void Clear();                        // fills the screen with blanks in the current colours
+  void SetTextColor(uint8_t colour);   // 0..15
   void SetBackground(uint8_t colour);  // 0..7
   void Write(std::string_view cp866);
   void WriteLine(std::string_view cp866);

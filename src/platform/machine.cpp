@@ -39,6 +39,9 @@ constexpr int64_t kRetraceNanoseconds = kFrameNanoseconds / 20;
 // Key tests in a row, with no tick or retrace read between them, after which
 // the program is taken to be waiting for input.
 constexpr int kKeyTestsBeforeIdle = 64;
+// Polls that a waiting key may hold time back for: a program that sees the
+// key this often without taking it is not about to take it.
+constexpr int kPollsHeldForAKey = 64;
 
 constexpr uint16_t kBlankCell = 0x0720;  // a blank in light grey on black
 constexpr uint16_t kConventionalMemoryKb = 640;
@@ -51,6 +54,15 @@ std::map<char, std::filesystem::path> WithDriveC(std::map<char, std::filesystem:
 
 bool InRange(uint32_t address, uint32_t begin, uint32_t end) {
   return address >= begin && address < end;
+}
+
+// Whether a poll that has just been answered means the program waits for
+// time to pass (see the idle rule below). `held_polls` counts the polls in a
+// row that a waiting key has held time back for.
+bool PollMovesTime(bool same, bool key_about_to_be_taken, int& held_polls) {
+  if (same && key_about_to_be_taken && ++held_polls < kPollsHeldForAKey) return false;
+  held_polls = 0;
+  return same;
 }
 
 }  // namespace
@@ -71,6 +83,8 @@ struct Machine::Impl {
   bool keyboard_polled_since_tick_read = false;
   bool keyboard_polled_since_status_read = false;
   int empty_key_tests = 0;
+  int held_tick_polls = 0;
+  int held_status_polls = 0;
 };
 
 Machine::Machine(MachineConfig config)
@@ -293,7 +307,8 @@ DateTime Machine::LocalDateTime() const {
 // keyboard between its polls: then it is about to take the key, and moving
 // time first would delay it. A program that keeps polling the clock without
 // looking at the keyboard (a plain wait for the next tick with a key typed
-// ahead) is not taking the key, and holding time back would stall it.
+// ahead) is not taking the key, and holding time back would stall it. Nor is
+// one that sees the key for many polls and leaves it there.
 
 void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
   if (clock_.kind() == ClockKind::Virtual) {
@@ -318,7 +333,7 @@ void Machine::AfterTickRead() {
   s.last_tick_read = value;
   s.keyboard_polled_since_tick_read = false;
   s.empty_key_tests = 0;
-  if (same && !key_about_to_be_taken) WaitForNextTick();
+  if (PollMovesTime(same, key_about_to_be_taken, s.held_tick_polls)) WaitForNextTick();
 }
 
 uint8_t Machine::InputStatus() {
@@ -336,7 +351,7 @@ uint8_t Machine::InputStatus() {
   s.last_status_read = value;
   s.keyboard_polled_since_status_read = false;
   s.empty_key_tests = 0;
-  if (same && !key_about_to_be_taken) {
+  if (PollMovesTime(same, key_about_to_be_taken, s.held_status_polls)) {
     const int64_t frame_start = now.count() - now.count() % kFrameNanoseconds;
     const int64_t in_frame = now.count() - frame_start;
     const int64_t edge = in_frame < kRetraceNanoseconds ? frame_start + kRetraceNanoseconds

@@ -109,6 +109,18 @@ TEST_F(IdleTest, AKeyArrivingWhileAProgramPollsIsTakenAtItsTick) {
   m().SetFrontend(nullptr);
 }
 
+TEST_F(IdleTest, AKeyThatAPollingLoopLeavesInTheBufferHoldsTimeOnlyForAWhile) {
+  m().keyboard().Push({0x1C, 0x0D});
+  const uint32_t first = m().Read32(kBdaTickCount);
+  int passes = 0;
+  do {
+    ASSERT_TRUE(KeyTest());
+    ASSERT_LT(++passes, 1000);
+  } while (m().Read32(kBdaTickCount) == first);
+  EXPECT_GT(passes, 10) << "the key held time back at first";
+  EXPECT_EQ(Ticks(), 1u);
+}
+
 TEST_F(IdleTest, ATypedAheadKeyDoesNotStallAWaitThatIgnoresTheKeyboard) {
   m().keyboard().Push({0x1C, 0x0D});
   const uint64_t before = Ticks();

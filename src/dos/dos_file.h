@@ -94,4 +94,5 @@ class BinaryFile {
 
  private:
   uint16_t handle_ = 0;
+  uint32_t position_ = 0;  // where the next read or write starts
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,17 @@ uint16_t DosSetDrive(uint8_t drive);  // 0 = A:
 uint8_t DosCurrentDrive();            // 0 = A:
 // The current drive and folder as "C:\GAME" (root: "C:\").
 std::string DosGetCurrentDir();
+
+// The local date and time of the DOS clock.
+struct DosDateTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+DosDateTime DosGetDateTime();
 
 // A find-first/find-next search over a folder.
 class DosFind {
@@ -31,7 +43,7 @@ class DosFind {
 
  private:
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 // Load and execute (DOS function 4Bh) with a command-line tail and a copy of

@@ -9,14 +9,20 @@
 #include <source_location>
 #include <string>
 
-// Run-time error numbers of the input/output errors.
+// Run-time error numbers of the input/output errors. A failure that DOS
+// reports keeps the DOS error's number.
 enum class InOutError : uint16_t {
   FileNotFound = 2,
   PathNotFound = 3,
   TooManyOpenFiles = 4,
   AccessDenied = 5,
   InvalidFileHandle = 6,
+  NotEnoughMemory = 8,
   InvalidDrive = 15,
+  CannotRemoveCurrentDir = 16,
+  NoMoreFiles = 18,
+  WriteFault = 29,  // a device error on writing
+  ReadFault = 30,   // a device error on reading
   ReadPastEnd = 100,
   DiskFull = 101,
   FileNotAssigned = 102,
@@ -56,7 +62,8 @@ void WriteRunErrorReport(const RunErrorStop& stop);
 // An error that a number read leaves pending on the input: a reader that
 // checks at once calls CheckIo() right after the read; otherwise the next
 // byte read of any text file finds it and stops.
-void SetPendingIoError(InOutError error, std::source_location where = std::source_location::current());
+void SetPendingIoError(InOutError error,
+                       std::source_location where = std::source_location::current());
 void CheckIo();
 // Tests: forget a pending error.
 void ClearPendingIoError();

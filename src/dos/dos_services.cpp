@@ -1,0 +1,106 @@
+#include "dos/dos_services.h"
+
+#include <algorithm>
+
+#include "dos/dos_file.h"
+#include "platform/dos_files.h"
+#include "platform/machine.h"
+
+namespace {
+
+vpc::Dos& D() {
+  return vpc::Machine::Current().dos();
+}
+
+std::string_view DosName(std::string_view path) {
+  return path.substr(0, std::min(path.size(), kMaxDosName));
+}
+
+uint16_t Code(vpc::DosError error) {
+  return static_cast<uint16_t>(error);
+}
+
+}  // namespace
+
+uint16_t DosDelete(std::string_view path) {
+  return Code(D().Delete(DosName(path)));
+}
+
+uint16_t DosMakeDir(std::string_view path) {
+  return Code(D().MakeDir(DosName(path)));
+}
+
+uint16_t DosRemoveDir(std::string_view path) {
+  return Code(D().RemoveDir(DosName(path)));
+}
+
+uint16_t DosChangeDir(std::string_view path) {
+  return Code(D().ChangeDir(DosName(path)));
+}
+
+uint16_t DosSetDrive(uint8_t drive) {
+  return Code(D().SetDrive(drive));
+}
+
+uint8_t DosCurrentDrive() {
+  return D().CurrentDrive();
+}
+
+std::string DosGetCurrentDir() {
+  std::string folder;
+  // Drive 0 is the current drive, which always exists.
+  D().GetCurrentDir(0, folder);
+  std::string path(1, static_cast<char>('A' + D().CurrentDrive()));
+  path += ":\\";
+  path += folder;
+  return path;
+}
+
+DosDateTime DosGetDateTime() {
+  const vpc::DateTime now = vpc::Machine::Current().LocalDateTime();
+  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
+}
+
+struct DosFind::State {
+  vpc::DosSearch search;
+  bool active = false;
+};
+
+DosFind::DosFind() : state_(std::make_unique<State>()) {}
+
+DosFind::~DosFind() = default;
+
+uint16_t DosFind::First(std::string_view pattern, uint8_t attributes) {
+  state_->search = {};
+  const vpc::DosError error = D().FindFirst(DosName(pattern), attributes, state_->search);
+  state_->active = error == vpc::DosError::None;
+  return Code(error);
+}
+
+uint16_t DosFind::Next() {
+  if (!state_->active) return Code(vpc::DosError::NoMoreFiles);
+  const vpc::DosError error = D().FindNext(state_->search);
+  if (error != vpc::DosError::None) state_->active = false;
+  return Code(error);
+}
+
+void DosFind::Close() {
+  state_->search = {};
+  state_->active = false;
+}
+
+const std::string& DosFind::name() const {
+  return state_->search.name;
+}
+
+uint8_t DosFind::attributes() const {
+  return state_->search.attributes;
+}
+
+uint16_t DosExec(std::string_view program, std::string_view tail) {
+  vpc::Machine& machine = vpc::Machine::Current();
+  int exit_code = 0;
+  // The front-end keeps running (input, screen) while the started program runs.
+  return Code(machine.dos().Exec(DosName(program), tail, exit_code,
+                                 [&machine] { machine.PumpFrontend(); }));
+}

@@ -1,0 +1,112 @@
+// A virtual PC for the launcher's tests: drive C: on a fresh temporary
+// folder (also the start folder), the virtual clock starting at a fixed local
+// time, the console's host output kept in a string, and the launcher's module
+// state back at its program-start values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/korvn.h"
+#include "core/vk_logs.h"
+#include "dos/realmode.h"
+#include "dos/run_error.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "video/tbvga.h"
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  // 31 May 2009, 14:05:09.
+  static constexpr vpc::DateTime kStartTime{2009, 5, 31, 14, 5, 9};
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "vk-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                       std::to_string(::getpid());
+    for (char& c : name) {
+      if (c == '/') c = '_';  // parameterised tests carry slashes in their names
+    }
+    root_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    StartMachine(kStartTime);
+  }
+
+  void TearDown() override {
+    StopMachine();
+    std::filesystem::remove_all(root_);
+  }
+
+  // A fresh machine whose clock starts at `start`, with the launcher's
+  // modules reset; files on drive C: stay. The console text starts empty.
+  void StartMachine(vpc::DateTime start) {
+    StopMachine();
+    vpc::MachineConfig config;
+    config.drives['C'] = root_;
+    config.clock = vpc::ClockKind::Virtual;
+    config.start_time = start;
+    machine_ = std::make_unique<vpc::Machine>(config);
+    console_out_.str({});
+    machine_->console().SetHostOutput(&console_out_);
+    vpc::Machine::SetCurrent(machine_.get());
+    ResetLauncher();
+  }
+
+  vpc::Machine& m() { return *machine_; }
+  // What the console wrote to the host's standard output (UTF-8).
+  std::string ConsoleText() const { return console_out_.str(); }
+
+  // Files on drive C:, by host-relative path, as raw bytes.
+  void WriteFile(const std::string& relative, std::string_view bytes) {
+    const auto path = root_ / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string ReadFile(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool FileExists(const std::string& relative) const {
+    return std::filesystem::exists(root_ / relative);
+  }
+  const std::filesystem::path& root() const { return root_; }
+
+  // Keys waiting in the BIOS keyboard buffer (at most 15 at once).
+  void PushKey(vpc::KeyStroke key) { ASSERT_TRUE(m().keyboard().Push(key)); }
+  void PushKeys(std::string_view cp866) {
+    for (const char c : cp866)
+      PushKey(vpc::KeyForCharacter(static_cast<uint8_t>(c)));
+  }
+
+ private:
+  static void ResetLauncher() {
+    ResetLogs();
+    ResetKorvn();
+    ResetRealModeServices();
+    ResetVideo();
+    ClearPendingIoError();
+  }
+
+  // Files that module state holds are closed while their machine still runs.
+  void StopMachine() {
+    if (!machine_) return;
+    ResetLauncher();
+    vpc::Machine::SetCurrent(nullptr);
+    machine_.reset();
+  }
+
+  std::filesystem::path root_;
+  std::unique_ptr<vpc::Machine> machine_;
+  std::ostringstream console_out_;
+};

@@ -121,15 +121,16 @@ TEST_F(RealModeTest, WaitOneTickTakesTheMidnightResetAsAChange) {
   vpc::Machine late(config);
   vpc::Machine::SetCurrent(&late);
   uint32_t last = BiosTickCount();
+  uint32_t now = last;
   int waits = 0;
   while (waits < 100) {
     Wait1Tick();
     ++waits;
-    const uint32_t now = BiosTickCount();
+    now = BiosTickCount();
     if (now < last) break;
     last = now;
   }
-  EXPECT_EQ(BiosTickCount(), 0u);
+  EXPECT_EQ(now, 0u);
   EXPECT_LT(waits, 100);
   vpc::Machine::SetCurrent(&m());
 }

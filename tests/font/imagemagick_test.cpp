@@ -41,9 +41,11 @@ class ImageToolTest : public ScreenTest {
     const std::string command = "cd '" + root().string() + "' && convert " + args;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
-  // The picture's colours as the tool reads them back, top row first.
+  // The picture's colours as the tool shows it, top row first. The TGA
+  // reader keeps the file's row order and only records the orientation, so
+  // the picture is turned upright first.
   std::string ToolColours(const std::string& name) {
-    Convert(name + " -depth 8 rgb:colours.rgb");
+    Convert(name + " -auto-orient -depth 8 rgb:colours.rgb");
     return ReadHostFile("colours.rgb");
   }
 };

@@ -1,7 +1,9 @@
-// The main routine's text phase: the console, the configuration and the
-// version texts.
+// The main routine: the text phase (the console, the configuration and the
+// version texts), the graphical phase with the menu, and the end in text mode.
 #include "core/korvn.h"
+#include "core/main_menu.h"
 #include "dos/crt.h"
+#include "dos/realmode.h"
 
 namespace {
 
@@ -10,9 +12,14 @@ constexpr uint8_t kRed = 4;
 }  // namespace
 
 void KorvnMain() {
+  // The pulse's first tick is counted from the start of the program.
+  NoteStartTicks();
   ClrScr();
   // Everything the launcher writes to the console from here on is red.
   TextColor(kRed);
   ReadConfiguration();
   ChooseVersionTexts();
+  RunGraphicalPhase();
+  InitTextMode();
+  Halt(0);
 }

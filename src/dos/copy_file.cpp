@@ -29,6 +29,17 @@ void ReportCopyFailure(std::string_view source, std::string_view destination) {
 
 }  // namespace
 
+bool CopyFileBlocks(BinaryFile& source, BinaryFile& destination) {
+  for (;;) {
+    uint32_t got = 0;
+    source.BlockRead(copy_buffer.data(), copy_buffer.size(), got);
+    if (got == 0) return true;
+    uint32_t written = 0;
+    destination.BlockWrite(copy_buffer.data(), got, written);
+    if (written < got) return false;
+  }
+}
+
 void CopyFile(std::string_view source, std::string_view destination) {
   const std::string from = DosName(source);
   const std::string to = DosName(destination);
@@ -51,18 +62,7 @@ void CopyFile(std::string_view source, std::string_view destination) {
     return;
   }
 
-  bool disk_full = false;
-  for (;;) {
-    uint32_t got = 0;
-    in.BlockRead(copy_buffer.data(), copy_buffer.size(), got);
-    if (got == 0) break;
-    uint32_t written = 0;
-    out.BlockWrite(copy_buffer.data(), got, written);
-    if (written < got) {
-      disk_full = true;
-      break;
-    }
-  }
+  const bool disk_full = !CopyFileBlocks(in, out);
   in.Close();
   out.Close();
   // A shortened add-on file must not pass for an installed one.

@@ -25,6 +25,7 @@ namespace {
 
 const fs::path kMkdemo = fs::path(VK_BINARY_DIR) / "tools" / "mkdemo" / "mkdemo";
 const fs::path kHostProgram = fs::path(VK_BINARY_DIR) / "tools" / "mkdemo" / "demo-hello";
+const fs::path kLauncher = fs::path(VK_BINARY_DIR) / "vkstrt";
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -38,19 +39,19 @@ uint32_t Le(const std::vector<uint8_t>& d, size_t at, int bytes) {
   return v;
 }
 
-struct MkdemoRun {
+struct ProgramRun {
   int exit_code = -1;
-  std::string errors;
+  std::string output;  // what it wrote (mkdemo: standard error)
 };
 
-MkdemoRun RunMkdemo(const std::string& args) {
+ProgramRun RunMkdemo(const std::string& args) {
   const fs::path errors = fs::temp_directory_path() / ("mkdemo-errors-" + std::to_string(getpid()));
   const std::string command = "'" + kMkdemo.string() + "' " + args + " 2>'" + errors.string() + "'";
   const int status = std::system(command.c_str());
-  MkdemoRun run;
+  ProgramRun run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   const std::vector<uint8_t> text = ReadBytes(errors);
-  run.errors.assign(text.begin(), text.end());
+  run.output.assign(text.begin(), text.end());
   fs::remove(errors);
   return run;
 }
@@ -126,7 +127,7 @@ class DemoFolder : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kMkdemo)) << "build the mkdemo target first";
-    ASSERT_EQ(made_.exit_code, 0) << made_.errors;
+    ASSERT_EQ(made_.exit_code, 0) << made_.output;
   }
 
   // A DOS name as the scripts write it, from the drive root (the demo
@@ -170,11 +171,11 @@ class DemoFolder : public ::testing::Test {
   }
 
   static fs::path dir_;
-  static MkdemoRun made_;
+  static ProgramRun made_;
 };
 
 fs::path DemoFolder::dir_;
-MkdemoRun DemoFolder::made_;
+ProgramRun DemoFolder::made_;
 
 TEST_F(DemoFolder, PicturesAreFullScreenBitmapsInTheFixedLayout) {
   for (const char* name :
@@ -349,6 +350,65 @@ TEST_F(DemoFolder, TextsAreCp866WithCrLfLineEnds) {
   EXPECT_NE(std::string(ru.begin(), ru.end()).find(" " + exit + " quit"), std::string::npos);
 }
 
+// The launcher run headless in the demo folder with an input script; the
+// exit code, and what it wrote to standard output.
+ProgramRun RunLauncher(const fs::path& folder, const std::string& options,
+                       const std::string& tour) {
+  const fs::path base = fs::temp_directory_path() / ("vk-demo-run-" + std::to_string(getpid()));
+  std::ofstream(base.string() + ".txt") << tour;
+  const std::string command = "cd '" + folder.string() + "' && '" + kLauncher.string() +
+                              "' --video headless " + options + " --input '" + base.string() +
+                              ".txt' </dev/null >'" + base.string() + ".out' 2>&1";
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::vector<uint8_t> out = ReadBytes(base.string() + ".out");
+  run.output.assign(out.begin(), out.end());
+  fs::remove(base.string() + ".txt");
+  fs::remove(base.string() + ".out");
+  return run;
+}
+
+std::string Text(const fs::path& file) {
+  const std::vector<uint8_t> d = ReadBytes(file);
+  return std::string(d.begin(), d.end());
+}
+
+TEST_F(DemoFolder, TheLauncherRunsEveryEntryAndEndsNormally) {
+  // Past the intro, then each entry in turn: the picture (three seconds),
+  // the sprites (a key), install, remove, the program; then Escape.
+  const ProgramRun run = RunLauncher(dir_, "",
+                                     "wait 280\nkey Enter\nwait 70\n"
+                                     "key Down\nkey Enter\nwait 5\nkey Space\nwait 5\n"
+                                     "key Down\nkey Enter\nwait 50\n"
+                                     "key Down\nkey Enter\nwait 50\n"
+                                     "key Down\nkey Enter\nwait 50\nkey Esc\n");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  // exec1 runs the program from its own folder, exec from the start folder.
+  EXPECT_NE(run.output.find("[started] [by] [exec1]\n  working folder: " + (dir_ / "BIN").string() +
+                            "\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("[started] [by] [exec]\n  working folder: " + dir_.string() + "\n"),
+            std::string::npos)
+      << run.output;
+  const std::string log = Text(dir_ / "Vkstartr.log");
+  EXPECT_EQ(log.find("Error while opening script file"), std::string::npos) << log;
+  // The remove script found the file that install had copied.
+  EXPECT_NE(log.find(Cp866(u8"[script]: удаление файла: readme.txt\r\n")), std::string::npos)
+      << log;
+  EXPECT_FALSE(fs::exists(dir_ / "ADDON"));
+}
+
+TEST_F(DemoFolder, TheRussianConfigurationEndsByItsQuitEntry) {
+  // Up from the first entry wraps to the last one, the quit entry.
+  const ProgramRun run = RunLauncher(dir_, "--start 'C:\\RU'", "wait 5\nkey Up\nkey Enter\n");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const std::string log = Text(dir_ / "RU" / "Vkstartr.log");
+  EXPECT_NE(log.find("[ini]: Folder with resources: \\RES\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(Cp866(u8"[ini]: menu:  Выход\r\n")), std::string::npos) << log;
+}
+
 TEST(Mkdemo, RefusesTextsTheWordReaderWouldMisread) {
   ASSERT_TRUE(fs::exists(kMkdemo)) << "build the mkdemo target first";
   struct Case {
@@ -365,10 +425,10 @@ TEST(Mkdemo, RefusesTextsTheWordReaderWouldMisread) {
     fs::remove_all(base);
     fs::create_directories(base / "src");
     std::ofstream(base / "src" / "vkstrt.ini") << "logs\n" << c.second_line << "\nend\n";
-    const MkdemoRun run = RunMkdemo("--source '" + (base / "src").string() + "' '" +
-                                    (base / "out").string() + "' '" + kHostProgram.string() + "'");
+    const ProgramRun run = RunMkdemo("--source '" + (base / "src").string() + "' '" +
+                                     (base / "out").string() + "' '" + kHostProgram.string() + "'");
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.errors.find("vkstrt.ini:2:"), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find("vkstrt.ini:2:"), std::string::npos) << run.output;
   }
   fs::remove_all(base);
 }

@@ -191,7 +191,7 @@ Picture MenuBackground() {
       const float d = std::hypot(dx, dy);
       if (d > kRound) continue;
       const Colour under = c.at(x, y);
-      Colour glass = Add(Scale(under, 0.3f), Rgb8(6, 6, 24));
+      Colour glass = Add(Scale(under, 0.35f), Rgb8(34, 26, 70));
       if (d > kRound - 1) glass = Mix(glass, Rgb8(200, 170, 230), 0.5f);
       c.at(x, y) = glass;
     }

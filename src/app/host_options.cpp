@@ -312,7 +312,7 @@ The front-end:
   --video window|headless
                        show the screen in a window, or run without one
                        (default: window when DISPLAY or WAYLAND_DISPLAY is set,
-                       else headless; for now every run is headless)
+                       else headless)
   --input FILE         input script for a headless run, UTF-8, one step a line;
                        a line whose first non-blank character is # is a comment:
                          key NAME   one keystroke: a character as typed (H, Д)
@@ -324,7 +324,10 @@ The front-end:
                          wait N     let N timer ticks pass (18.2 a second)
                          shot FILE  write the screen as PNG
                          text FILE  write the 80x25 text screen as UTF-8 lines
-                       Files are relative to the host's current folder.
+                       A shot or dump shows the screen once the program has
+                       answered the steps before it; those that end the script
+                       are written when the program ends. Files are relative
+                       to the host's current folder.
   --max-ticks N        end a headless run that goes on past N ticks (default
                        200000, about three hours of virtual time)
 

@@ -42,11 +42,19 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
     machine.Stop(kTickLimitExitCode, "vkstrt: the run passed the tick limit of " +
                                          std::to_string(max_ticks_) + " ticks (--max-ticks)");
   }
+  if (!started_) {
+    started_ = true;
+    NoteInput(machine);
+  }
   while (next_ < steps_.size() && RunStep(machine, steps_[next_])) {
     ++next_;
     keys_pushed_ = 0;
-    waiting_ = false;
   }
+}
+
+void HeadlessFrontend::NoteInput(vpc::Machine& machine) {
+  input_time_ = machine.clock().Now();
+  input_tick_ = machine.clock().ElapsedTicks();
 }
 
 bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
@@ -56,19 +64,13 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
       // A full buffer holds the step back until the program takes keys.
       while (keys_pushed_ < step.keys.size() && machine.keyboard().Push(step.keys[keys_pushed_])) {
         ++keys_pushed_;
-        input_time_ = machine.clock().Now();
+        NoteInput(machine);
       }
       return keys_pushed_ == step.keys.size();
-    case StepKind::Wait: {
-      const uint64_t now = machine.clock().ElapsedTicks();
-      if (!waiting_) {
-        waiting_ = true;
-        wait_start_tick_ = now;
-      }
-      if (now - wait_start_tick_ < step.ticks) return false;
-      input_time_ = machine.clock().Now();
+    case StepKind::Wait:
+      if (machine.clock().ElapsedTicks() - input_tick_ < step.ticks) return false;
+      NoteInput(machine);
       return true;
-    }
     case StepKind::Shot:
     case StepKind::Text:
       if (machine.clock().Now() <= input_time_) return false;

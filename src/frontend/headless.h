@@ -33,7 +33,8 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   // of machine time before it lets time pass, and it touches the machine
   // (pumping the front-end) all through that work; so such a step is done
   // at the first pump at a later machine time than the last keystroke
-  // pushed, the end of the last wait, or the start of the run.
+  // pushed, the end of the last wait, or the start of the run. It takes no
+  // time itself: a wait after it counts from that same moment.
   void Pump(vpc::Machine& machine) override;
   // The program has ended: writes the shots and text dumps that stand next
   // in the script, since the screen will not change any more. Keys and waits
@@ -53,17 +54,19 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   void Capture(vpc::Machine& machine, const Step& step);
   void WriteShot(vpc::Machine& machine, const Step& step);
   void WriteText(vpc::Machine& machine, const Step& step);
+  void NoteInput(vpc::Machine& machine);
 
   std::vector<Step> steps_;
   uint64_t max_ticks_;
   size_t next_ = 0;
-  // Progress inside the current step: keystrokes pushed so far, or whether
-  // its wait has begun and at which tick.
+  // Keystrokes of the current step pushed so far.
   size_t keys_pushed_ = 0;
-  bool waiting_ = false;
-  uint64_t wait_start_tick_ = 0;
-  // Machine time of the last change the script made for the program to see.
+  // The last moment at which the script changed what the program sees (a
+  // keystroke, the end of a wait, the first pump), as machine time and as
+  // elapsed ticks.
+  bool started_ = false;
   std::chrono::nanoseconds input_time_{0};
+  uint64_t input_tick_ = 0;
 };
 
 }  // namespace frontend

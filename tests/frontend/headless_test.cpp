@@ -20,6 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class HeadlessTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -44,6 +49,14 @@ class HeadlessTest : public testing::Test {
   // Moves the virtual clock to the start of a tick and pumps.
   void PumpAtTick(HeadlessFrontend& frontend, uint64_t tick) {
     machine_->clock().AdvanceTo(machine_->clock().TickStart(tick));
+    frontend.Pump(*machine_);
+  }
+
+  // Pumps, then lets a moment pass and pumps again: what the program does
+  // when it waits, so that due shots and dumps are written.
+  void PumpAndLetTimePass(HeadlessFrontend& frontend) {
+    frontend.Pump(*machine_);
+    machine_->clock().AdvanceTo(machine_->clock().Now() + std::chrono::nanoseconds(1));
     frontend.Pump(*machine_);
   }
 
@@ -153,7 +166,7 @@ TEST_F(HeadlessTest, ShotWritesTheScreenAsPng) {
   machine_->card().SetPaletteEntry(6, 1, 32, 62);
 
   HeadlessFrontend frontend(ParseInputScript("shot " + (folder_ / "s.png").string() + "\n", "s"));
-  PumpAtTick(frontend, 1);
+  PumpAndLetTimePass(frontend);
   int width = 0;
   int height = 0;
   const std::vector<uint8_t> rgb = DecodePng(folder_ / "s.png", width, height);
@@ -173,9 +186,8 @@ TEST_F(HeadlessTest, TextWritesTheTextScreenDump) {
   machine_->console().WriteLine("\x84\xA0");  // Да
   const fs::path file = folder_ / "t.txt";
   HeadlessFrontend frontend(ParseInputScript("text " + file.string() + "\n", "s"));
-  PumpAtTick(frontend, 1);
-  std::ifstream in(file, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PumpAndLetTimePass(frontend);
+  const std::string written = ReadAll(file);
   EXPECT_EQ(written, vpc::TextScreenDump(*machine_));
   EXPECT_TRUE(written.starts_with("Hello\nДа\n")) << written;
 }
@@ -193,10 +205,29 @@ TEST_F(HeadlessTest, ACaptureShowsTheScreenOnceTheProgramLetsTimePass) {
 
   machine_->clock().AdvanceTo(machine_->clock().Now() + std::chrono::nanoseconds(1));
   frontend.Pump(*machine_);
-  std::ifstream in(file, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string written = ReadAll(file);
   EXPECT_TRUE(written.starts_with("got a\n")) << written;
   EXPECT_EQ(Typed(), "b");
+}
+
+TEST_F(HeadlessTest, ACaptureTakesNoTimeOfItsOwn) {
+  // One dump per tick: each wait counts from the moment the dump before it
+  // fell due, not from when the program let time pass.
+  const fs::path first = folder_ / "1.txt";
+  const fs::path second = folder_ / "2.txt";
+  HeadlessFrontend frontend(ParseInputScript(
+      "wait 1\ntext " + first.string() + "\nwait 1\ntext " + second.string() + "\nkey a\n", "s"));
+  PumpAtTick(frontend, 0);
+  PumpAtTick(frontend, 1);
+  machine_->console().WriteLine("tick 1");
+  PumpAtTick(frontend, 2);
+  machine_->console().WriteLine("tick 2");
+  EXPECT_FALSE(fs::exists(second));
+  EXPECT_EQ(Typed(), "");
+  PumpAtTick(frontend, 3);
+  EXPECT_EQ(Typed(), "a");
+  EXPECT_TRUE(ReadAll(first).starts_with("tick 1\n"));
+  EXPECT_TRUE(ReadAll(second).starts_with("tick 1\ntick 2\n"));
 }
 
 TEST_F(HeadlessTest, FinishWritesTheCapturesThatStandNext) {
@@ -222,7 +253,7 @@ TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRun) {
     HeadlessFrontend frontend(
         ParseInputScript(std::string(step) + " " + file.string() + "\n", "s"));
     try {
-      PumpAtTick(frontend, 1);
+      PumpAndLetTimePass(frontend);
       ADD_FAILURE() << "no stop";
     } catch (const vpc::MachineStop& stop) {
       EXPECT_EQ(stop.code, kOutputFileExitCode);

@@ -1,9 +1,17 @@
 // The message tables and the texts of the version line.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/korvn.h"
 #include "dos/cp866_literal.h"
+
+namespace {
+
+constexpr std::string_view kIniErrorRus = u8"Ошибка  при чтении конфиг"_cp866;
+constexpr std::string_view kFontErrorRus = u8"Ошибка при чтении шрифта"_cp866;
+
+}  // namespace
 
 std::string version_text;
 std::string release_date_text;
@@ -25,8 +33,8 @@ const std::array<std::string, 11> MesEng = {
 };
 
 const std::array<std::string, 11> MesRus = {
-    std::string(u8"Ошибка  при чтении конфиг"_cp866),
-    std::string(u8"Ошибка при чтении шрифта"_cp866),
+    std::string(kIniErrorRus),
+    std::string(kFontErrorRus),
     "2",
     "3",
     "4",

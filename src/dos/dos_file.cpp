@@ -21,7 +21,7 @@ std::string_view DosName(std::string_view path) {
   return path.substr(0, std::min(path.size(), kMaxDosName));
 }
 
-void CheckDos(vpc::DosError error, std::source_location where = std::source_location::current()) {
+void CheckDos(vpc::DosError error, CodePlace where = CodePlace::Here()) {
   if (error != vpc::DosError::None) RunErrorFromDos(static_cast<uint16_t>(error), where);
 }
 

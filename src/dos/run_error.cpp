@@ -22,8 +22,8 @@ std::optional<PendingError> pending;
 
 // The same failing call gives the same address on every run and in every
 // build tree: only the file's bare name and the line go into it.
-uint32_t CodeAddress(const std::source_location& where) {
-  std::string_view file = where.file_name();
+uint32_t CodeAddress(const CodePlace& where) {
+  std::string_view file = where.file;
   if (const size_t slash = file.find_last_of("/\\"); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
   }
@@ -34,7 +34,7 @@ uint32_t CodeAddress(const std::source_location& where) {
   };
   for (const char c : file)
     mix(static_cast<uint8_t>(c));
-  for (uint32_t line = where.line(); line != 0; line >>= 8)
+  for (uint32_t line = where.line; line != 0; line >>= 8)
     mix(static_cast<uint8_t>(line));
   return kCodeBase + (hash & kCodeSpanMask);
 }
@@ -92,11 +92,11 @@ std::string InOutErrorText(InOutError error) {
   return "I/O error " + std::to_string(static_cast<unsigned>(error));
 }
 
-void RunError(InOutError error, std::source_location where) {
+void RunError(InOutError error, CodePlace where) {
   throw RunErrorStop{error, CodeAddress(where)};
 }
 
-void RunErrorFromDos(uint16_t dos_error, std::source_location where) {
+void RunErrorFromDos(uint16_t dos_error, CodePlace where) {
   // The runtime reports a DOS failure under the DOS error's own number, so
   // most codes carry over as they are. A device failure keeps its own text:
   // calling a failed write "Disk Full" or a failed read "Read past end of
@@ -129,7 +129,7 @@ void WriteRunErrorReport(const RunErrorStop& stop) {
   }
 }
 
-void SetPendingIoError(InOutError error, std::source_location where) {
+void SetPendingIoError(InOutError error, CodePlace where) {
   // The first error stays: later reads on the way to the check do not hide it.
   if (!pending) pending = PendingError{error, CodeAddress(where)};
 }

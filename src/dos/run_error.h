@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 // Run-time error numbers of the input/output errors. A failure that DOS
@@ -35,6 +34,17 @@ enum class InOutError : uint16_t {
 
 constexpr int kRunErrorExitCode = 217;
 
+// Where in the code a failing call is written, taken as a default argument
+// at the call (std::source_location is missing from compilers still in use).
+struct CodePlace {
+  const char* file = "";
+  uint32_t line = 0;
+  static constexpr CodePlace Here(const char* file = __builtin_FILE(),
+                                  uint32_t line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
 // What is thrown. `address` is the code location of the failed operation as
 // the report shows it.
 struct RunErrorStop {
@@ -45,12 +55,10 @@ struct RunErrorStop {
 // The error text of the report ("File not found", "Invalid input", ...).
 std::string InOutErrorText(InOutError error);
 
-[[noreturn]] void RunError(InOutError error,
-                           std::source_location where = std::source_location::current());
+[[noreturn]] void RunError(InOutError error, CodePlace where = CodePlace::Here());
 
 // Maps an error code of the DOS services (the DosError values) to the stop.
-[[noreturn]] void RunErrorFromDos(uint16_t dos_error,
-                                  std::source_location where = std::source_location::current());
+[[noreturn]] void RunErrorFromDos(uint16_t dos_error, CodePlace where = CodePlace::Here());
 
 // The three lines of the report, each without its line end.
 std::string RunErrorReportLine1(const RunErrorStop& stop);
@@ -62,8 +70,7 @@ void WriteRunErrorReport(const RunErrorStop& stop);
 // An error that a number read leaves pending on the input: a reader that
 // checks at once calls CheckIo() right after the read; otherwise the next
 // byte read of any text file finds it and stops.
-void SetPendingIoError(InOutError error,
-                       std::source_location where = std::source_location::current());
+void SetPendingIoError(InOutError error, CodePlace where = CodePlace::Here());
 void CheckIo();
 // Tests: forget a pending error.
 void ClearPendingIoError();

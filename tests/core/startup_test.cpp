@@ -88,13 +88,14 @@ TEST_F(StartupTest, TextPhaseWithEveryKeyword) {
 }
 
 TEST_F(StartupTest, VersionTextsFollowTheLanguage) {
+  constexpr std::string_view kRussianVersion = u8"версия: 0.6"_cp866;
+  constexpr std::string_view kRussianDate = u8"   дата выпуска: 31.05.2009"_cp866;
   const struct {
     const char* ini;
-    std::string version;
-    std::string release_date;
+    std::string_view version;
+    std::string_view release_date;
   } cases[] = {
-      {"language russian\r\n", std::string(u8"версия: 0.6"_cp866),
-       std::string(u8"   дата выпуска: 31.05.2009"_cp866)},
+      {"language russian\r\n", kRussianVersion, kRussianDate},
       {"language Russian\r\n", "version: 0.6", ""},
       {"language english\r\n", "version: 0.6", ""},
       {"", "version: 0.6", ""},

@@ -47,14 +47,16 @@ class LauncherTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  // A fresh machine whose clock starts at `start`, with the launcher's
-  // modules reset; files on drive C: stay. The console text starts empty.
-  void StartMachine(vpc::DateTime start) {
+  // A fresh machine whose clock starts at `start` and whose video BIOS offers
+  // `vbe`, with the launcher's modules reset; files on drive C: stay. The
+  // console text starts empty.
+  void StartMachine(vpc::DateTime start, vpc::VbeLevel vbe = vpc::VbeLevel::V20) {
     StopMachine();
     vpc::MachineConfig config;
     config.drives['C'] = root_;
     config.clock = vpc::ClockKind::Virtual;
     config.start_time = start;
+    config.vbe = vbe;
     machine_ = std::make_unique<vpc::Machine>(config);
     console_out_.str({});
     machine_->console().SetHostOutput(&console_out_);

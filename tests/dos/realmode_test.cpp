@@ -116,10 +116,7 @@ TEST_F(RealModeTest, WaitOneTickEndsAtTheNextBoundary) {
 }
 
 TEST_F(RealModeTest, WaitOneTickTakesTheMidnightResetAsAChange) {
-  vpc::MachineConfig config;
-  config.start_time = vpc::DateTime{2024, 5, 1, 23, 59, 59};
-  vpc::Machine late(config);
-  vpc::Machine::SetCurrent(&late);
+  StartMachine(vpc::DateTime{2024, 5, 1, 23, 59, 59});
   uint32_t last = BiosTickCount();
   uint32_t now = last;
   int waits = 0;
@@ -132,7 +129,6 @@ TEST_F(RealModeTest, WaitOneTickTakesTheMidnightResetAsAChange) {
   }
   EXPECT_EQ(now, 0u);
   EXPECT_LT(waits, 100);
-  vpc::Machine::SetCurrent(&m());
 }
 
 TEST_F(RealModeTest, VideoModesThroughTheBios) {

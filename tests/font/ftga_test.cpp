@@ -26,11 +26,8 @@ TEST_F(TgaTest, RowOrderComesFromDescriptorBitFive) {
       {0x38, Rows({{1, 2, 3}, {4, 5, 6}})},
   };
   for (const auto& c : cases) {
-    WriteHostFile("p.tga", MakeTga({.width = 3,
-                                    .height = 2,
-                                    .pixels = {1, 2, 3, 4, 5, 6},
-                                    .descriptor = c.descriptor,
-                                    .trailer = {9, 9, 9}}));
+    WriteHostFile("p.tga",
+                  MakeTga(3, 2, {1, 2, 3, 4, 5, 6}, {.descriptor = c.descriptor}, {9, 9, 9}));
     tbarr rows;
     uint16_t w = 0, h = 0;
     TGA256_LoadFromFile("p.tga", rows, w, h);
@@ -49,10 +46,8 @@ TEST_F(TgaTest, ImageIdAndColourMapArePassedOver) {
   for (const Case c : {Case{5, 256, 24}, Case{5, 256, 32}, Case{0, 3, 15}, Case{0, 3, 16},
                        Case{1, 0, 24}, Case{0, 2, 8}}) {
     // Run-length type 9 is read as raw bytes all the same.
-    WriteHostFile("p.tga", MakeTga({.width = 2,
-                                    .height = 2,
-                                    .pixels = {1, 2, 3, 4},
-                                    .descriptor = 0x20,
+    WriteHostFile("p.tga", MakeTga(2, 2, {1, 2, 3, 4},
+                                   {.descriptor = 0x20,
                                     .id_length = c.id_length,
                                     .colour_map_length = c.map_length,
                                     .colour_map_bits = c.map_bits,
@@ -98,7 +93,7 @@ TEST_F(TgaTest, ANewPictureReplacesAnOldLargerOne) {
   std::vector<uint8_t> pixels(16);
   for (int i = 0; i < 16; ++i)
     pixels[i] = static_cast<uint8_t>(100 + i);
-  WriteHostFile("p.tga", MakeTga({.width = 4, .height = 4, .pixels = pixels, .descriptor = 0x20}));
+  WriteHostFile("p.tga", MakeTga(4, 4, pixels, {.descriptor = 0x20}));
   tbarr rows(10, std::vector<uint8_t>(10, 7));
   uint16_t w = 0, h = 0;
   TGA256_LoadFromFile("p.tga", rows, w, h);
@@ -109,7 +104,7 @@ TEST_F(TgaTest, ANewPictureReplacesAnOldLargerOne) {
 }
 
 TEST_F(TgaTest, ZeroSizeReadsNoPixels) {
-  WriteHostFile("p.tga", MakeTga({.width = 5, .height = 0}));
+  WriteHostFile("p.tga", MakeTga(5, 0, {}));
   tbarr rows = Rows({{1}});
   uint16_t w = 1, h = 1;
   TGA256_LoadFromFile("p.tga", rows, w, h);
@@ -117,7 +112,7 @@ TEST_F(TgaTest, ZeroSizeReadsNoPixels) {
   EXPECT_EQ(h, 0);
   EXPECT_TRUE(rows.empty());
 
-  WriteHostFile("p.tga", MakeTga({.width = 0, .height = 2}));
+  WriteHostFile("p.tga", MakeTga(0, 2, {}));
   TGA256_LoadFromFile("p.tga", rows, w, h);
   EXPECT_EQ(rows, tbarr(2));
 }
@@ -133,12 +128,8 @@ void ExpectReadPastEnd(const char* name, tbarr& rows) {
 }
 
 TEST_F(TgaTest, AShortFileEndsTheProgram) {
-  const auto whole = MakeTga({.width = 3,
-                              .height = 2,
-                              .pixels = {1, 2, 3, 4, 5, 6},
-                              .id_length = 2,
-                              .colour_map_length = 2,
-                              .colour_map_bits = 24});
+  const auto whole = MakeTga(3, 2, {1, 2, 3, 4, 5, 6},
+                             {.id_length = 2, .colour_map_length = 2, .colour_map_bits = 24});
   // Cut inside the header, the ID, the colour map and the pixels.
   for (size_t cut : {size_t{10}, size_t{19}, size_t{22}, whole.size() - 1}) {
     WriteHostFile("p.tga", std::vector<uint8_t>(whole.begin(), whole.begin() + cut));
@@ -148,7 +139,7 @@ TEST_F(TgaTest, AShortFileEndsTheProgram) {
 }
 
 TEST_F(TgaTest, AnOversizeHeaderIsRefusedBeforeAnythingIsReserved) {
-  WriteHostFile("p.tga", MakeTga({.width = 65535, .height = 65535, .pixels = {1, 2, 3}}));
+  WriteHostFile("p.tga", MakeTga(65535, 65535, {1, 2, 3}));
   tbarr rows = Rows({{7, 8}});
   ExpectReadPastEnd("p.tga", rows);
   EXPECT_EQ(rows, Rows({{7, 8}}));

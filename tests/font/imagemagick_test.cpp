@@ -19,10 +19,6 @@ class ImageToolTest : public ScreenTest {
       GTEST_SKIP() << "ImageMagick's convert is not installed";
     }
   }
-  void TearDown() override {
-    settings.dir.clear();
-    ScreenTest::TearDown();
-  }
 
   // A PPM of w x h whose colours are all different per channel and row.
   void WritePpm(const std::string& name, int w, int h, int colours) {
@@ -46,7 +42,7 @@ class ImageToolTest : public ScreenTest {
   // the picture is turned upright first.
   std::string ToolColours(const std::string& name) {
     Convert(name + " -auto-orient -depth 8 rgb:colours.rgb");
-    return ReadHostFile("colours.rgb");
+    return ReadFile("colours.rgb");
   }
 };
 
@@ -80,7 +76,7 @@ TEST_F(ImageToolTest, TgaIndexesMapThroughTheFilesColourMapToTheToolsColours) {
   WritePpm("small.ppm", 7, 5, 30);
   for (const char* orient : {"BottomLeft", "TopLeft"}) {
     Convert(std::string("small.ppm -orient ") + orient + " -type Palette -compress none g.tga");
-    const std::string file = ReadHostFile("g.tga");
+    const std::string file = ReadFile("g.tga");
     const std::string colours = ToolColours("g.tga");
     tbarr rows;
     uint16_t w = 0, h = 0;

@@ -18,10 +18,6 @@ class PictureTest : public ScreenTest {
     ScreenTest::SetUp();
     settings.dir = "res";
   }
-  void TearDown() override {
-    settings.dir.clear();
-    ScreenTest::TearDown();
-  }
   void FillDac(uint8_t v) {
     for (uint16_t i = 0; i < 256; ++i)
       VGA_Palette_ChangeColor(i, v, v, v);

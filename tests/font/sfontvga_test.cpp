@@ -20,8 +20,7 @@ class FontTest : public ScreenTest {
       for (uint16_t x = 0; x < w; ++x)
         pixels.push_back(value(x, y));
     }
-    WriteHostFile("font/" + name,
-                  MakeTga({.width = w, .height = h, .pixels = pixels, .descriptor = 0x20}));
+    WriteHostFile("font/" + name, MakeTga(w, h, pixels, {.descriptor = 0x20}));
   }
   void WriteGlyphFile(const std::string& name, uint16_t w, uint16_t h, uint8_t base) {
     WriteGlyph(name, w, h,
@@ -85,7 +84,9 @@ TEST_F(FontTest, ACodeAboveTheTableIsIgnored) {
   EXPECT_EQ(font.glyphs[65].width, 7);
   EXPECT_EQ(font.glyphs[66].width, 7);
   for (int code = 1; code < 256; ++code) {
-    if (code != 65 && code != 66) EXPECT_TRUE(font.glyphs[code].bitmap.empty()) << code;
+    if (code != 65 && code != 66) {
+      EXPECT_TRUE(font.glyphs[code].bitmap.empty()) << code;
+    }
   }
 }
 

@@ -29,7 +29,7 @@ TEST_P(VbeReportTest, LauncherCallWritesTheReportAndEndsInMode13h) {
   StartMachine(GetParam().vbe);
   TVesaScreen screen;
   EXPECT_TRUE(screen.Init(TVbeMemMode::VGA, 0));
-  EXPECT_EQ(ReadHostFile("Vbe.log"), GetParam().report);
+  EXPECT_EQ(ReadFile("Vbe.log"), GetParam().report);
 
   EXPECT_EQ(m().card().display().bios_mode, 0x13);
   EXPECT_EQ(VBE_Get_Width(), 320);
@@ -74,7 +74,7 @@ TEST_F(VideoTest, EveryRequestedModelEndsInMode13h) {
   screen.Init(TVbeMemMode::LFB, 0x101);
   EXPECT_EQ(VBE_Get_Memory_Mode(), TVbeMemMode::VGA);
   EXPECT_EQ(m().card().display().bios_mode, 0x13);
-  EXPECT_EQ(ReadHostFile("Vbe.log"),
+  EXPECT_EQ(ReadFile("Vbe.log"),
             kHeader + Lines({u8"Стандарт Vbe 2.0 поддерживается"_cp866}) + kVgaTail);
 }
 
@@ -84,7 +84,7 @@ TEST_F(VideoTest, AnEarlierQueryFailureStaysInForce) {
   video.VesaErrorCode = 1;
   TVesaScreen screen;
   screen.Init(TVbeMemMode::VGA, 0);
-  EXPECT_EQ(ReadHostFile("Vbe.log"),
+  EXPECT_EQ(ReadFile("Vbe.log"),
             kHeader + Lines({u8"Стандарт Vbe 2.0 поддерживается"_cp866,
                              u8"Стандарт VBE не поддерживается, включение видеорежима VGA"_cp866,
                              u8"Видеорежим номер: 13h 320x200x1"_cp866}));
@@ -103,7 +103,7 @@ TEST_F(VideoTest, InitTruncatesTheReport) {
   TVesaScreen screen;
   screen.Init(TVbeMemMode::VGA, 0);
   screen.Init(TVbeMemMode::VGA, 0);
-  EXPECT_EQ(ReadHostFile("Vbe.log"),
+  EXPECT_EQ(ReadFile("Vbe.log"),
             kHeader + Lines({u8"Стандарт Vbe 2.0 поддерживается"_cp866}) + kVgaTail);
 }
 
@@ -121,7 +121,7 @@ TEST_F(VideoTest, NoMemoryForTheControllerQueryHalts) {
   EXPECT_EQ(m().card().display().bios_mode, 0x03);
   video.VbeLog.Flush();
   EXPECT_EQ(
-      ReadHostFile("Vbe.log"),
+      ReadFile("Vbe.log"),
       kHeader +
           Lines(
               {u8"Ошибка: Ошибка распределения памяти режима реальных адресов. Завершение программы"_cp866}));
@@ -137,7 +137,7 @@ TEST_F(VideoTest, NoMemoryForTheModeQueryHalts) {
             std::string::npos);
   video.VbeLog.Flush();
   EXPECT_EQ(
-      ReadHostFile("Vbe.log"),
+      ReadFile("Vbe.log"),
       Lines(
           {u8"Ошибка: Ошибка распределения памяти реального режима. Завершение программы"_cp866}));
 }

@@ -346,4 +346,11 @@ Exit codes:
 )";
 }
 
+std::vector<std::string_view> OptionNames() {
+  std::vector<std::string_view> names;
+  for (const OptionInfo& info : kOptions)
+    names.push_back(info.name);
+  return names;
+}
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine_config.h"
@@ -54,5 +55,8 @@ vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);
 
 // The text of --help.
 std::string HelpText();
+
+// Every option name the parser accepts ("--drive", "-h", ...).
+std::vector<std::string_view> OptionNames();
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // host_options.cpp belongs to the vkstrt program itself, which is no library
 // the tests could link, so it is compiled into this test.
-#include "app/host_options.cpp"
+#include "app/host_options.h"
 
 #include <gtest/gtest.h>
 
@@ -169,8 +169,8 @@ TEST(HostOptionsHelp, DocumentsEveryOption) {
     }
     return false;
   };
-  for (const OptionInfo& info : kOptions)
-    EXPECT_TRUE(documented(info.name)) << info.name;
+  for (std::string_view name : OptionNames())
+    EXPECT_TRUE(documented(name)) << name;
 }
 
 }  // namespace

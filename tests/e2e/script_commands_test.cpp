@@ -11,10 +11,10 @@ namespace {
 
 using e2e::LauncherFolder;
 
-const std::string kMakeFolder(u8"[script]: Создание каталога: "_cp866);
-const std::string kRemoveFolder(u8"[script]: Удаление каталога: "_cp866);
-const std::string kDeleteFile(u8"[script]: удаление файла: "_cp866);
-const std::string kShowSprite(u8"[script]: вывод спрайта: "_cp866);
+constexpr std::string_view kMakeFolder = u8"[script]: Создание каталога: "_cp866;
+constexpr std::string_view kRemoveFolder = u8"[script]: Удаление каталога: "_cp866;
+constexpr std::string_view kDeleteFile = u8"[script]: удаление файла: "_cp866;
+constexpr std::string_view kShowSprite = u8"[script]: вывод спрайта: "_cp866;
 
 TEST(ScriptCommands, AnInstallScriptLogsEachCommandAndChangesTheFiles) {
   const LauncherFolder folder("script_install");
@@ -31,10 +31,10 @@ TEST(ScriptCommands, AnInstallScriptLogsEachCommandAndChangesTheFiles) {
 
   const std::string log = folder.Read("Vkstartr.log");
   const std::string expected =
-      "[script]: Running Script: res\\script\\a.txt\r\n" + kMakeFolder +
-      "game\r\n[script]: copying file addon\\level.dat to game\\level.dat\r\n" + kShowSprite +
-      "s.tga\r\n" + kDeleteFile + "addon\\level.dat\r\n" + kRemoveFolder +
-      "addon\r\n[script]: end\r\n";
+      "[script]: Running Script: res\\script\\a.txt\r\n" + std::string(kMakeFolder) +
+      "game\r\n[script]: copying file addon\\level.dat to game\\level.dat\r\n" +
+      std::string(kShowSprite) + "s.tga\r\n" + std::string(kDeleteFile) + "addon\\level.dat\r\n" +
+      std::string(kRemoveFolder) + "addon\r\n[script]: end\r\n";
   EXPECT_NE(log.find(expected), std::string::npos) << log;
 }
 

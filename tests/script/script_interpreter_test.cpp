@@ -15,13 +15,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+constexpr std::string_view kMadeX = u8"[script]: Создание каталога: x"_cp866;
+constexpr std::string_view kDeletedEnd = u8"[script]: удаление файла: end"_cp866;
+
 TEST_F(ScriptTest, TheRunEndsWithTheEndLineOnlyWhenTheFileIsUsedUpAtACommandBoundary) {
-  const std::string made_x(u8"[script]: Создание каталога: x"_cp866);
   struct Case {
     const char* name;
     std::string script;
     Lines logged;
   };
+  const std::string made_x(kMadeX);
   const std::vector<Case> cases = {
       {"empty", "", {"[script]: end"}},
       {"end of file mark", std::string("\x1A") + "mkdir y", {"[script]: end"}},
@@ -62,8 +65,7 @@ TEST_F(ScriptTest, ArgumentsPastTheEndOfTheFileReadAsEnd) {
   WriteFile("end", "doomed");
   Run("del");
   EXPECT_FALSE(FileExists("end"));
-  EXPECT_EQ(Logged(),
-            (Lines{std::string(u8"[script]: удаление файла: end"_cp866), "[script]: end"}));
+  EXPECT_EQ(Logged(), (Lines{std::string(kDeletedEnd), "[script]: end"}));
 }
 
 TEST_F(ScriptTest, WaitCountsTickChangesAtPoint054SecondsEach) {

@@ -9,6 +9,7 @@
 
 #include "app/host_options.h"
 #include "core/korvn.h"
+#include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
@@ -45,6 +46,8 @@ int RunLauncher(vpc::MachineConfig config, std::vector<frontend::Step> steps, ui
   vpc::Machine machine(std::move(config));
   machine.SetFrontend(&headless);
   vpc::Machine::SetCurrent(&machine);
+  // The DPMI start-up hands the program its selector for the first megabyte.
+  StartRealModeServices();
 
   int exit_code = 0;
   bool machine_stopped = false;

@@ -43,10 +43,12 @@ void Report(std::string_view line) {
 }
 
 // No conventional memory for a BIOS query: the program cannot go on. The
-// report is left as it stands, not closed.
+// report is not closed, but its lines are flushed so that the reason for the
+// stop reaches the file instead of dying in the buffer.
 [[noreturn]] void StopWithoutLowMem(std::string_view report_line) {
   WriteLn("Error while allocating real mode memory. halting");
   Report(report_line);
+  video.VbeLog.Flush();
   Halt(0);
 }
 

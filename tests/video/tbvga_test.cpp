@@ -119,7 +119,7 @@ TEST_F(VideoTest, NoMemoryForTheControllerQueryHalts) {
   EXPECT_NE(ConsoleText().find("Error while allocating real mode memory. halting"),
             std::string::npos);
   EXPECT_EQ(m().card().display().bios_mode, 0x03);
-  video.VbeLog.Flush();
+  // The report line is on disk although the program ended without closing it.
   EXPECT_EQ(
       ReadFile("Vbe.log"),
       kHeader +
@@ -135,7 +135,6 @@ TEST_F(VideoTest, NoMemoryForTheModeQueryHalts) {
   EXPECT_THROW(screen.GetModeInfo(0x101), vpc::ProgramExit);
   EXPECT_NE(ConsoleText().find("Error while allocating real mode memory. halting"),
             std::string::npos);
-  video.VbeLog.Flush();
   EXPECT_EQ(
       ReadFile("Vbe.log"),
       Lines(

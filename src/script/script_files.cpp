@@ -1,5 +1,4 @@
 // The file, folder and program commands: copy, del, mkdir, rmdir, exec, exec1.
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -41,10 +40,11 @@ ProgramPlace SplitProgramName(std::string_view program) {
 }
 
 void ChangeToFolder(std::string_view folder) {
-  if (folder.size() >= 2 && folder[1] == ':' &&
-      std::isalpha(static_cast<unsigned char>(folder[0]))) {
-    const auto letter = static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])));
-    DosSetDrive(static_cast<uint8_t>(letter - 'A'));
+  // A drive letter in either case.
+  std::string letter(folder.substr(0, 1));
+  ALowCase(letter);
+  if (folder.size() >= 2 && folder[1] == ':' && letter[0] >= 'a' && letter[0] <= 'z') {
+    DosSetDrive(static_cast<uint8_t>(letter[0] - 'a'));
     // "D:" alone names the drive's current folder: nothing more to change.
     if (folder.size() == 2) return;
   }

@@ -175,7 +175,8 @@ class ProgramTest : public ScriptTest {
 
 TEST_F(ProgramTest, Exec1RunsTheProgramFromItsFolderInTextModeAndComesBackInMode13hWithTheRamps) {
   HostProgram("GAME/run.sh");
-  for (const char* program : {"GAME\\run.sh", "C:\\GAME\\run.sh", "\\GAME\\run.sh"}) {
+  for (const char* program :
+       {"GAME\\run.sh", "C:\\GAME\\run.sh", "c:\\GAME\\run.sh", "\\GAME\\run.sh"}) {
     SCOPED_TRACE(program);
     std::filesystem::remove(root() / "GAME/where.txt");
     Run(std::string("exec1 ") + program + " \"-skip intro\"\r\n");

@@ -3,6 +3,7 @@
 #include "app/host_options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,7 +17,10 @@ namespace fs = std::filesystem;
 class HostOptionsTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "host_options_test";
+    // Tests run in parallel processes: each takes a folder of its own.
+    root_ = fs::path(testing::TempDir()) /
+            ("host_options_test-" + std::to_string(::getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "game" / "Data");
     env_.current_folder = root_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -68,7 +69,7 @@ class ScreenCaptureTest : public testing::MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     dir_ = fs::temp_directory_path() /
-           ("screen_capture_test_" +
+           ("screen_capture_test_" + std::to_string(::getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
   }

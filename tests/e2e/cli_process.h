@@ -34,7 +34,8 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& byte
 
 // A fresh empty folder under the test's temporary folder.
 inline std::filesystem::path FreshFolder(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

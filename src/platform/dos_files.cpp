@@ -13,6 +13,7 @@
 
 #include "platform/cp866.h"
 #include "platform/dos_exec.h"
+#include "platform/dos_faults.h"
 #include "platform/dos_path.h"
 
 namespace vpc {
@@ -49,6 +50,7 @@ class UniqueFd {
 struct OpenFile {
   UniqueFd fd;
   OpenAccess access = OpenAccess::Read;
+  std::string name;  // bare DOS name, for the fault plan
 };
 
 struct HostInfo {
@@ -141,6 +143,16 @@ struct Dos::Impl {
   std::map<char, Drive> drives;
   char current = 'C';
   std::array<std::optional<OpenFile>, kMaxOpenFiles> files;
+  std::shared_ptr<FaultPlan> faults;
+
+  // The fault plan's verdict on a call that is about to reach the disk.
+  DosError Fault(FaultOp op, std::string_view name) const {
+    return faults ? faults->Check(op, name) : DosError::None;
+  }
+  bool FaultReadOnly(std::string_view name) const { return faults && faults->IsReadOnly(name); }
+  static std::string_view BareName(const Resolved& r) {
+    return r.names.empty() ? std::string_view() : std::string_view(r.names.back());
+  }
 
   // The host name of `name` (CP866) in `dir`: the exact name when it exists,
   // else the first (in host byte order) that matches blind to case.
@@ -232,10 +244,10 @@ struct Dos::Impl {
     return r.info.exists && r.info.is_dir ? DosError::AccessDenied : DosError::PathNotFound;
   }
 
-  DosError AddFile(UniqueFd fd, OpenAccess access, uint16_t& handle) {
+  DosError AddFile(UniqueFd fd, OpenAccess access, std::string_view name, uint16_t& handle) {
     for (size_t i = 0; i < files.size(); ++i) {
       if (!files[i]) {
-        files[i] = OpenFile{std::move(fd), access};
+        files[i] = OpenFile{std::move(fd), access, std::string(name)};
         handle = static_cast<uint16_t>(kFirstHandle + i);
         return DosError::None;
       }
@@ -281,14 +293,18 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
   if (r.names_folder) return Impl::FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
   if (r.info.is_dir) return DosError::AccessDenied;
-  if (access != OpenAccess::Read && r.info.read_only) return DosError::AccessDenied;
+  const std::string_view name = Impl::BareName(r);
+  if (access != OpenAccess::Read && (r.info.read_only || impl_->FaultReadOnly(name))) {
+    return DosError::AccessDenied;
+  }
   if (!impl_->HasFreeHandle()) return DosError::TooManyOpenFiles;
+  if (const DosError e = impl_->Fault(FaultOp::Open, name); e != DosError::None) return e;
   const int mode = access == OpenAccess::Read    ? O_RDONLY
                    : access == OpenAccess::Write ? O_WRONLY
                                                  : O_RDWR;
   UniqueFd fd(::open(r.host.c_str(), mode | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) return FromErrno(errno, DosError::FileNotFound);
-  return impl_->AddFile(std::move(fd), access, handle);
+  return impl_->AddFile(std::move(fd), access, name, handle);
 }
 
 DosError Dos::Create(std::string_view path, uint16_t& handle) {
@@ -296,12 +312,16 @@ DosError Dos::Create(std::string_view path, uint16_t& handle) {
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
   if (r.names_folder) return Impl::FolderAsFile(r);
-  if (r.info.exists && (r.info.is_dir || r.info.read_only)) return DosError::AccessDenied;
+  const std::string_view name = Impl::BareName(r);
+  if (r.info.exists && (r.info.is_dir || r.info.read_only || impl_->FaultReadOnly(name))) {
+    return DosError::AccessDenied;
+  }
   if (IsWriteProtectedFolder(r.host.parent_path())) return DosError::AccessDenied;
   if (!impl_->HasFreeHandle()) return DosError::TooManyOpenFiles;
+  if (const DosError e = impl_->Fault(FaultOp::Create, name); e != DosError::None) return e;
   UniqueFd fd(::open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (fd.get() < 0) return FromErrno(errno, DosError::PathNotFound);
-  return impl_->AddFile(std::move(fd), OpenAccess::ReadWrite, handle);
+  return impl_->AddFile(std::move(fd), OpenAccess::ReadWrite, name, handle);
 }
 
 DosError Dos::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got) {
@@ -309,6 +329,7 @@ DosError Dos::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got)
   OpenFile* file = impl_->File(handle);
   if (!file) return DosError::InvalidHandle;
   if (file->access == OpenAccess::Write) return DosError::AccessDenied;
+  if (const DosError e = impl_->Fault(FaultOp::Read, file->name); e != DosError::None) return e;
   auto* out = static_cast<uint8_t*>(buffer);
   while (got < count) {
     const ssize_t n = ::read(file->fd.get(), out + got, count - got);
@@ -333,6 +354,8 @@ DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_
     if (position < 0 || ::ftruncate(fd, position) != 0) return DosError::WriteFault;
     return DosError::None;
   }
+  if (const DosError e = impl_->Fault(FaultOp::Write, file->name); e != DosError::None) return e;
+  if (impl_->faults) count = impl_->faults->Room(file->name, count);
   const auto* in = static_cast<const uint8_t*>(buffer);
   while (written < count) {
     const ssize_t n = ::write(fd, in + written, count - written);
@@ -358,8 +381,10 @@ DosError Dos::Seek(uint16_t handle, uint32_t offset_from_start) {
 DosError Dos::Close(uint16_t handle) {
   OpenFile* file = impl_->File(handle);
   if (!file) return DosError::InvalidHandle;
+  const DosError fault = impl_->Fault(FaultOp::Close, file->name);
   const int result = file->fd.Close();
   impl_->files[handle - kFirstHandle].reset();
+  if (fault != DosError::None) return fault;
   return result == 0 ? DosError::None : DosError::WriteFault;
 }
 
@@ -369,8 +394,12 @@ DosError Dos::Delete(std::string_view path) {
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
   if (r.names_folder) return Impl::FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
-  if (r.info.is_dir || r.info.read_only) return DosError::AccessDenied;
+  const std::string_view name = Impl::BareName(r);
+  if (r.info.is_dir || r.info.read_only || impl_->FaultReadOnly(name)) {
+    return DosError::AccessDenied;
+  }
   if (IsWriteProtectedFolder(r.host.parent_path())) return DosError::AccessDenied;
+  if (const DosError e = impl_->Fault(FaultOp::Delete, name); e != DosError::None) return e;
   if (::unlink(r.host.c_str()) != 0) return FromErrno(errno, DosError::FileNotFound);
   return DosError::None;
 }
@@ -514,6 +543,10 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   HostLaunch launch;
   if (const DosError e = PlanLaunch(r.host, args, launch); e != DosError::None) return e;
   return RunAndWait(launch, working.host, exit_code, while_waiting);
+}
+
+void Dos::SetFaultPlan(std::shared_ptr<FaultPlan> plan) {
+  impl_->faults = std::move(plan);
 }
 
 std::optional<std::filesystem::path> Dos::HostPath(std::string_view dos_path) const {

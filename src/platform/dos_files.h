@@ -78,6 +78,8 @@ struct DosSearch {
 // alive while a started program runs.
 using WhileWaiting = std::function<void()>;
 
+class FaultPlan;  // platform/dos_faults.h
+
 class Dos {
  public:
   Dos(std::map<char, std::filesystem::path> drives, std::string_view start);
@@ -123,6 +125,9 @@ class Dos {
   // The host file that a DOS path names (whether or not it exists), or
   // nullopt when the path lies outside every mapped drive.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_path) const;
+
+  // Faults to meet from now on (tests); nullptr for none.
+  void SetFaultPlan(std::shared_ptr<FaultPlan> plan);
 
  private:
   struct Impl;

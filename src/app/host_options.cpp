@@ -25,6 +25,12 @@ enum class Option {
   Input,
   MaxTicks,
   DosRunner,
+  TraceFrames,
+  Aspect,
+  IntegerScaling,
+  Scale,
+  Fullscreen,
+  ScreenshotDir,
   Help,
   Version
 };
@@ -36,7 +42,7 @@ struct OptionInfo {
 };
 
 // clang-format off
-constexpr std::array<OptionInfo, 12> kOptions{{
+constexpr std::array<OptionInfo, 18> kOptions{{
     {"--drive", Option::Drive, true},
     {"--start", Option::Start, true},
     {"--time", Option::Time, true},
@@ -46,12 +52,18 @@ constexpr std::array<OptionInfo, 12> kOptions{{
     {"--input", Option::Input, true},
     {"--max-ticks", Option::MaxTicks, true},
     {"--dos-runner", Option::DosRunner, true},
+    {"--trace-frames", Option::TraceFrames, true},
+    {"--aspect", Option::Aspect, true},
+    {"--integer-scaling", Option::IntegerScaling, false},
+    {"--scale", Option::Scale, true},
+    {"--fullscreen", Option::Fullscreen, false},
+    {"--screenshot-dir", Option::ScreenshotDir, true},
     {"--help", Option::Help, false},
     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
 }};
 // clang-format on
-static_assert(kOptions.size() == 12);
+static_assert(kOptions.size() == 18);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -222,6 +234,38 @@ class Parser {
       case Option::DosRunner:
         options_.machine.dos_runner = value;
         break;
+      case Option::TraceFrames:
+        if (value.empty()) Bad(name, value, "needs a file name");
+        options_.trace_frames = HostPath(value);
+        break;
+      case Option::Aspect:
+        if (value == "on") {
+          options_.window.aspect = true;
+        } else if (value == "off") {
+          options_.window.aspect = false;
+        } else {
+          Bad(name, value, "the aspect correction is on or off");
+        }
+        break;
+      case Option::IntegerScaling:
+        options_.window.integer_scaling = true;
+        break;
+      case Option::Scale: {
+        const std::optional<int> scale = value.size() <= 2 ? Digits(value) : std::nullopt;
+        if (!scale || *scale < 1 || *scale > kMaxWindowScale) {
+          Bad(name, value, "the scale is a whole number from 1 to " +
+                               std::to_string(kMaxWindowScale));
+        }
+        options_.window.scale = *scale;
+        break;
+      }
+      case Option::Fullscreen:
+        options_.window.fullscreen = true;
+        break;
+      case Option::ScreenshotDir:
+        if (value.empty()) Bad(name, value, "needs a folder name");
+        options_.window.screenshot_folder = env_.current_folder / HostPath(value);
+        break;
       case Option::Help:
       case Option::Version:
         break;
@@ -247,6 +291,8 @@ class Parser {
   void Finish() {
     vpc::MachineConfig& machine = options_.machine;
     if (!machine.drives.contains('C')) machine.drives['C'] = env_.current_folder;
+    if (options_.window.screenshot_folder.empty())
+      options_.window.screenshot_folder = env_.current_folder / "screenshots";
     if (!video_given_)
       options_.video = env_.display_available ? VideoKind::Window : VideoKind::Headless;
     if (!start_) return;
@@ -311,9 +357,10 @@ The virtual PC:
 The front-end:
   --video window|headless
                        show the screen in a window, or run without one
-                       (default: window when DISPLAY or WAYLAND_DISPLAY is set,
-                       else headless)
-  --input FILE         input script for a headless run, UTF-8, one step a line;
+                       (default: window when DISPLAY or WAYLAND_DISPLAY is set
+                       and a window opens there, else headless)
+  --input FILE         input script, UTF-8, one step a line (in a window run
+                       its steps come on top of the window's own input);
                        a line whose first non-blank character is # is a comment:
                          key NAME   one keystroke: a character as typed (H, Д)
                                     or Enter, Esc, Space, Tab, Backspace, Up,
@@ -330,6 +377,28 @@ The front-end:
                        to the host's current folder.
   --max-ticks N        end a headless run that goes on past N ticks (default
                        200000, about three hours of virtual time)
+  --trace-frames FILE  diagnostics: write a line to FILE for every frame the
+                       front-end presents and every key it receives, with
+                       the time in microseconds (for latency measurements)
+
+The window:
+  --scale N            open the window at N times 320x200 as shown (1 to 8,
+                       default 3: 960x720 with the aspect correction), smaller
+                       when the screen is too small; the window is resizable
+  --aspect on|off      on: show every mode at 4:3 as the monitors of the time
+                       did, 320x200 with pixels 1.2 times as tall as wide
+                       (the default); off: square pixels
+  --integer-scaling    scale the picture by whole multiples only
+  --fullscreen         start in full screen
+  --screenshot-dir DIR where screenshots go (default: the folder "screenshots"
+                       in the host's current folder, made when the first is
+                       taken)
+  Keys typed in the window reach the program as BIOS keystrokes, except:
+    Alt+Enter               toggle full screen
+    Ctrl+F12, Print Screen  write a screenshot (vkstrt-0001.png, ...; F12
+                            alone belongs to the program)
+  A game controller drives the menu: D-pad or left stick up and down, A for
+  Enter, B for Escape. Closing the window ends vkstrt at once (exit code 0).
 
   -h, --help           show this text and exit
   --version            show the program name and version and exit

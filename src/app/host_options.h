@@ -21,6 +21,18 @@ constexpr int kUsageExitCode = 2;
 
 enum class VideoKind { Window, Headless };
 
+constexpr int kMaxWindowScale = 8;
+
+// How the window shows the screen (ignored in a headless run).
+struct WindowChoices {
+  bool aspect = true;  // 4:3
+  bool integer_scaling = false;
+  int scale = 3;
+  bool fullscreen = false;
+  // Absolute: the host's current folder's "screenshots" unless given.
+  std::filesystem::path screenshot_folder;
+};
+
 // What the options read depends on from the host, passed in so that the
 // parsing can be tested.
 struct HostEnvironment {
@@ -37,6 +49,9 @@ struct HostOptions {
   std::optional<vpc::ClockKind> clock;
   std::optional<std::filesystem::path> input;
   uint64_t max_ticks = 200000;
+  // Diagnostics: where the front-end records its presented frames and keys.
+  std::optional<std::filesystem::path> trace_frames;
+  WindowChoices window;
 };
 
 enum class Request { Run, Help, Version, Error };

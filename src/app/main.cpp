@@ -11,6 +11,7 @@
 #include "core/korvn.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
+#include "frontend/frame_trace.h"
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
 #include "platform/machine.h"
@@ -101,6 +102,14 @@ int main(int argc, char** argv) {
   app::HostOptions& options = parsed.options;
   const app::VideoKind video = AvailableVideo(options.video);
   options.machine.clock = app::ClockFor(options, video);
+
+  if (options.trace_frames) {
+    std::string error;
+    if (!frontend::StartFrameTrace(*options.trace_frames, error)) {
+      std::cerr << "vkstrt: --trace-frames: " << error << '\n';
+      return app::kUsageExitCode;
+    }
+  }
 
   std::vector<frontend::Step> steps;
   if (options.input) {

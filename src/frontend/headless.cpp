@@ -1,12 +1,14 @@
 #include "frontend/headless.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "frontend/frame_trace.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
 
@@ -17,6 +19,14 @@ std::filesystem::path FromCurrentFolder(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(file, error);
   return error ? file : absolute;
+}
+
+// "scan:ascii" in hex, one word for the frame trace.
+void TraceKeyStroke(const vpc::KeyStroke& key) {
+  if (!FrameTraceActive()) return;
+  char name[8];
+  std::snprintf(name, sizeof name, "%02x:%02x", key.scan, key.ascii);
+  TraceKey(name);
 }
 
 std::string Describe(const Step& step) {
@@ -46,6 +56,13 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
     started_ = true;
     NoteInput(machine);
   }
+  // Without a screen, a frame counts as presented at the first pump that
+  // sees the card changed; it shows what the program drew before the input
+  // that this pump delivers.
+  if (FrameTraceActive() && machine.card().generation() != traced_generation_) {
+    traced_generation_ = machine.card().generation();
+    TraceFrame(machine);
+  }
   while (next_ < steps_.size() && RunStep(machine, steps_[next_])) {
     ++next_;
     keys_pushed_ = 0;
@@ -63,6 +80,7 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
     case StepKind::Type:
       // A full buffer holds the step back until the program takes keys.
       while (keys_pushed_ < step.keys.size() && machine.keyboard().Push(step.keys[keys_pushed_])) {
+        TraceKeyStroke(step.keys[keys_pushed_]);
         ++keys_pushed_;
         NoteInput(machine);
       }

@@ -67,6 +67,8 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   bool started_ = false;
   std::chrono::nanoseconds input_time_{0};
   uint64_t input_tick_ = 0;
+  // The card's generation when the frame trace last saw it.
+  uint64_t traced_generation_ = UINT64_MAX;
 };
 
 }  // namespace frontend

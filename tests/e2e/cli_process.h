@@ -41,15 +41,15 @@ inline std::filesystem::path FreshFolder(const std::string& name) {
   return folder;
 }
 
-// Runs vkstrt with `args` in `working_folder`; output is captured in files
-// beside that folder, so that the folder holds only what the run makes.
-inline RunResult RunVkstrt(const std::vector<std::string>& args,
-                           const std::filesystem::path& working_folder,
-                           std::chrono::seconds timeout = std::chrono::seconds(60)) {
+// Runs the program `binary` with `args` in `working_folder`; output is
+// captured in files beside that folder, so that the folder holds only what
+// the run makes.
+inline RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                            const std::filesystem::path& working_folder,
+                            std::chrono::seconds timeout = std::chrono::seconds(60)) {
   const std::filesystem::path capture =
       working_folder.parent_path() / (working_folder.filename().string() + ".capture");
   std::filesystem::create_directories(capture);
-  const std::string binary = VK_BINARY_DIR "/vkstrt";
   std::vector<std::string> argv_strings{binary};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -88,6 +88,13 @@ inline RunResult RunVkstrt(const std::vector<std::string>& args,
   result.err = ReadFile(err_path);
   std::filesystem::remove_all(capture);
   return result;
+}
+
+// Runs the built vkstrt (see RunProgram).
+inline RunResult RunVkstrt(const std::vector<std::string>& args,
+                           const std::filesystem::path& working_folder,
+                           std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  return RunProgram(VK_BINARY_DIR "/vkstrt", args, working_folder, timeout);
 }
 
 }  // namespace e2e

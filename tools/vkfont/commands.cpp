@@ -1,0 +1,267 @@
+#include "commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_file.h"
+#include "dos/realmode.h"
+#include "dos/run_error.h"
+#include "font/sfontvga_fixed.h"
+#include "host_files.h"
+#include "platform/cp866.h"
+#include "platform/machine.h"
+#include "platform/screen_capture.h"
+#include "platform/stop.h"
+
+namespace vkfont {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kMargin = 4;
+constexpr int kLineGap = 2;
+constexpr int kDacMax = 63;
+
+int Fail(const std::string& message) {
+  std::cout.flush();
+  std::cerr << "vkfont: " << message << '\n';
+  return kFailureExitCode;
+}
+
+// The machine the font code runs on, current while this object lives.
+class FontMachine {
+ public:
+  explicit FontMachine(const DriveMap& drives) : machine_(Config(drives)) {
+    vpc::Machine::SetCurrent(&machine_);
+    StartRealModeServices();
+  }
+  ~FontMachine() { vpc::Machine::SetCurrent(nullptr); }
+  FontMachine(const FontMachine&) = delete;
+  FontMachine& operator=(const FontMachine&) = delete;
+
+  vpc::Machine& machine() { return machine_; }
+
+ private:
+  static vpc::MachineConfig Config(const DriveMap& drives) {
+    vpc::MachineConfig config;
+    config.drives = drives.drives();
+    config.start = "C:\\";
+    config.clock = vpc::ClockKind::Virtual;
+    return config;
+  }
+  vpc::Machine machine_;
+};
+
+// DOS names for the host files, in order, with their folders mapped.
+bool MapFiles(const std::vector<fs::path>& files, DriveMap& drives, std::vector<std::string>& names,
+              std::string& error) {
+  for (const fs::path& file : files) {
+    std::string name;
+    if (!drives.Add(file, name, error)) return false;
+    names.push_back(name);
+  }
+  return true;
+}
+
+std::string StopText(const RunErrorStop& stop) {
+  return InOutErrorText(stop.error) + " (run-time error " +
+         std::to_string(static_cast<int>(stop.error)) + ")";
+}
+
+// --- sample ----------------------------------------------------------------
+
+void SetPalette(vpc::VideoCard& card, Palette palette) {
+  switch (palette) {
+    case Palette::Vga:
+      return;  // as the mode set left it
+    case Palette::Grey:
+      for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<uint8_t>(i * kDacMax / 255);
+        card.SetPaletteEntry(static_cast<uint8_t>(i), v, v, v);
+      }
+      return;
+    case Palette::Ramps:
+      // Ramp k (entries 16k to 16k + 15) rises from black to hue k; ramp 0 is grey.
+      for (int i = 0; i < 256; ++i) {
+        const int ramp = i / 16;
+        const double level = (i % 16) / 15.0;
+        double rgb[3] = {1, 1, 1};
+        if (ramp > 0) {
+          const double hue = (ramp - 1) * 6.0 / 15.0;  // 0 to 6 around the colour wheel
+          for (int channel = 0; channel < 3; ++channel) {
+            // Red peaks at hue 0, green at 2, blue at 4.
+            double d = std::fabs(std::fmod(hue - channel * 2.0 + 9.0, 6.0) - 3.0);
+            rgb[channel] = std::clamp(d - 1.0, 0.0, 1.0);
+          }
+        }
+        const auto at = [&](int c) {
+          return static_cast<uint8_t>(std::lround(rgb[c] * level * kDacMax));
+        };
+        card.SetPaletteEntry(static_cast<uint8_t>(i), at(0), at(1), at(2));
+      }
+      return;
+  }
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int LineWidth(const std::string& line, int spacing) {
+  if (line.empty()) return 0;
+  return static_cast<int>(line.size() - 1) * (kCellWidth + spacing) + kCellWidth;
+}
+
+vpc::ScreenImage Crop(const vpc::ScreenImage& screen, int width, int height) {
+  vpc::ScreenImage out = screen;
+  out.width = width;
+  out.height = height;
+  out.pixels.clear();
+  for (int y = 0; y < height; ++y) {
+    const auto row = screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.width;
+    out.pixels.insert(out.pixels.end(), row, row + width);
+  }
+  return out;
+}
+
+vpc::ScreenImage Enlarge(const vpc::ScreenImage& image, int scale) {
+  if (scale == 1) return image;
+  vpc::ScreenImage out = image;
+  out.width = image.width * scale;
+  out.height = image.height * scale;
+  out.pixels.clear();
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x)
+      out.pixels.push_back(image.pixels[(y / scale) * image.width + x / scale]);
+  }
+  return out;
+}
+
+// What Create would silently get wrong: a file it cannot open for reading
+// and writing, or one of the wrong size.
+std::string CheckFontFile(const std::string& dos_name, const std::string& shown) {
+  BinaryFile file;
+  if (const uint16_t error = file.Reset(dos_name); error != 0) {
+    return shown + ": cannot be opened for reading and writing: " +
+           InOutErrorText(static_cast<InOutError>(error)) + "; the font would stay empty";
+  }
+  const uint32_t size = file.FileSize();
+  file.Close();
+  if (size != kFontFileBytes) {
+    return shown + " is " + std::to_string(size) + " bytes; a font file is " +
+           std::to_string(kFontFileBytes);
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunCut(const Options& options) {
+  DriveMap drives;
+  std::vector<std::string> names;
+  std::string error;
+  const std::vector<fs::path> files(options.files.begin(), options.files.end());
+  if (!MapFiles(files, drives, names, error)) return Fail(error);
+  for (int i = 0; i < 2; ++i) {
+    if (!fs::is_regular_file(files[i])) return Fail(options.files[i] + ": no such file");
+  }
+
+  FontMachine machine(drives);
+  TvgaDevGraphFont font;
+  try {
+    font.CreateFromFile(names[0], names[1]);
+  } catch (const RunErrorStop& stop) {
+    std::cout << '\n';
+    switch (stop.error) {
+      case InOutError::ReadPastEnd:
+        return Fail(options.files[0] + " is shorter than " + std::to_string(kSheetPixelsAt) +
+                    " + " + std::to_string(kSheetWidth * kSheetHeight) + " bytes");
+      case InOutError::InvalidInput:
+        return Fail(options.files[1] + ": a word that is not a number follows the codes above");
+      default:
+        return Fail("cutting the sheet failed: " + StopText(stop));
+    }
+  }
+  std::cout << '\n';
+  try {
+    font.SaveToFile(names[2]);
+  } catch (const RunErrorStop& stop) {
+    return Fail(options.files[2] + ": writing the font failed: " + StopText(stop));
+  }
+  std::cout << "vkfont: wrote " << options.files[2] << " (" << kFontFileBytes << " bytes)\n";
+  return 0;
+}
+
+int RunSample(const Options& options) {
+  const SampleOptions& o = options.sample;
+  const auto text = vpc::Utf8ToCp866(options.files[1]);
+  if (!text) {
+    std::cerr << "vkfont: the text is not UTF-8 or has a character outside code page 866\n";
+    return kUsageExitCode;
+  }
+  const std::vector<std::string> lines = SplitLines(*text);
+  int width = 0;
+  for (const std::string& line : lines)
+    width = std::max(width, LineWidth(line, o.spacing));
+  const int height =
+      lines.empty() ? 0 : static_cast<int>(lines.size()) * (kCellHeight + kLineGap) - kLineGap;
+  if (width == 0) {
+    std::cerr << "vkfont: the text is empty\n";
+    return kUsageExitCode;
+  }
+  if (width + 2 * kMargin > kScreenWidth || height + 2 * kMargin > kScreenHeight) {
+    std::cerr << "vkfont: the text needs " << width << " x " << height
+              << " pixels; the screen has room for " << kScreenWidth - 2 * kMargin << " x "
+              << kScreenHeight - 2 * kMargin << " (split it into lines)\n";
+    return kUsageExitCode;
+  }
+
+  DriveMap drives;
+  std::vector<std::string> names;
+  std::string error;
+  if (!MapFiles({fs::path(options.files[0])}, drives, names, error)) return Fail(error);
+  if (!fs::is_regular_file(options.files[0])) return Fail(options.files[0] + ": no such file");
+
+  FontMachine machine(drives);
+  try {
+    if (const std::string problem = CheckFontFile(names[0], options.files[0]); !problem.empty()) {
+      return Fail(problem);
+    }
+    InitVgaMode();
+    SetPalette(machine.machine().card(), o.palette);
+    TvgaGraphFont font;
+    font.Create(names[0], o.spacing);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      font.DrawString(kMargin, static_cast<uint16_t>(kMargin + i * (kCellHeight + kLineGap)),
+                      lines[i], o.colour);
+    }
+  } catch (const RunErrorStop& stop) {
+    return Fail("drawing the sample failed: " + StopText(stop));
+  }
+
+  vpc::ScreenImage image = vpc::CaptureScreen(machine.machine());
+  if (!o.full_screen) image = Crop(image, width + 2 * kMargin, height + 2 * kMargin);
+  image = Enlarge(image, o.scale);
+  if (!vpc::WritePng(image, options.files[2], error)) {
+    return Fail(options.files[2] + ": " + error);
+  }
+  std::cout << "vkfont: wrote " << options.files[2] << " (" << image.width << " x " << image.height
+            << ")\n";
+  return 0;
+}
+
+}  // namespace vkfont

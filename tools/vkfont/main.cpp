@@ -1,0 +1,28 @@
+// vkfont: the font authors' tool. Cuts a font sheet into a binary font file
+// and draws sample texts with such a file, both with the launcher's own font
+// code on the virtual PC.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const vkfont::ParseResult parsed = vkfont::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "vkfont: " << parsed.error << "; try vkfont --help\n";
+    return vkfont::kUsageExitCode;
+  }
+  switch (parsed.options.command) {
+    case vkfont::Command::Help:
+      std::cout << vkfont::HelpText();
+      return 0;
+    case vkfont::Command::Cut:
+      return vkfont::RunCut(parsed.options);
+    case vkfont::Command::Sample:
+      return vkfont::RunSample(parsed.options);
+  }
+  return vkfont::kUsageExitCode;
+}

@@ -1,0 +1,41 @@
+// The command line of vkfont: a subcommand, its files and its options.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vkfont {
+
+// A malformed command line; a failed operation is 1.
+constexpr int kUsageExitCode = 2;
+constexpr int kFailureExitCode = 1;
+
+enum class Command { Help, Cut, Sample };
+enum class Palette { Vga, Grey, Ramps };
+
+struct SampleOptions {
+  uint32_t colour = 0;
+  int16_t spacing = 0;
+  Palette palette = Palette::Vga;
+  int scale = 1;
+  bool full_screen = false;
+};
+
+struct Options {
+  Command command = Command::Help;
+  // cut: sheet, description, font file; sample: font file, text, PNG file.
+  std::vector<std::string> files;
+  SampleOptions sample;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+std::string HelpText();
+
+}  // namespace vkfont

@@ -160,14 +160,12 @@ uint8_t Console::ReadKey() {
 }
 
 bool Console::KeyPressed() {
-  if (pending_scan_ >= 0) {
-    machine_.PumpFrontend();
-    return true;
-  }
+  // The keyboard is tested even while a scan code is pending, so that a key
+  // typed after an extended key holds time back until the program takes it.
   RealModeCallStructure regs;
   SetHigh8(regs.eax, 0x11);
   machine_.Interrupt(0x16, regs);
-  return (regs.flags & kZeroFlag) == 0;
+  return pending_scan_ >= 0 || (regs.flags & kZeroFlag) == 0;
 }
 
 // The line is echoed on the text screen as it is typed; the host stream

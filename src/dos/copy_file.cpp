@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "dos/crt.h"
 #include "dos/dos_file.h"
@@ -26,6 +27,26 @@ void ReportCopyFailure(std::string_view source, std::string_view destination) {
   WriteLn("error while copying file " + std::string(source) + " to " + std::string(destination));
   ReadLn();
 }
+
+// A destination the copy has not finished. A disk error takes the fatal stop,
+// which unwinds through here: a truncated add-on file must not stay behind to
+// pass for an installed one, as with a full disk. Declared before the
+// destination's file, so that the file is closed before it is deleted.
+class UnfinishedDestination {
+ public:
+  explicit UnfinishedDestination(std::string name) : name_(std::move(name)) {}
+  ~UnfinishedDestination() {
+    if (armed_) DosDelete(name_);
+  }
+  UnfinishedDestination(const UnfinishedDestination&) = delete;
+  UnfinishedDestination& operator=(const UnfinishedDestination&) = delete;
+  void Arm() { armed_ = true; }
+  void Finished() { armed_ = false; }
+
+ private:
+  std::string name_;
+  bool armed_ = false;
+};
 
 }  // namespace
 
@@ -55,16 +76,19 @@ void CopyFile(std::string_view source, std::string_view destination) {
     ReportCopyFailure(source, destination);
     return;
   }
+  UnfinishedDestination unfinished(to);
   BinaryFile out;
   if (out.Rewrite(to) != 0) {
     in.Close();
     ReportCopyFailure(source, destination);
     return;
   }
+  unfinished.Arm();
 
   const bool disk_full = !CopyFileBlocks(in, out);
   in.Close();
   out.Close();
+  unfinished.Finished();
   // A shortened add-on file must not pass for an installed one.
   if (disk_full) {
     DosDelete(to);

@@ -18,6 +18,7 @@ constexpr uint8_t kVideoBios = 0x10;
 constexpr uint8_t kKeyboardBios = 0x16;
 
 constexpr uint16_t kDpmiSegmentToDescriptor = 0x0002;
+constexpr uint16_t kDpmiGetSegmentBase = 0x0006;
 constexpr uint16_t kDpmiAllocateDosMemory = 0x0100;
 constexpr uint16_t kDpmiFreeDosMemory = 0x0101;
 constexpr uint16_t kDpmiSimulateInterrupt = 0x0300;
@@ -36,6 +37,16 @@ void SetBiosVideoMode(uint8_t mode) {
   vpc::RealModeCallStructure r{};
   vpc::SetLow16(r.eax, mode);  // AH = 00h, set mode
   M().Interrupt(kVideoBios, r);
+}
+
+// The base is asked for on every access, so that a program that moves its
+// data segment is followed at once.
+uint32_t DataSegmentAddress(uint32_t offset) {
+  vpc::DpmiRegisters r;
+  r.eax = kDpmiGetSegmentBase;
+  r.ebx = M().DataSelector();
+  M().Int31(r);
+  return ((uint32_t{vpc::Low16(r.ecx)} << 16) | vpc::Low16(r.edx)) + offset;
 }
 
 }  // namespace
@@ -110,6 +121,16 @@ void WriteLowMem32(uint32_t linear, uint32_t value) {
 }
 void WriteLowMemBlock(uint32_t linear, const void* source, uint32_t count) {
   M().WriteBlock(linear, source, count);
+}
+
+void WriteDataSegment8(uint32_t offset, uint8_t value) {
+  M().Write8(DataSegmentAddress(offset), value);
+}
+void WriteDataSegment16(uint32_t offset, uint16_t value) {
+  M().Write16(DataSegmentAddress(offset), value);
+}
+void WriteDataSegment32(uint32_t offset, uint32_t value) {
+  M().Write32(DataSegmentAddress(offset), value);
 }
 
 void InitTextMode() {

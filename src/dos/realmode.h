@@ -37,6 +37,12 @@ void WriteLowMem16(uint32_t linear, uint16_t value);
 void WriteLowMem32(uint32_t linear, uint32_t value);
 void WriteLowMemBlock(uint32_t linear, const void* source, uint32_t count);
 
+// Ordinary addresses of the program's own data segment (the mapped frame
+// buffer lies there): the byte at base of DataSelector() + offset.
+void WriteDataSegment8(uint32_t offset, uint8_t value);
+void WriteDataSegment16(uint32_t offset, uint16_t value);
+void WriteDataSegment32(uint32_t offset, uint32_t value);
+
 // INT 10h with AX = 0003h straight from protected mode: 80x25 colour text.
 void InitTextMode();
 // INT 10h with AX = 0013h: 320x200, 256 colours, default palette.

@@ -7,6 +7,7 @@
 #include "dos/crt.h"
 #include "dos/realmode.h"
 #include "font/picture.h"
+#include "video/vesa_setup.h"
 
 VideoState video;
 
@@ -99,9 +100,12 @@ bool TVesaScreen::Init(TVbeMemMode memMode, uint16_t mode) {
   GetVesaInfo();
   GetModeInfo(mode);
   DeriveFromModeInfo();
-  // The linear-frame-buffer and banked set-ups are not part of this module
-  // yet, so every requested model ends in mode 13h.
-  FallBackToVga();
+  // A VESA path chosen from the mode block runs even after a failed
+  // controller query, and mode 13h follows. A BIOS without VBE leaves the
+  // block as allocated (zeros): the banked path on a mode of no depth, which
+  // installs no writer.
+  if (memMode != TVbeMemMode::VGA) SetUpVesaModel(*this, memMode, mode);
+  if (video.VesaErrorCode != 0 || memMode == TVbeMemMode::VGA) FallBackToVga();
   return true;
 }
 
@@ -214,10 +218,13 @@ void ResetVideo() {
   video.DrawPage = 0;
   video.BackBuffer.reset();
   video.Granularity = 0;
-  video.CurrentBank = 0;
+  video.CurrentBank.reset();
   video.WindowSelector = 0;
   video.LfbAddress = 0;
   video.LfbEnd = 0;
+  video.PixelOffset = 0;
+  video.Bank = 0;
+  video.BankOffset = 0;
   video.VbeDrawPixel = nullptr;
   video.VbeDrawNextPixel = nullptr;
   video.VbeFlipPages = nullptr;

@@ -69,15 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 using VideoTest = ScreenTest;
 
-TEST_F(VideoTest, EveryRequestedModelEndsInMode13h) {
-  TVesaScreen screen;
-  screen.Init(TVbeMemMode::LFB, 0x101);
-  EXPECT_EQ(VBE_Get_Memory_Mode(), TVbeMemMode::VGA);
-  EXPECT_EQ(m().card().display().bios_mode, 0x13);
-  EXPECT_EQ(ReadFile("Vbe.log"),
-            kHeader + Lines({u8"Стандарт Vbe 2.0 поддерживается"_cp866}) + kVgaTail);
-}
-
 TEST_F(VideoTest, AnEarlierQueryFailureStaysInForce) {
   // The error of a failed controller query is never reset: a later Init on a
   // BIOS that answers still reports the fallback as for a BIOS without VBE.

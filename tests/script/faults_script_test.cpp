@@ -218,6 +218,11 @@ TEST_F(FaultsTest, APictureReadFaultStopsAndLeavesThePicture) {
   Plan().Fail(FaultOp::Read, 2, "pic.bmp");
   EXPECT_EQ(RunToStop("logo pic.bmp\r\n"), InOutError::ReadFault);
   EXPECT_EQ(ReadFile("pic.bmp"), bmp);
+  // Pictures are opened for writing too: a read-only one is not shown.
+  Plan().MakeReadOnly("pic.bmp");
+  Run("logo pic.bmp\r\n");
+  EXPECT_EQ(Screen(0), 0);
+  EXPECT_EQ(ReadFile("pic.bmp"), bmp);
 }
 
 // A tail goes to the program as its words; nothing in it reaches a shell.

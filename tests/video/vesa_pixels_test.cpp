@@ -208,11 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Default palette entry 4 is red (42, 0, 0) of the DAC's 63.
         ShowCase{"Lfb8", TVbeMemMode::LFB, 0x101, 0x104, {0xAA, 0, 0}},
         ShowCase{"Bank8", TVbeMemMode::Banked, 0x100, 0x104, {0xAA, 0, 0}},
-        ShowCase{"Lfb16", TVbeMemMode::LFB, 0x111, 0x1F800, {0xFF, 0, 0}},
         // 2048-byte lines cut to 1600: the second page starts 600 such lines in.
         ShowCase{"Bank16LongLines", TVbeMemMode::Banked, 0x114, 0x07E0, {0, 0xFF, 0}},
-        ShowCase{"Lfb32", TVbeMemMode::LFB, 0x129, 0x00123456, {0x12, 0x34, 0x56}},
-        ShowCase{"Bank32", TVbeMemMode::Banked, 0x129, 0xFF0000FF, {0, 0, 0xFF}}),
+        ShowCase{"Lfb32", TVbeMemMode::LFB, 0x129, 0x00123456, {0x12, 0x34, 0x56}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A menu entry.
 struct Tmenu {
@@ -59,3 +60,30 @@ void KorvnMain();
 
 // Tests: back to the state at program start.
 void ResetKorvn();
+
+class TextFile;
+
+// One read of the configuration reader: a word as read (a caption before it
+// is cut) or a number in plain decimal, and how many bytes of the file had
+// been consumed when the read ended (its line is the line of the last one).
+struct ConfigRead {
+  std::string text;
+  uint32_t end_offset = 0;
+};
+
+// Watches the configuration reader for the folder checker, which must see
+// what the launcher's own reading makes of a file. The launcher sets none.
+class ConfigObserver {
+ public:
+  virtual ~ConfigObserver() = default;
+  // vkstrt.ini is open and about to be read through `file`.
+  virtual void Opened(const TextFile& file) = 0;
+  // A keyword and the values it read, in order. `stored` is false for a
+  // label or menu entry that found its table full.
+  virtual void Setting(const ConfigRead& keyword, const std::vector<ConfigRead>& values,
+                       bool stored) = 0;
+  // The word of a pass that matched no keyword.
+  virtual void Skipped(const ConfigRead& word) = 0;
+};
+// Null (the default) watches nothing.
+void SetConfigObserver(ConfigObserver* observer);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/korvn.h"
 #include "core/vk_logs.h"
@@ -27,21 +28,63 @@ constexpr unsigned kMaxEntries = 255;
 // Open for the rest of the run, as the file was never closed.
 TextFile config_file;
 
+ConfigObserver* observer = nullptr;
+// The values the current keyword has read, kept only while watched.
+std::vector<ConfigRead> values;
+
+void Note(std::string text) {
+  if (observer) values.push_back({std::move(text), config_file.Consumed()});
+}
+
+std::string ReadValue() {
+  std::string word = ReadWord(config_file);
+  Note(word);
+  return word;
+}
+
+// What the observer learns of one pass: where its current word ended and
+// whether any keyword took it.
+struct Pass {
+  uint32_t word_end = 0;
+  bool matched = false;
+};
+
+bool IsKeyword(const std::string& word, std::string_view keyword, Pass& pass) {
+  if (word != keyword) return false;
+  pass.matched = true;
+  values.clear();
+  return true;
+}
+
+void Report(std::string_view keyword, const Pass& pass, bool stored = true) {
+  if (observer) observer->Setting({std::string(keyword), pass.word_end}, values, stored);
+}
+
 std::string Caption(std::string word) {
   if (word.size() > kMaxCaption) word.resize(kMaxCaption);
   return word;
 }
 
+// The shortest plain decimal that reads back as the same float: 2.5, 11, -7.
+std::string PlainDecimal(float value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, result.ptr);
+}
+
 uint32_t ReadNumber() {
   const uint32_t value = ReadUnsigned(config_file);
   CheckIo();
+  Note(std::to_string(value));
   return value;
 }
 
 float ReadStep() {
   const long double value = ReadReal(config_file);
   CheckIo();
-  return static_cast<float>(value);
+  const auto step = static_cast<float>(value);
+  Note(PlainDecimal(step));
+  return step;
 }
 
 void Echo(const std::string& line) {
@@ -52,43 +95,40 @@ void Log(const std::string& line) {
   if (logs) WriteLog(line);
 }
 
-// The shortest plain decimal that reads back as the same float: 2.5, 11, -7.
-std::string PlainDecimal(float value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return std::string(text, result.ptr);
-}
-
-void ReadLabel() {
+// Returns whether the label found a free slot.
+bool ReadLabel() {
   TText label;
   label.x = static_cast<uint16_t>(ReadNumber());
   label.y = static_cast<uint16_t>(ReadNumber());
   label.colour = static_cast<uint8_t>(ReadNumber());
-  label.text = Caption(ReadWord(config_file));
+  label.text = Caption(ReadValue());
   // Past 255 labels the values are read, to stay in step, and dropped: a
   // wrapping count would overwrite slot 0 and hide every label.
-  if (settings.label_count >= kMaxEntries) return;
+  if (settings.label_count >= kMaxEntries) return false;
   const uint8_t slot = settings.label_count;
   settings.labels[slot] = label;
   ++settings.label_count;
   Echo("label" + std::to_string(slot));
   Log("[ini]: label:  " + label.text);
+  return true;
 }
 
-void ReadMenuEntry() {
+// Returns whether the entry found a free slot.
+bool ReadMenuEntry() {
   Tmenu entry;
   entry.x = static_cast<uint16_t>(ReadNumber());
   entry.y = static_cast<uint16_t>(ReadNumber());
   entry.colour = static_cast<uint8_t>(ReadNumber());
-  entry.caption = Caption(ReadWord(config_file));
-  entry.script = ReadWord(config_file);
+  entry.caption = Caption(ReadValue());
+  entry.script = ReadValue();
   // As for the labels: entries past 255 are dropped.
-  if (settings.menu_count >= kMaxEntries) return;
+  if (settings.menu_count >= kMaxEntries) return false;
   const uint8_t slot = settings.menu_count;
   settings.menu[slot] = entry;
   ++settings.menu_count;
   Echo("menu" + std::to_string(slot));
   Log("[ini]: menu:  " + entry.caption);
+  return true;
 }
 
 [[noreturn]] void ConfigurationMissing() {
@@ -103,48 +143,73 @@ void ReadMenuEntry() {
 
 void ReadConfiguration() {
   if (config_file.Open(kConfigFileName) != 0) ConfigurationMissing();
+  if (observer) observer->Opened(config_file);
 
   std::string word;
   do {
     word = ReadWord(config_file);
     ALowCase(word);
+    Pass pass{config_file.Consumed()};
     // One test after the other on the current word: videomode and language
     // replace it by their value, which the tests below then see.
-    if (word == "debug") settings.debug = true;
-    if (word == "logs" && !logs) {
-      InitLogs(kLogFileName);
-      logs = true;
+    if (IsKeyword(word, "debug", pass)) {
+      settings.debug = true;
+      Report(word, pass);
     }
-    if (word == "videomode") {
-      word = ReadWord(config_file);
+    if (IsKeyword(word, "logs", pass)) {
+      if (!logs) {
+        InitLogs(kLogFileName);
+        logs = true;
+      }
+      Report(word, pass);
+    }
+    if (IsKeyword(word, "videomode", pass)) {
+      word = ReadValue();
       Echo("videomode: " + word);
       Log("[ini]: videomode: " + word);
+      Report("videomode", pass);
+      pass.word_end = config_file.Consumed();
     }
-    if (word == "dir") {
-      settings.dir = ReadWord(config_file);
+    if (IsKeyword(word, "dir", pass)) {
+      settings.dir = ReadValue();
       Echo("Main Dir: " + settings.dir);
       Log("[ini]: Folder with resources: " + settings.dir);
+      Report(word, pass);
     }
-    if (word == "font") Echo("font: " + ReadWord(config_file));
-    if (word == "label") ReadLabel();
-    if (word == "menu") ReadMenuEntry();
-    if (word == "language") {
-      word = ReadWord(config_file);
+    if (IsKeyword(word, "font", pass)) {
+      Echo("font: " + ReadValue());
+      Report(word, pass);
+    }
+    if (IsKeyword(word, "label", pass)) Report(word, pass, ReadLabel());
+    if (IsKeyword(word, "menu", pass)) Report(word, pass, ReadMenuEntry());
+    if (IsKeyword(word, "language", pass)) {
+      word = ReadValue();
       settings.language = word == "russian" ? Language::Russian : Language::English;
+      Report("language", pass);
+      pass.word_end = config_file.Consumed();
     }
-    if (word == "menufadeup") {
+    if (IsKeyword(word, "menufadeup", pass)) {
       settings.fade_up = ReadStep();
       Log("[ini]: menu fadeup= " + PlainDecimal(settings.fade_up));
+      Report(word, pass);
     }
-    if (word == "menufadedown") {
+    if (IsKeyword(word, "menufadedown", pass)) {
       settings.fade_down = ReadStep();
       Log("[ini]: menu fadedown= " + PlainDecimal(settings.fade_down));
+      Report(word, pass);
     }
+    if (observer && !pass.matched && word != "end") observer->Skipped({word, pass.word_end});
   } while (word != "end");
+}
+
+void SetConfigObserver(ConfigObserver* watcher) {
+  observer = watcher;
 }
 
 void ResetKorvn() {
   if (config_file.IsOpen()) config_file.Close();
+  observer = nullptr;
+  values.clear();
   settings = Settings{};
   version_text.clear();
   release_date_text.clear();

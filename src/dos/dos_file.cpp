@@ -44,6 +44,7 @@ TextFile::~TextFile() {
 
 uint16_t TextFile::Open(std::string_view path) {
   if (handle_ != 0) Close();
+  buffer_start_ = 0;
   pos_ = 0;
   len_ = 0;
   eof_ = false;
@@ -58,6 +59,7 @@ void TextFile::Close() {
   if (handle_ == 0) RunError(InOutError::FileNotOpen);
   const uint16_t handle = handle_;
   handle_ = 0;
+  buffer_start_ = 0;
   pos_ = 0;
   len_ = 0;
   eof_ = false;
@@ -69,6 +71,7 @@ bool TextFile::Fill() {
   if (eof_) return false;
   uint32_t got = 0;
   CheckDos(D().Read(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()), got));
+  buffer_start_ += len_;
   pos_ = 0;
   len_ = got;
   eof_ = got == 0;

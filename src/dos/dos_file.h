@@ -36,11 +36,15 @@ class TextFile {
   uint8_t Peek();
   // True when no byte at all is left (a 1Ah byte still counts as a byte).
   bool Exhausted();
+  // How many bytes of the file have been moved past, so that a checker can
+  // tell on which line a read ended.
+  uint32_t Consumed() const { return buffer_start_ + pos_; }
 
  private:
   bool Fill();
   uint16_t handle_ = 0;
   std::array<uint8_t, 512> buffer_{};
+  uint32_t buffer_start_ = 0;  // file offset of buffer_[0]
   uint32_t pos_ = 0;
   uint32_t len_ = 0;
   bool eof_ = false;

@@ -35,31 +35,47 @@ void CommandReadkey(TextFile&, ScriptRun&) {
 }
 
 struct Command {
-  std::string_view word;
+  ScriptCommandInfo info;
   void (*run)(TextFile& script, ScriptRun& run);
 };
+
+using enum ScriptArgument;
+constexpr std::array<ScriptArgument, 0> kNoArguments{};
+constexpr std::array kOneWord{Word};
+constexpr std::array kTwoWords{Word, Word};
+constexpr std::array kOneReal{Real};
+constexpr std::array kSpriteArguments{Number, Number, Number, Word};
+constexpr std::array kMessageArguments{Number, Number, Number, Number, Word};
 
 // "end" is no entry: like every word not listed it ends the run quietly.
 // clang-format off
 constexpr std::array<Command, 11> kCommands{{
-    {"copy", CommandCopy},
-    {"exec", CommandExec},
-    {"exec1", CommandExec1},
-    {"mkdir", CommandMkdir},
-    {"rmdir", CommandRmdir},
-    {"del", CommandDel},
-    {"logo", CommandLogo},
-    {"sprite", CommandSprite},
-    {"wait", CommandWait},
-    {"message", CommandMessage},
-    {"readkey", CommandReadkey},
+    {{"copy", kTwoWords}, CommandCopy},
+    {{"exec", kTwoWords}, CommandExec},
+    {{"exec1", kTwoWords}, CommandExec1},
+    {{"mkdir", kOneWord}, CommandMkdir},
+    {{"rmdir", kOneWord}, CommandRmdir},
+    {{"del", kOneWord}, CommandDel},
+    {{"logo", kOneWord}, CommandLogo},
+    {{"sprite", kSpriteArguments}, CommandSprite},
+    {{"wait", kOneReal}, CommandWait},
+    {{"message", kMessageArguments}, CommandMessage},
+    {{"readkey", kNoArguments}, CommandReadkey},
 }};
 // clang-format on
 static_assert(kCommands.size() == 11);
 
+// The same table without the routines.
+constexpr std::array<ScriptCommandInfo, kCommands.size()> kCommandInfo = [] {
+  std::array<ScriptCommandInfo, kCommands.size()> info{};
+  for (size_t i = 0; i < kCommands.size(); ++i)
+    info[i] = kCommands[i].info;
+  return info;
+}();
+
 const Command* FindCommand(std::string_view word) {
   for (const Command& command : kCommands) {
-    if (command.word == word) return &command;
+    if (command.info.word == word) return &command;
   }
   return nullptr;
 }
@@ -68,6 +84,10 @@ const Command* FindCommand(std::string_view word) {
 
 std::string CutToDosName(std::string_view name) {
   return std::string(name.substr(0, kMaxDosName));
+}
+
+std::span<const ScriptCommandInfo> ScriptCommandTable() {
+  return kCommandInfo;
 }
 
 uint32_t ReadNumberArgument(TextFile& script) {

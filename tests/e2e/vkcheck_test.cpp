@@ -1,0 +1,213 @@
+// vkcheck on whole folders: silent on the demo, and on a folder seeded with
+// one of each problem a report of each, once, at its line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/folder_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kVkcheck = fs::path(VK_BINARY_DIR) / "tools" / "vkcheck" / "vkcheck";
+const fs::path kMkdemo = fs::path(VK_BINARY_DIR) / "tools" / "mkdemo" / "mkdemo";
+const fs::path kHostProgram = fs::path(VK_BINARY_DIR) / "tools" / "mkdemo" / "demo-hello";
+
+struct CheckRun {
+  int exit_code = -1;
+  std::vector<std::string> lines;  // standard output
+};
+
+std::string Shell(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+CheckRun RunVkcheck(const std::string& args) {
+  CheckRun run;
+  const std::string command = Shell(kVkcheck) + " " + args + " 2>&1";
+  std::unique_ptr<FILE, int (*)(FILE*)> out(popen(command.c_str(), "r"), pclose);
+  if (!out) return run;
+  std::string text;
+  char buffer[4096];
+  for (size_t got; (got = fread(buffer, 1, sizeof buffer, out.get())) > 0;)
+    text.append(buffer, got);
+  const int status = pclose(out.release());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    run.lines.push_back(text.substr(at, end - at));
+  return run;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines)
+    all += line + "\n";
+  return all;
+}
+
+// What a report line must start with and hold.
+struct Expected {
+  std::string place;  // "vkstrt.ini:4: "
+  std::string holds;
+};
+
+void ExpectReport(const CheckRun& run, const std::vector<Expected>& expected) {
+  EXPECT_EQ(run.exit_code, 1);
+  ASSERT_EQ(run.lines.size(), expected.size()) << Joined(run.lines);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_TRUE(run.lines[i].starts_with(expected[i].place) &&
+                run.lines[i].find(expected[i].holds) != std::string::npos)
+        << "line " << i + 1 << ": " << run.lines[i] << "\nexpected " << expected[i].place << "... "
+        << expected[i].holds;
+  }
+}
+
+std::string Bmp() {
+  return e2e::MakeBmp(
+      [](int i) {
+        return e2e::Rgb{uint8_t(i), uint8_t(i), uint8_t(i)};
+      },
+      [](int x, int) { return uint8_t(x); });
+}
+
+TEST(Vkcheck, FindsNothingInTheDemoFolderFromEitherStartFolder) {
+  ASSERT_TRUE(fs::exists(kMkdemo)) << "build the mkdemo target first";
+  const fs::path demo = fs::path(::testing::TempDir()) / "vkcheck-demo";
+  fs::remove_all(demo);
+  ASSERT_EQ(std::system((Shell(kMkdemo) + " " + Shell(demo) + " " + Shell(kHostProgram) +
+                         " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  for (const std::string start : {"", "--start 'C:\\RU' "}) {
+    const CheckRun run = RunVkcheck(start + Shell(demo));
+    EXPECT_EQ(run.exit_code, 0) << start << Joined(run.lines);
+    EXPECT_TRUE(run.lines.empty()) << start << Joined(run.lines);
+  }
+  fs::remove_all(demo);
+}
+
+TEST(Vkcheck, ReportsEachProblemOnceAtItsLineAndLeavesTheFolderAlone) {
+  const e2e::LauncherFolder folder("vkcheck-seeded");
+  std::string ini =
+      "logs\r\n"                                             // 2
+      "videomode font vrkfont.txt\r\n"                       // 3
+      "debg\r\n"                                             // 4
+      "label 10 8 224 \"A label that is far too long\"\r\n"  // 5
+      "menu 40 60 208 Play play.txt\r\n"                     // 6
+      "menu 40 70 208 More more.txt\r\n"                     // 7
+      "menu 40 80 208 Num num.txt\r\n"                       // 8
+      "menu 40 90 208 Blank blank.txt\r\n"                   // 9
+      "menu 40 100 208 Clean clean.txt\r\n"                  // 10
+      "menu 40 110 208 Gone gone.txt\r\n"                    // 11
+      "menu 40 120 208 Quit quit\r\n"                        // 12
+      "language Russian\r\n";                                // 13
+  // Labels 2 to 256 on lines 14 to 268: the 256th finds the table full.
+  for (int i = 0; i < 255; ++i)
+    ini += "label 1 1 1 L\r\n";
+  ini += "menufadeup 2,5\r\n";  // 269
+  folder.Ini(ini);
+
+  std::string rle = e2e::MakeTga(2, 2, {1, 2, 3, 4});
+  rle[2] = 9;
+  folder.Write("res/font/bad.tga", rle);
+  folder.Write("res/font/sysfont.txt", "65 bad.tga\r\nzz g.tga\r\n");
+  folder.Write("res/font/vrkfont.txt", "65 g.tga\r\n66 missing.tga\r\n300 g.tga\r\n0 end\r\n");
+
+  std::string top_down = Bmp();
+  top_down[22] = char(0x38);  // height -200
+  top_down[23] = top_down[24] = top_down[25] = char(0xFF);
+  folder.Write("res/top.bmp", top_down);
+  folder.Script("play.txt",
+                "logo top.bmp\r\nsprite 1 2 1 nosuch.tga\r\nmessage 10 10 208 1 Hello world\r\n");
+  folder.Script("more.txt", "wait 1\r\nreadky\r\n");
+  folder.Script("num.txt", "sprite 1 x 1 a.tga\r\n");
+  folder.Script("blank.txt", "wait 1\r\n\r\nreadkey\r\n");
+  folder.Script("clean.txt", "wait 1\r\n");
+
+  const std::string q = "\"";
+  ExpectReport(
+      RunVkcheck(Shell(folder.root())),
+      {
+          {"vkstrt.ini:3: ", "value of videomode is read as the keyword font"},
+          {"vkstrt.ini:4: ", q + "debg" + q + " is no keyword"},
+          {"vkstrt.ini:5: ", "cut to its first 23 bytes: " + q + "A label that is far too" + q},
+          {"vkstrt.ini:11: ", "script res\\script\\gone.txt cannot be opened"},
+          {"vkstrt.ini:13: ", "language Russian chooses English"},
+          {"vkstrt.ini:268: ", "more than 255 labels"},
+          {"vkstrt.ini:269: ", q + "Invalid input" + q},
+          {"res\\font\\sysfont.txt:1: ", "res\\font\\bad.tga: not an uncompressed 8-bit"},
+          {"res\\font\\sysfont.txt:2: ", q + "Invalid input" + q},
+          {"res\\font\\vrkfont.txt:2: ", "res\\font\\missing.tga: cannot be opened"},
+          {"res\\font\\vrkfont.txt:3: ", "code 300 has no glyph"},
+          {"res\\mmenu.bmp: ", "cannot be opened"},
+          {"res\\script\\play.txt:1: ", "res\\top.bmp: not a 320x200 8-bit BMP"},
+          {"res\\script\\play.txt:2: ", "sprite res\\sprites\\nosuch.tga: cannot be opened"},
+          {"res\\script\\play.txt:3: ", q + "world" + q + " is no command"},
+          {"res\\script\\more.txt:2: ", q + "readky" + q + " is no command"},
+          {"res\\script\\num.txt:1: ", q + "Invalid input" + q},
+          {"res\\script\\blank.txt:2: ", "an empty word"},
+      });
+  // The launcher's log went elsewhere: the folder is as it was.
+  EXPECT_FALSE(fs::exists(folder.root() / "Vkstartr.log"));
+}
+
+// Smaller folders for the problems that hide each other in one folder.
+TEST(Vkcheck, ReportsWhatStopsTheLauncherBeforeTheMenu) {
+  {
+    const e2e::LauncherFolder folder("vkcheck-no-ini");
+    ExpectReport(RunVkcheck(Shell(folder.root())), {{"vkstrt.ini: ", "exit code 1"}});
+  }
+  {
+    const e2e::LauncherFolder folder("vkcheck-no-font");
+    folder.Ini("videomode end\r\nmenu 1 1 1 \"A caption of thirty bytes long\" quit\r\n");
+    folder.Background([](int) { return e2e::Rgb{}; }, [](int, int) { return uint8_t{0}; });
+    fs::remove(folder.res() / "font" / "vrkfont.txt");
+    ExpectReport(RunVkcheck(Shell(folder.root())),
+                 {{"vkstrt.ini:2: ", "is \"end\": the reading of vkstrt.ini ends here"},
+                  {"res\\font\\vrkfont.txt: ", "Error while loading font"}});
+  }
+}
+
+TEST(Vkcheck, ChecksPictureLayoutsAndCutShortImages) {
+  const e2e::LauncherFolder folder("vkcheck-layouts");
+  folder.Ini("menu 1 1 1 Show show.txt\r\n");
+  std::string short_bmp = Bmp();
+  short_bmp.resize(60000);
+  folder.Write("res/mmenu.bmp", short_bmp);
+  std::string deep = Bmp();
+  deep[28] = 24;    // 24 bits a pixel
+  deep[10] = 0x36;  // pixels at 54
+  deep[11] = 0;
+  folder.Write("res/deep.bmp", deep);
+  std::string cut = e2e::MakeTga(4, 4, std::vector<uint8_t>(16, 1));
+  cut.resize(cut.size() - 3);
+  folder.Write("res/sprites/cut.tga", cut);
+  folder.Script("show.txt", "logo deep.bmp\r\nsprite 0 0 1 cut.tga\r\nlogo deep.bmp\r\n");
+  ExpectReport(RunVkcheck(Shell(folder.root())),
+               {{"res\\mmenu.bmp: ", "60000 bytes long, not 65078"},
+                {"res\\script\\show.txt:1: ", "24 bits a pixel, pixel data at 54"},
+                {"res\\script\\show.txt:2: ", "cut short (31 bytes, 34 needed)"}});
+}
+
+TEST(Vkcheck, AnswersHelpAndRefusesBadArguments) {
+  const CheckRun help = RunVkcheck("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  ASSERT_FALSE(help.lines.empty());
+  EXPECT_TRUE(help.lines[0].starts_with("usage: vkcheck"));
+  for (const std::string args : {"", "--frobnicate .", "/no/such/folder", "--start D:\\ ."}) {
+    const CheckRun run = RunVkcheck(args);
+    EXPECT_EQ(run.exit_code, 2) << args;
+    ASSERT_EQ(run.lines.size(), 1u) << args;
+    EXPECT_TRUE(run.lines[0].starts_with("vkcheck: ")) << run.lines[0];
+  }
+}
+
+}  // namespace

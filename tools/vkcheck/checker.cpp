@@ -1,0 +1,492 @@
+#include "checker.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "core/korvn.h"
+#include "core/vk_logs.h"
+#include "dos/dos_file.h"
+#include "dos/run_error.h"
+#include "dos/word_reader.h"
+#include "font/ftga.h"
+#include "platform/cp866.h"
+#include "platform/machine.h"
+#include "platform/stop.h"
+#include "script/script.h"
+
+namespace vkcheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kConfigName = "vkstrt.ini";
+// The launcher's log goes to a scratch drive, so that the folder checked is
+// never written to.
+constexpr char kScratchDrive = 'Z';
+constexpr std::string_view kScratchLog = "Z:\\VKCHECK.LOG";
+
+constexpr std::array<std::string_view, 2> kFontFiles = {"sysfont.txt", "vrkfont.txt"};
+constexpr std::array<std::string_view, 2> kIntroPictures = {"korvn\\logo1.bmp", "korvn\\logo2.bmp"};
+constexpr size_t kGlyphSlots = 256;
+constexpr size_t kMaxEntries = 255;
+
+// The one picture layout the readers take: a 320x200 8-bit BMP with a
+// 40-byte information header and a full colour table.
+constexpr uint32_t kBmpPixelsAt = 1078;
+constexpr uint32_t kBmpBytes = kBmpPixelsAt + 320 * 200;
+constexpr uint32_t kBmpHeaderBytes = 54;
+constexpr uint32_t kTgaHeaderBytes = 18;
+constexpr uint8_t kTgaColourMapped = 1;
+constexpr uint8_t kTgaGrey = 3;
+
+// A scratch folder on the host, removed when done.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vkcheck-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a scratch folder in " +
+                               fs::temp_directory_path().string());
+    }
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string CutToDos(std::string path) {
+  if (path.size() > kMaxDosName) path.resize(kMaxDosName);
+  return path;
+}
+
+// The whole of a text file as the launcher's text reads see it; empty when
+// it cannot be opened.
+std::string TextBytes(std::string_view path) {
+  TextFile file;
+  std::string bytes;
+  if (file.Open(path) != 0) return bytes;
+  while (!file.Exhausted())
+    bytes.push_back(static_cast<char>(file.ReadByte()));
+  file.Close();
+  return bytes;
+}
+
+// The line of the last byte a read consumed.
+uint32_t LineOf(const std::string& bytes, uint32_t end_offset) {
+  const size_t last = end_offset == 0 ? 0 : std::min<size_t>(end_offset - 1, bytes.size());
+  return static_cast<uint32_t>(1 + std::count(bytes.begin(), bytes.begin() + last, '\n'));
+}
+
+uint32_t Le(const std::vector<uint8_t>& d, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i)
+    v = v << 8 | d[at + size_t(i)];
+  return v;
+}
+
+// The first bytes of a binary file, opened as the launcher opens pictures
+// (read and write access); nullopt when it cannot be opened.
+std::optional<std::vector<uint8_t>> FileStart(std::string_view path, uint32_t count,
+                                              uint32_t& size) {
+  BinaryFile file;
+  if (file.Reset(path) != 0) return std::nullopt;
+  size = file.FileSize();
+  std::vector<uint8_t> bytes(std::min(count, size));
+  uint32_t got = 0;
+  file.BlockRead(bytes.data(), static_cast<uint32_t>(bytes.size()), got);
+  bytes.resize(got);
+  file.Close();
+  return bytes;
+}
+
+const char* kCannotOpen =
+    "cannot be opened (missing, or read-only: pictures are opened for "
+    "writing too)";
+
+// What is wrong with a full-screen picture, or nothing.
+std::optional<std::string> BmpProblem(std::string_view path) {
+  uint32_t size = 0;
+  const auto header = FileStart(path, kBmpHeaderBytes, size);
+  if (!header) return std::string(kCannotOpen);
+  std::vector<std::string> wrong;
+  if (size < kBmpBytes) {
+    wrong.push_back(std::to_string(size) + " bytes long, not " + std::to_string(kBmpBytes));
+  }
+  if (header->size() == kBmpHeaderBytes) {
+    const auto width = static_cast<int32_t>(Le(*header, 18, 4));
+    const auto height = static_cast<int32_t>(Le(*header, 22, 4));
+    if ((*header)[0] != 'B' || (*header)[1] != 'M') wrong.push_back("no BMP signature");
+    if (width != 320 || height != 200) {
+      wrong.push_back(std::to_string(width) + "x" + std::to_string(height) + " pixels" +
+                      (height == -200 ? " (stored top-down: shown upside down)" : ""));
+    }
+    if (const uint32_t bits = Le(*header, 28, 2); bits != 8) {
+      wrong.push_back(std::to_string(bits) + " bits a pixel");
+    }
+    if (Le(*header, 30, 4) != 0) wrong.push_back("compressed");
+    if (const uint32_t at = Le(*header, 10, 4); at != kBmpPixelsAt) {
+      wrong.push_back("pixel data at " + std::to_string(at));
+    }
+  }
+  if (wrong.empty()) return std::nullopt;
+  std::string text = "not a 320x200 8-bit BMP with its pixels at 1078, as the launcher reads it:";
+  for (size_t i = 0; i < wrong.size(); ++i)
+    text += (i == 0 ? " " : ", ") + wrong[i];
+  return text;
+}
+
+// What is wrong with a glyph picture or a sprite, or nothing.
+std::optional<std::string> TgaProblem(std::string_view path) {
+  uint32_t size = 0;
+  const auto header = FileStart(path, kTgaHeaderBytes, size);
+  if (!header) return std::string(kCannotOpen);
+  if (header->size() < kTgaHeaderBytes) {
+    return "shorter than a TGA header: the launcher stops with \"Read past end of file\"";
+  }
+  const uint8_t type = (*header)[2];
+  const uint32_t bits = (*header)[16];
+  if ((type != kTgaColourMapped && type != kTgaGrey) || bits != 8) {
+    return "not an uncompressed 8-bit TGA (image type " + std::to_string(type) + ", " +
+           std::to_string(bits) + " bits a pixel): its bytes are taken as pixels as they are";
+  }
+  const uint64_t entry_bytes = (uint64_t{(*header)[7]} + 7) / 8;
+  const uint64_t needed = kTgaHeaderBytes + uint64_t{(*header)[0]} +
+                          Le(*header, 5, 2) * entry_bytes +
+                          uint64_t{Le(*header, 12, 2)} * Le(*header, 14, 2);
+  if (size < needed) {
+    return "cut short (" + std::to_string(size) + " bytes, " + std::to_string(needed) +
+           " needed): the launcher stops with \"Read past end of file\"";
+  }
+  return std::nullopt;
+}
+
+std::string StopText(const RunErrorStop& stop) {
+  return "the launcher stops here with \"" + InOutErrorText(stop.error) + "\" (exit code 217)";
+}
+
+class Checker : public ConfigObserver {
+ public:
+  explicit Checker(std::vector<Finding>& findings) : findings_(findings) {}
+
+  void Run() {
+    if (TextFile probe; probe.Open(kConfigName) != 0) {
+      Add(std::string(kConfigName), 0,
+          "cannot be opened: the launcher shows \"Error while Reading ini file\" and ends with "
+          "exit code 1");
+      return;
+    }
+    ReadTheConfiguration();
+    CheckFonts();
+    CheckPicture(settings.dir + "\\mmenu.bmp", std::nullopt, "the menu background");
+    for (const std::string_view intro : kIntroPictures)
+      CheckIntroPicture(intro);
+    CheckScripts();
+  }
+
+  // ConfigObserver
+  void Opened(const TextFile& file) override { config_file_ = &file; }
+  void Setting(const ConfigRead& keyword, const std::vector<ConfigRead>& values,
+               bool stored) override {
+    if (replaced_by_value_ && replaced_by_value_->end_offset == keyword.end_offset) {
+      Config(keyword.end_offset, "the value of " + replaced_by_value_keyword_ + " is read as the " +
+                                     "keyword " + keyword.text);
+    }
+    replaced_by_value_.reset();
+    if (keyword.text == "videomode" || keyword.text == "language") {
+      const ConfigRead& value = values.at(0);
+      if (value.text == "end") {
+        Config(value.end_offset, "the value of " + keyword.text +
+                                     " is \"end\": the reading "
+                                     "of vkstrt.ini ends here");
+      }
+      replaced_by_value_ = value;
+      replaced_by_value_keyword_ = keyword.text;
+    }
+    if (keyword.text == "language" && values.at(0).text != "russian") {
+      std::string lowered = values[0].text;
+      ALowCase(lowered);
+      if (lowered == "russian") {
+        Config(values[0].end_offset, "language " + values[0].text +
+                                         " chooses English: only \"russian\" in small letters "
+                                         "chooses Russian");
+      }
+    }
+    if (keyword.text == "label" || keyword.text == "menu") Entry(keyword, values, stored);
+  }
+  void Skipped(const ConfigRead& word) override {
+    // An empty word (a blank line, a blank at a line's end) does no harm here.
+    if (word.text.empty()) return;
+    Config(word.end_offset, Quoted(word.text) + " is no keyword: the reader skips it");
+  }
+
+ private:
+  struct MenuScript {
+    std::string name;
+    uint32_t line;
+  };
+
+  void Add(std::string file, uint32_t line, std::string message) {
+    findings_.push_back({std::move(file), line, std::move(message)});
+  }
+  void Config(uint32_t end_offset, std::string message) {
+    Add(std::string(kConfigName), LineOf(config_bytes_, end_offset), std::move(message));
+  }
+
+  void Entry(const ConfigRead& keyword, const std::vector<ConfigRead>& values, bool stored) {
+    const bool menu = keyword.text == "menu";
+    const ConfigRead& text = values.at(3);
+    if (!stored) {
+      Config(keyword.end_offset, std::string("more than 255 ") +
+                                     (menu ? "menu entries" : "labels") + ": this one is dropped");
+      return;
+    }
+    if (text.text.size() > kMaxCaption) {
+      Config(text.end_offset,
+             std::string(menu ? "caption " : "label ") + Quoted(text.text) +
+                 " is cut to its first 23 bytes: " + Quoted(text.text.substr(0, kMaxCaption)));
+    }
+    if (menu) {
+      const ConfigRead& script = values.at(4);
+      scripts_.push_back({script.text, LineOf(config_bytes_, script.end_offset)});
+    }
+  }
+
+  void ReadTheConfiguration() {
+    config_bytes_ = TextBytes(kConfigName);
+    // The log is opened here, on the scratch drive; the keyword "logs" then
+    // finds it open and leaves the folder alone.
+    InitLogs(kScratchLog);
+    logs = true;
+    SetConfigObserver(this);
+    try {
+      ReadConfiguration();
+    } catch (const RunErrorStop& stop) {
+      // Where the launcher would stop; what was read so far is checked on.
+      Config(config_file_ != nullptr ? config_file_->Consumed() : 0,
+             "not a valid number: " + StopText(stop));
+    }
+    SetConfigObserver(nullptr);
+  }
+
+  // `at`: the file and line that name the picture, if any.
+  struct Place {
+    std::string file;
+    uint32_t line;
+  };
+
+  // Reports a picture's problem once, at the first place that names it.
+  void CheckPicture(const std::string& path, const std::optional<Place>& at,
+                    std::string_view what) {
+    if (!checked_.insert(path).second) return;
+    if (const auto problem = BmpProblem(CutToDos(path))) {
+      if (at) {
+        Add(at->file, at->line, std::string(what) + " " + path + ": " + *problem);
+      } else {
+        Add(path, 0, std::string(what) + ": " + *problem);
+      }
+    }
+  }
+  void CheckIntroPicture(std::string_view path) {
+    uint32_t size = 0;
+    // Intro pictures are optional: a missing one is simply not shown.
+    if (!FileStart(path, 0, size)) return;
+    CheckPicture(std::string(path), std::nullopt, "intro picture");
+  }
+  void CheckTga(const std::string& path, const Place& at, const std::string& what) {
+    if (!checked_.insert(path).second) return;
+    if (const auto problem = TgaProblem(CutToDos(path))) {
+      Add(at.file, at.line, what + " " + path + ": " + *problem);
+    }
+  }
+
+  // Follows a font description with the font's own reads.
+  void CheckFonts() {
+    const std::string folder = settings.dir + "\\font";
+    for (const std::string_view name : kFontFiles) {
+      const std::string path = folder + "\\" + std::string(name);
+      const std::string bytes = TextBytes(path);
+      TextFile file;
+      if (file.Open(path) != 0) {
+        Add(path, 0, "cannot be opened: the launcher shows \"Error while loading font\" and ends");
+        continue;
+      }
+      try {
+        std::string word;
+        do {
+          const uint32_t code = ReadUnsigned(file);
+          word = ReadWord(file);
+          const uint32_t line = LineOf(bytes, file.Consumed());
+          if (word == "end") break;
+          if (code >= kGlyphSlots) {
+            Add(path, line,
+                "code " + std::to_string(code) +
+                    " has no glyph (0 to 255): " + "the entry is ignored");
+            continue;
+          }
+          CheckTga(folder + "\\" + word, {path, line},
+                   "glyph picture for code " + std::to_string(code) + ",");
+        } while (word != "end");
+      } catch (const RunErrorStop& stop) {
+        Add(path, LineOf(bytes, file.Consumed()), "not a valid character code: " + StopText(stop));
+      }
+    }
+  }
+
+  void CheckScripts() {
+    std::set<std::string> followed;
+    for (const MenuScript& entry : scripts_) {
+      if (entry.name == "quit") continue;
+      const std::string path = settings.dir + "\\script\\" + entry.name;
+      if (TextFile probe; probe.Open(CutToDos(path)) != 0) {
+        Add(std::string(kConfigName), entry.line,
+            "script " + path + " cannot be opened: choosing the entry does nothing");
+        continue;
+      }
+      if (followed.insert(path).second) FollowScript(path);
+    }
+  }
+
+  // Reads a script as the interpreter does, without running its commands.
+  void FollowScript(const std::string& path) {
+    const std::string bytes = TextBytes(CutToDos(path));
+    TextFile file;
+    file.Open(CutToDos(path));
+    const auto line = [&] { return LineOf(bytes, file.Consumed()); };
+    const ScriptCommandInfo* previous = nullptr;
+    try {
+      while (!file.AtEnd()) {
+        std::string word = ReadWord(file);
+        ALowCase(word);
+        const auto table = ScriptCommandTable();
+        const auto command =
+            std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.word == word; });
+        if (command == table.end()) {
+          if (word != "end") EndedEarly(path, file, bytes, word, previous);
+          break;
+        }
+        std::vector<std::string> words;
+        for (const ScriptArgument argument : command->arguments) {
+          switch (argument) {
+            case ScriptArgument::Word:
+              words.push_back(ReadWord(file));
+              break;
+            case ScriptArgument::Number:
+              ReadUnsigned(file);
+              CheckIo();
+              break;
+            case ScriptArgument::Real:
+              ReadReal(file);
+              CheckIo();
+              break;
+          }
+        }
+        if (command->word == "logo") {
+          CheckPicture(settings.dir + "\\" + words.at(0), Place{path, line()}, "picture");
+        } else if (command->word == "sprite") {
+          CheckTga(settings.dir + "\\sprites\\" + words.at(0), {path, line()}, "sprite");
+        }
+        previous = &*command;
+      }
+    } catch (const RunErrorStop& stop) {
+      Add(path, line(), "not a valid number: " + StopText(stop));
+    }
+  }
+
+  // A word that is no command ends the run; an empty one matters only when
+  // commands follow it.
+  void EndedEarly(const std::string& path, TextFile& file, const std::string& bytes,
+                  const std::string& word, const ScriptCommandInfo* previous) {
+    const uint32_t line = LineOf(bytes, file.Consumed());
+    if (word.empty()) {
+      for (;;) {
+        const std::string next = ReadWord(file);
+        if (next == "end") return;
+        if (!next.empty()) break;
+      }
+      Add(path, line,
+          "an empty word (a blank line, or a blank at the end of a line) ends the script here: "
+          "the commands after it are not run");
+      return;
+    }
+    std::string message = Quoted(word) + " is no command: the script ends here";
+    if (previous != nullptr && !previous->arguments.empty() &&
+        previous->arguments.back() == ScriptArgument::Word) {
+      message += " (a text or name with blanks belongs in double quotes)";
+    }
+    Add(path, line, message);
+  }
+
+  std::vector<Finding>& findings_;
+  const TextFile* config_file_ = nullptr;
+  std::string config_bytes_;
+  std::optional<ConfigRead> replaced_by_value_;
+  std::string replaced_by_value_keyword_;
+  std::vector<MenuScript> scripts_;
+  std::set<std::string> checked_;
+};
+
+// File by file in the order they were first met, each file by line.
+void Order(std::vector<Finding>& findings) {
+  std::map<std::string, size_t> first;
+  for (const Finding& f : findings)
+    first.emplace(f.file, first.size());
+  std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
+    const size_t fa = first.at(a.file);
+    const size_t fb = first.at(b.file);
+    return fa != fb ? fa < fb : a.line < b.line;
+  });
+}
+
+}  // namespace
+
+std::vector<Finding> CheckFolder(const CheckOptions& options) {
+  ScratchFolder scratch;
+  vpc::MachineConfig config;
+  config.drives['C'] = options.folder;
+  config.drives[kScratchDrive] = scratch.path();
+  config.start = options.start;
+  vpc::Machine machine(config);
+  std::ostringstream console;  // debug echoes, which nobody is to see
+  machine.console().SetHostOutput(&console);
+  vpc::Machine::SetCurrent(&machine);
+
+  std::vector<Finding> findings;
+  {
+    Checker checker(findings);
+    checker.Run();
+  }
+  ResetKorvn();
+  ResetLogs();
+  vpc::Machine::SetCurrent(nullptr);
+  Order(findings);
+  return findings;
+}
+
+std::string FormatFinding(const Finding& finding) {
+  std::string text = finding.file;
+  if (finding.line != 0) text += ":" + std::to_string(finding.line);
+  return vpc::Cp866ToUtf8(text + ": " + finding.message);
+}
+
+}  // namespace vkcheck

@@ -9,6 +9,7 @@ packages=(
   libpng-dev libsdl2-dev
   console-setup-linux   # the 8x16 CP866-capable console font used as data
   imagemagick           # pictures written by a real tool, for the tests
+  dosbox                # the DOS runner that starts DOS programs of scripts
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime, for make fuzz
 )
 

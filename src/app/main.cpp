@@ -14,6 +14,7 @@
 #include "frontend/frame_trace.h"
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
+#include "platform/dos_runner.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
   app::HostOptions& options = parsed.options;
   const app::VideoKind video = AvailableVideo(options.video);
   options.machine.clock = app::ClockFor(options, video);
+  options.machine.headless = video == app::VideoKind::Headless;
+  if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
 
   if (options.trace_frames) {
     std::string error;

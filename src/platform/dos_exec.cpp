@@ -5,10 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <thread>
+
+#include "platform/cp866.h"
 
 namespace vpc {
 namespace {
@@ -125,11 +133,77 @@ std::vector<std::string> SplitCommandTail(std::string_view tail) {
   return args;
 }
 
+namespace {
+
+// The program as DOS names it, for the one line that says why it did not start.
+std::string DosName(const DosStart& dos) {
+  std::string name = std::string(1, dos.program_drive) + ":";
+  for (const std::string& part : dos.program)
+    name += "\\" + part;
+  return name;
+}
+
+DosError CannotStart(const DosStart& dos, const std::string& why) {
+  std::cerr << "vkstrt: cannot start " << DosName(dos) << ": " << why << std::endl;
+  return DosError::AccessDenied;
+}
+
+DosError PlanDosLaunch(const DosStart& dos, const DosRunnerSetting& runner, HostLaunch& launch) {
+  const std::vector<std::string> words = SplitCommandTail(runner.command);
+  if (words.empty()) {
+    return CannotStart(dos, "no DOS runner (dosbox is not on the path; see --dos-runner)");
+  }
+  const std::optional<std::filesystem::path> executable = FindOnPath(words.front());
+  if (!executable) return CannotStart(dos, "the DOS runner " + words.front() + " is not found");
+  std::unique_ptr<ScratchFolder> scratch = ScratchFolder::Make();
+  if (!scratch) return CannotStart(dos, "no scratch folder for the DOS runner");
+  const std::filesystem::path config = scratch->path() / "dosbox.conf";
+  std::ofstream(config) << DosboxConfig(runner.headless);
+
+  std::vector<std::string> tail_args;
+  if (const DosError e = DosboxArguments(dos, config, tail_args); e != DosError::None) return e;
+  launch.executable = *executable;
+  launch.argv = words;
+  launch.argv.insert(launch.argv.end(), tail_args.begin(), tail_args.end());
+  launch.environment.clear();
+  if (runner.headless) launch.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  launch.discard_output = true;
+  launch.scratch = std::move(scratch);
+  return DosError::None;
+}
+
+// The host environment with `overrides` ("NAME=value") in place of their names.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& overrides) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('='));
+    const bool replaced = std::any_of(overrides.begin(), overrides.end(), [&](const auto& o) {
+      return std::string_view(o).substr(0, o.find('=')) == name;
+    });
+    if (!replaced) entries.emplace_back(text);
+  }
+  entries.insert(entries.end(), overrides.begin(), overrides.end());
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& s : strings)
+    pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
 DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    HostLaunch& launch) {
+                    const DosStart& dos, const DosRunnerSetting& runner, HostLaunch& launch) {
   struct stat info {};
   if (stat(program.c_str(), &info) != 0) return DosError::FileNotFound;
   if (!S_ISREG(info.st_mode)) return DosError::AccessDenied;
+  if (IsDosProgram(program)) return PlanDosLaunch(dos, runner, launch);
   const bool host_executable = (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
   if (!host_executable) return DosError::AccessDenied;
   launch.executable = program;
@@ -146,16 +220,18 @@ DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& worki
   if (posix_spawn_file_actions_addchdir_np(actions.get(), working_folder.c_str()) != 0) {
     return DosError::InsufficientMemory;
   }
+  if (launch.discard_output && posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
+                                                                "/dev/null", O_WRONLY, 0) != 0) {
+    return DosError::InsufficientMemory;
+  }
   std::vector<std::string> argv_storage = launch.argv;
-  std::vector<char*> argv;
-  argv.reserve(argv_storage.size() + 1);
-  for (std::string& arg : argv_storage)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Pointers(argv_storage);
+  std::vector<std::string> env_storage = ChildEnvironment(launch.environment);
+  std::vector<char*> env = Pointers(env_storage);
 
   pid_t pid = 0;
   const int error =
-      posix_spawn(&pid, launch.executable.c_str(), actions.get(), nullptr, argv.data(), environ);
+      posix_spawn(&pid, launch.executable.c_str(), actions.get(), nullptr, argv.data(), env.data());
   if (error != 0) return SpawnError(error);
 
   Child child(pid);

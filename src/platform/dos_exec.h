@@ -4,11 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/dos_runner.h"
 
 namespace vpc {
 
@@ -22,14 +24,21 @@ std::vector<std::string> SplitCommandTail(std::string_view tail);
 struct HostLaunch {
   std::filesystem::path executable;
   std::vector<std::string> argv;  // argv[0] included; UTF-8
+  // "NAME=value" entries set in the child's copy of the environment.
+  std::vector<std::string> environment;
+  // The child's standard output goes to /dev/null (a runner's banner).
+  bool discard_output = false;
+  // Files the start needs (a runner's configuration), removed with it.
+  std::unique_ptr<ScratchFolder> scratch;
 };
 
-// The one place that decides how a program file is started: a host
-// executable runs itself with `args` (UTF-8). DOS programs (.EXE, .COM,
-// .BAT) would be routed to a DOS runner here; until then a file the host
-// cannot execute is AccessDenied.
+// The one place that decides how a program file is started: a DOS program
+// (.EXE, .COM, .BAT, see IsDosProgram) goes to the DOS runner with what
+// `dos` knows; any other file the host can execute runs itself with `args`
+// (UTF-8); the rest is AccessDenied. A DOS program with no runner to start
+// it is AccessDenied too, and the reason is one line on standard error.
 DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    HostLaunch& launch);
+                    const DosStart& dos, const DosRunnerSetting& runner, HostLaunch& launch);
 
 // Starts the launch in `working_folder` with a copy of the host environment
 // and waits for it to end, calling `while_waiting` about every 5 ms. The exit

@@ -15,6 +15,7 @@
 #include "platform/dos_exec.h"
 #include "platform/dos_faults.h"
 #include "platform/dos_path.h"
+#include "platform/host_file_cache.h"
 
 namespace vpc {
 namespace fs = std::filesystem;
@@ -40,15 +41,15 @@ class UniqueFd {
     return *this;
   }
   int get() const { return fd_; }
-  // Closes now and reports the host's result.
-  int Close() { return ::close(std::exchange(fd_, -1)); }
+  // Hands the descriptor over.
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_ = -1;
 };
 
 struct OpenFile {
-  UniqueFd fd;
+  HostFile file;
   OpenAccess access = OpenAccess::Read;
   std::string name;  // bare DOS name, for the fault plan
 };
@@ -143,6 +144,27 @@ struct Dos::Impl {
   std::map<char, Drive> drives;
   char current = 'C';
   std::array<std::optional<OpenFile>, kMaxOpenFiles> files;
+  DosRunnerSetting runner;
+
+  // What a DOS runner needs to set up the same drives and folders.
+  DosStart StartOf(const Resolved& program, std::string_view tail) const {
+    DosStart start;
+    const auto host_names = [](const std::vector<std::string>& names) {
+      std::vector<std::string> host;
+      for (const std::string& name : names)
+        host.push_back(Cp866ToUtf8(name));
+      return host;
+    };
+    for (const auto& [letter, drive] : drives) {
+      start.drives[letter] = drive.root;
+      start.current_folders[letter] = host_names(drive.cwd);
+    }
+    start.current_drive = current;
+    start.program_drive = program.drive;
+    start.program = host_names(program.names);
+    start.tail = std::string(tail);
+    return start;
+  }
   std::shared_ptr<FaultPlan> faults;
 
   // The fault plan's verdict on a call that is about to reach the disk.
@@ -247,12 +269,23 @@ struct Dos::Impl {
   DosError AddFile(UniqueFd fd, OpenAccess access, std::string_view name, uint16_t& handle) {
     for (size_t i = 0; i < files.size(); ++i) {
       if (!files[i]) {
-        files[i] = OpenFile{std::move(fd), access, std::string(name)};
+        files[i] = OpenFile{HostFile(fd.Release()), access, std::string(name)};
         handle = static_cast<uint16_t>(kFirstHandle + i);
         return DosError::None;
       }
     }
     return DosError::TooManyOpenFiles;
+  }
+
+  // Writes waiting in the cache go to the host, and read-ahead is dropped,
+  // before anything else looks at the file: another handle (`except`, which
+  // then is the only one left as it is), a search, a started program.
+  void SettleFiles(const OpenFile* except = nullptr) {
+    for (auto& file : files) {
+      if (file && &*file != except && (!except || file->file.SameFile(except->file))) {
+        file->file.Settle();
+      }
+    }
   }
 
   bool HasFreeHandle() const {
@@ -287,6 +320,7 @@ Dos::Dos(std::map<char, std::filesystem::path> drives, std::string_view start)
 Dos::~Dos() = default;
 
 DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
+  impl_->SettleFiles();
   if (path.empty()) return DosError::FileNotFound;
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
@@ -308,6 +342,7 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
 }
 
 DosError Dos::Create(std::string_view path, uint16_t& handle) {
+  impl_->SettleFiles();
   if (path.empty()) return DosError::PathNotFound;
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
@@ -330,17 +365,8 @@ DosError Dos::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got)
   if (!file) return DosError::InvalidHandle;
   if (file->access == OpenAccess::Write) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Read, file->name); e != DosError::None) return e;
-  auto* out = static_cast<uint8_t*>(buffer);
-  while (got < count) {
-    const ssize_t n = ::read(file->fd.get(), out + got, count - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return DosError::ReadFault;
-    }
-    if (n == 0) break;
-    got += static_cast<uint32_t>(n);
-  }
-  return DosError::None;
+  impl_->SettleFiles(file);
+  return file->file.Read(buffer, count, got);
 }
 
 DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_t& written) {
@@ -348,44 +374,27 @@ DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_
   OpenFile* file = impl_->File(handle);
   if (!file) return DosError::InvalidHandle;
   if (file->access == OpenAccess::Read) return DosError::AccessDenied;
-  const int fd = file->fd.get();
-  if (count == 0) {
-    const off_t position = ::lseek(fd, 0, SEEK_CUR);
-    if (position < 0 || ::ftruncate(fd, position) != 0) return DosError::WriteFault;
-    return DosError::None;
-  }
+  impl_->SettleFiles(file);
+  if (count == 0) return file->file.Truncate();
   if (const DosError e = impl_->Fault(FaultOp::Write, file->name); e != DosError::None) return e;
   if (impl_->faults) count = impl_->faults->Room(file->name, count);
-  const auto* in = static_cast<const uint8_t*>(buffer);
-  while (written < count) {
-    const ssize_t n = ::write(fd, in + written, count - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == ENOSPC || errno == EDQUOT) break;
-      return DosError::WriteFault;
-    }
-    written += static_cast<uint32_t>(n);
-  }
-  return DosError::None;
+  return file->file.Write(buffer, count, written);
 }
 
 DosError Dos::Seek(uint16_t handle, uint32_t offset_from_start) {
   OpenFile* file = impl_->File(handle);
   if (!file) return DosError::InvalidHandle;
-  if (::lseek(file->fd.get(), static_cast<off_t>(offset_from_start), SEEK_SET) < 0) {
-    return DosError::ReadFault;
-  }
-  return DosError::None;
+  return file->file.Seek(offset_from_start);
 }
 
 DosError Dos::Close(uint16_t handle) {
   OpenFile* file = impl_->File(handle);
   if (!file) return DosError::InvalidHandle;
   const DosError fault = impl_->Fault(FaultOp::Close, file->name);
-  const int result = file->fd.Close();
+  const DosError closed = file->file.Close();
   impl_->files[handle - kFirstHandle].reset();
   if (fault != DosError::None) return fault;
-  return result == 0 ? DosError::None : DosError::WriteFault;
+  return closed;
 }
 
 DosError Dos::Delete(std::string_view path) {
@@ -461,6 +470,7 @@ DosError Dos::GetCurrentDir(uint8_t drive, std::string& folder) const {
 }
 
 DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch& search) {
+  impl_->SettleFiles();
   search = DosSearch{};
   dos_path::ParsedPath parsed = dos_path::Parse(pattern);
   std::string name_pattern;
@@ -525,6 +535,7 @@ DosError Dos::FindNext(DosSearch& search) {
 
 DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_code,
                    const WhileWaiting& while_waiting) {
+  impl_->SettleFiles();
   if (program.empty()) return DosError::FileNotFound;
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(program, r); e != DosError::None) return e;
@@ -541,8 +552,15 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   for (const std::string& arg : SplitCommandTail(tail))
     args.push_back(Cp866ToUtf8(arg));
   HostLaunch launch;
-  if (const DosError e = PlanLaunch(r.host, args, launch); e != DosError::None) return e;
+  if (const DosError e = PlanLaunch(r.host, args, impl_->StartOf(r, tail), impl_->runner, launch);
+      e != DosError::None) {
+    return e;
+  }
   return RunAndWait(launch, working.host, exit_code, while_waiting);
+}
+
+void Dos::SetDosRunner(std::string command, bool headless) {
+  impl_->runner = DosRunnerSetting{std::move(command), headless};
 }
 
 void Dos::SetFaultPlan(std::shared_ptr<FaultPlan> plan) {

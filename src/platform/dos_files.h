@@ -121,6 +121,10 @@ class Dos {
   // program ran.
   DosError Exec(std::string_view program, std::string_view tail, int& exit_code,
                 const WhileWaiting& while_waiting);
+  // The host command that Exec starts DOS programs (.EXE, .COM, .BAT) with,
+  // split into words without a shell ("" for none), and whether the run has
+  // no display. See platform/dos_runner.h.
+  void SetDosRunner(std::string command, bool headless);
 
   // The host file that a DOS path names (whether or not it exists), or
   // nullopt when the path lies outside every mapped drive.

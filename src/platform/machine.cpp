@@ -106,6 +106,7 @@ Machine::Machine(MachineConfig config)
     Write16(kTextScreen + cell * 2, kBlankCell);
   keyboard_.Reset();
   RefreshTickCount();
+  dos_.SetDosRunner(config_.dos_runner, config_.headless);
 }
 
 Machine::~Machine() {

@@ -33,8 +33,12 @@ struct MachineConfig {
   std::optional<DateTime> start_time;
   VbeLevel vbe = VbeLevel::V20;
   uint32_t video_memory_bytes = 4u * 1024 * 1024;
-  // Host command that starts DOS programs (.EXE, .COM, .BAT); empty: none.
+  // Host command that starts DOS programs (.EXE, .COM, .BAT), split into
+  // words without a shell; empty: none.
   std::string dos_runner;
+  // No display: programs started through the DOS runner get SDL's dummy
+  // video and audio drivers.
+  bool headless = false;
 };
 
 }  // namespace vpc

@@ -1,0 +1,92 @@
+// Starting DOS programs (.EXE, .COM, .BAT) through a DOS runner on the host,
+// a DOSBox 0.74 command by default. What that DOSBox needs:
+// - everything is done by "-c" commands (its "-exit" works only together with
+//   a program file): mount each drive, make each drive's folder current, the
+//   current drive, the program with its tail, then "exit";
+// - a .BAT file is run with "call", or the "exit" after it never runs;
+// - long host names are reached through the 8.3 aliases DOSBox makes of them;
+// - it writes a configuration under $HOME unless given "-conf": it gets one
+//   written for the start in a scratch folder that is removed afterwards;
+// - its exit code is always 0, so the program's own is not known.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_files.h"
+
+namespace vpc {
+
+// True for a file the host should give to a DOS runner: .EXE, .COM or .BAT,
+// in any case.
+bool IsDosProgram(const std::filesystem::path& program);
+
+// The host folder entries as a directory read gives them ("." and ".."
+// left out); DOSBox numbers its aliases in this order.
+std::vector<std::string> ReadFolderOrder(const std::filesystem::path& folder);
+
+// The DOS names DOSBox gives the entries of one folder (host names in
+// directory-read order), in the same order: a name that fits 8.3 in capitals,
+// else an alias of up to six leading characters, "~", a number and the first
+// three characters after the last dot, all without blanks.
+std::vector<std::string> DosboxShortNames(const std::vector<std::string>& host_names);
+
+// The user's runner setting: a command line split into words as a DOS C
+// runtime splits a command tail (blanks separate, double quotes group; no
+// shell), e.g. "dosbox" or "/usr/bin/dosbox -noconsole"; empty: no runner.
+struct DosRunnerSetting {
+  std::string command;
+  // No display: the runner gets SDL's dummy video and audio drivers and a
+  // configuration that keeps it quiet.
+  bool headless = false;
+};
+
+// "dosbox" when a program of that name is on the host's PATH, else empty.
+std::string DefaultDosRunner();
+
+// The file a command word names: itself when it holds a "/", else the first
+// of that name on the host's PATH; nullopt when that is no runnable file.
+std::optional<std::filesystem::path> FindOnPath(std::string_view name);
+
+// What the DOS knows of a program start. Names are the host's (UTF-8), from
+// a drive's root.
+struct DosStart {
+  std::map<char, std::filesystem::path> drives;              // letter -> host folder
+  std::map<char, std::vector<std::string>> current_folders;  // letter -> names
+  char current_drive = 'C';
+  char program_drive = 'C';
+  std::vector<std::string> program;  // folders, then the file
+  std::string tail;                  // the command-line tail, CP866, as given
+};
+
+// A scratch folder removed with everything in it when this is destroyed.
+class ScratchFolder {
+ public:
+  // Fails (nullptr) when the host cannot make one.
+  static std::unique_ptr<ScratchFolder> Make();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
+  std::filesystem::path path_;
+};
+
+// The DOSBox arguments that follow the runner's own words: "-conf" with
+// `config_file`, then the "-c" commands. PathNotFound when a folder or the
+// program is gone from the host; AccessDenied for a drive folder whose host
+// path holds a double quote, which a mount command cannot carry.
+DosError DosboxArguments(const DosStart& start, const std::filesystem::path& config_file,
+                         std::vector<std::string>& args);
+
+// The configuration file the runner gets for one start.
+std::string DosboxConfig(bool headless);
+
+}  // namespace vpc

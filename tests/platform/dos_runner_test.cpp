@@ -1,0 +1,328 @@
+#include "platform/dos_runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_exec.h"
+#include "platform/dos_test_fixture.h"
+#include "platform/host_file_cache.h"
+
+namespace vpc::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+TEST(DosboxShortNames, AsDosboxListsAFolder) {
+  // Host names in directory-read order and what DOSBox 0.74's "dir" showed.
+  const Names host = {"12345678.1234",
+                      "Ünïcödé.txt",
+                      "a~b.txt",
+                      "x[1].txt",
+                      "a'b",
+                      "a=b",
+                      "a b",
+                      "a.b.c.d.e.f.g",
+                      "file.t t",
+                      "lower",
+                      "é",
+                      "tail.txt.",
+                      "name.",
+                      "x.y.zz z",
+                      "x;y",
+                      "a&b",
+                      "ABCDEF~1.TXT",
+                      "a%b",
+                      "a.b.c.d.e",
+                      "abcdefghij.txt",
+                      "ab cd ef gh.t x t",
+                      "...",
+                      "abcdefghij.dat",
+                      ".hidden",
+                      "a..b",
+                      "a.b.c",
+                      "Mixed"};
+  const Names dos = {"123456~1.123",
+                     "ÜNïC~1.TXT",
+                     "A~B.TXT",
+                     "X[1].TXT",
+                     "A'B",
+                     "A=B",
+                     "AB~1",
+                     "A~1.G",
+                     "FILE~1.TT",
+                     "LOWER",
+                     "é",
+                     "TAIL~1",
+                     "NAME",
+                     "X~1.ZZZ",
+                     "X;Y",
+                     "A&B",
+                     "ABCDEF~1.TXT",
+                     "A%B",
+                     "A~1.E",
+                     "ABCDEF~1.TXT",
+                     "ABCDEF~2.TXT",
+                     "~1",
+                     "ABCDEF~3.DAT",
+                     "HIDDEN~1",
+                     "A..B",
+                     "A.B.C",
+                     "MIXED"};
+  EXPECT_EQ(DosboxShortNames(host), dos);
+
+  // Numbers go by reading order; from ~10 on the prefix gives way.
+  Names many, expected;
+  for (int i = 1; i <= 12; ++i) {
+    many.push_back("longname" + std::to_string(i) + ".txt");
+    expected.push_back(i < 10 ? "LONGNA~" + std::to_string(i) + ".TXT"
+                              : "LONGN~" + std::to_string(i) + ".TXT");
+  }
+  EXPECT_EQ(DosboxShortNames(many), expected);
+}
+
+TEST(DosProgram, IsKnownByItsExtensionInAnyCase) {
+  for (const char* name : {"a.exe", "A.EXE", "b.Com", "RUN.bat", "dir/x.BAT"})
+    EXPECT_TRUE(IsDosProgram(name)) << name;
+  for (const char* name : {"run.sh", "exe", "a.exe.txt", "a.bat~", ".exe2"})
+    EXPECT_FALSE(IsDosProgram(name)) << name;
+}
+
+class DosRunner : public DosTest {
+ protected:
+  DosStart Start(Names program, std::string tail = "") {
+    DosStart start;
+    start.drives = Drives();
+    start.current_folders = {{'C', {}}, {'D', {}}};
+    start.program = std::move(program);
+    start.tail = std::move(tail);
+    return start;
+  }
+  // The -c commands of a start, in order.
+  Names Commands(const DosStart& start) {
+    std::vector<std::string> args;
+    EXPECT_EQ(DosboxArguments(start, "/tmp/x.conf", args), DosError::None);
+    EXPECT_EQ(Names(args.begin(), args.begin() + 2), (Names{"-conf", "/tmp/x.conf"}));
+    Names commands;
+    for (size_t i = 2; i + 1 < args.size(); i += 2) {
+      EXPECT_EQ(args[i], "-c");
+      commands.push_back(args[i + 1]);
+    }
+    return commands;
+  }
+};
+
+TEST_F(DosRunner, CommandsMountEveryDriveSetEachFolderAndRunTheProgram) {
+  fs::create_directories(c_ / "Long Game Folder" / "bin");
+  fs::create_directories(d_ / "saves");
+  WriteHost(c_ / "Long Game Folder" / "bin" / "LongProgram.exe", "MZ");
+  WriteHost(c_ / "Long Game Folder" / "Setup.Bat", "@echo off\r\n");
+
+  struct Case {
+    const char* what;
+    DosStart start;
+    Names tail;  // the commands after the mounts
+  };
+  DosStart in_game = Start({"Long Game Folder", "bin", "LongProgram.exe"}, "-skip \"a b\"");
+  in_game.current_folders['C'] = {"Long Game Folder", "bin"};
+  in_game.current_folders['D'] = {"saves"};
+  in_game.current_drive = 'D';
+  const Case cases[] = {
+      {"long names become aliases; each drive keeps its folder; the tail follows",
+       in_game,
+       {"cd C:\\LONGGA~1\\BIN", "cd D:\\SAVES",
+        "D:", "C:\\LONGGA~1\\BIN\\LONGPR~1.EXE -skip \"a b\"", "exit"}},
+      {"a batch file is called, else the exit after it never runs",
+       Start({"Long Game Folder", "Setup.Bat"}, " x"),
+       {"C:", "call C:\\LONGGA~1\\SETUP.BAT x", "exit"}},
+      {"no tail",
+       Start({"Long Game Folder", "Setup.Bat"}, "\r"),
+       {"C:", "call C:\\LONGGA~1\\SETUP.BAT", "exit"}},
+  };
+  for (const Case& c : cases) {
+    const Names commands = Commands(c.start);
+    ASSERT_GE(commands.size(), 2u) << c.what;
+    EXPECT_EQ(commands[0], "mount C \"" + c_.string() + "\"") << c.what;
+    EXPECT_EQ(commands[1], "mount D \"" + d_.string() + "\"") << c.what;
+    EXPECT_EQ(Names(commands.begin() + 2, commands.end()), c.tail) << c.what;
+  }
+
+  std::vector<std::string> args;
+  EXPECT_EQ(DosboxArguments(Start({"gone.exe"}), "/tmp/x.conf", args), DosError::PathNotFound);
+}
+
+TEST_F(DosRunner, WithoutARunnerADosProgramDoesNotStartAndSaysWhy) {
+  WriteHost(c_ / "GAME.EXE", "MZ");
+  int code = -1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(dos().Exec("game.exe", "", code, {}), DosError::AccessDenied);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "vkstrt: cannot start C:\\GAME.EXE: no DOS runner (dosbox is not on the path; see "
+              "--dos-runner)\n");
+  }
+  dos().SetDosRunner("/nonexistent/dosbox -x", false);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(dos().Exec("game.exe", "", code, {}), DosError::AccessDenied);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vkstrt: cannot start C:\\GAME.EXE: the DOS runner /nonexistent/dosbox is not found\n");
+  EXPECT_EQ(code, -1);
+}
+
+TEST_F(DosRunner, TheRunnerGetsItsWordsTheCommandsAConfigurationAndTheHeadlessDrivers) {
+  // A stand-in runner that records what it was given.
+  const fs::path runner = base_ / "runner.sh";
+  const fs::path record = base_ / "record.txt";
+  WriteHost(runner,
+            "#!/bin/sh\n{ printf '%s\\n' \"$@\"; echo \"$SDL_VIDEODRIVER/$SDL_AUDIODRIVER\";"
+            " cat \"$3\"; } > '" +
+                record.string() + "'\necho banner\n");
+  chmod(runner.c_str(), 0755);
+  WriteHost(c_ / "RUN.COM", "");
+  dos().SetDosRunner("\"" + runner.string() + "\" \"-first word\"", true);
+  ::testing::internal::CaptureStdout();
+  int code = -1;
+  ASSERT_EQ(dos().Exec("run.com", "x", code, {}), DosError::None);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // the banner is dropped
+  EXPECT_EQ(code, 0);
+
+  const std::string got = ReadHost(record);
+  const std::string expected_start = "-first word\n-conf\n";
+  ASSERT_EQ(got.substr(0, expected_start.size()), expected_start) << got;
+  EXPECT_NE(got.find("-c\nmount C \"" + c_.string() + "\"\n-c\nmount D \"" + d_.string() +
+                     "\"\n-c\nC:\n-c\nC:\\RUN.COM x\n-c\nexit\ndummy/dummy\n"),
+            std::string::npos)
+      << got;
+  EXPECT_NE(got.find("mididevice=none"), std::string::npos) << got;
+  // The configuration is gone once the runner has ended.
+  const size_t conf = expected_start.size();
+  EXPECT_FALSE(fs::exists(got.substr(conf, got.find('\n', conf) - conf)));
+}
+
+// The disk cache under the DOS file calls: reads, other handles and the host
+// file must see every write as if it had gone to the host at once.
+using DiskCache = DosTest;
+
+TEST_F(DiskCache, ReadsSeeksAndTruncationsSeeTheFileAsWritten) {
+  std::string model;  // what the file holds
+  size_t position = 0;
+  uint16_t h = 0;
+  ASSERT_EQ(dos().Create("data.bin", h), DosError::None);
+  const auto write = [&](size_t count, char fill) {
+    const std::string bytes(count, fill);
+    uint32_t written = 0;
+    ASSERT_EQ(dos().Write(h, bytes.data(), count, written), DosError::None);
+    ASSERT_EQ(written, count);
+    if (model.size() < position + count) model.resize(position + count);
+    model.replace(position, count, bytes);
+    position += count;
+  };
+  const auto read = [&](size_t count) {
+    std::string bytes(count, '\0');
+    uint32_t got = 0;
+    ASSERT_EQ(dos().Read(h, bytes.data(), count, got), DosError::None);
+    const std::string want = model.substr(std::min(position, model.size()), count);
+    ASSERT_EQ(got, want.size()) << position;
+    EXPECT_EQ(bytes.substr(0, got), want) << position;
+    position += got;
+  };
+  const auto seek = [&](size_t to) {
+    ASSERT_EQ(dos().Seek(h, to), DosError::None);
+    position = to;
+  };
+  const size_t big = HostFile::kBufferBytes + 1000;
+  for (int i = 0; i < 200; ++i)
+    write(2048, static_cast<char>('a' + i % 26));  // more than one buffer
+  seek(100);
+  read(10);          // a read after writes
+  write(5000, 'X');  // a write after read-ahead lands where the reads stopped
+  read(3000);
+  seek(0);
+  read(big);  // larger than the buffer
+  write(big, 'Y');
+  seek(model.size() - 10);
+  read(100);  // at the end: short
+  seek(50000);
+  uint32_t written = 9;
+  ASSERT_EQ(dos().Write(h, "", 0, written), DosError::None);  // ends the file here
+  model.resize(50000);
+  seek(49990);
+  read(100);
+  // Another handle sees what this one wrote, before it is closed.
+  seek(0);
+  write(10, 'Z');
+  uint16_t other = 0;
+  ASSERT_EQ(dos().Open("data.bin", OpenAccess::Read, other), DosError::None);
+  char head[10];
+  uint32_t got = 0;
+  ASSERT_EQ(dos().Read(other, head, 10, got), DosError::None);
+  EXPECT_EQ(std::string(head, got), std::string(10, 'Z'));
+  write(10, 'W');
+  ASSERT_EQ(dos().Read(other, head, 10, got), DosError::None);
+  EXPECT_EQ(std::string(head, got), std::string(10, 'W'));
+  EXPECT_EQ(dos().Close(other), DosError::None);
+  EXPECT_EQ(dos().Close(h), DosError::None);
+  EXPECT_EQ(ReadHost(c_ / "data.bin"), model);
+}
+
+// A file size limit makes the host refuse writes past it (EFBIG): a fault
+// that is not a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(DiskCache, AWriteOutThatFailsIsReportedByAWriteOrAtClose) {
+  const std::string block(2048, 'b');
+  uint16_t h = 0;
+  uint32_t written = 0;
+  {
+    FileSizeLimit limit(4096);
+    // Three blocks wait in the cache; only two fit: Close reports it.
+    ASSERT_EQ(dos().Create("close.bin", h), DosError::None);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+      EXPECT_EQ(written, block.size());
+    }
+    EXPECT_EQ(dos().Close(h), DosError::WriteFault);
+
+    // A seek writes the cache out; the next Write reports what failed.
+    ASSERT_EQ(dos().Create("seek.bin", h), DosError::None);
+    for (int i = 0; i < 3; ++i)
+      ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+    ASSERT_EQ(dos().Seek(h, 0), DosError::None);
+    EXPECT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::WriteFault);
+    EXPECT_EQ(dos().Close(h), DosError::None);  // reported once
+  }
+  EXPECT_EQ(fs::file_size(c_ / "close.bin"), 4096u);
+
+  // A full device is written as asked: the short count comes at once.
+  Dos devices({{'F', "/dev"}}, "F:\\");
+  ASSERT_EQ(devices.Open("FULL", OpenAccess::Write, h), DosError::None);
+  EXPECT_EQ(devices.Write(h, block.data(), block.size(), written), DosError::None);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(devices.Close(h), DosError::None);
+}
+
+}  // namespace
+}  // namespace vpc::testing

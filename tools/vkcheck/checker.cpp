@@ -37,7 +37,6 @@ constexpr std::string_view kScratchLog = "Z:\\VKCHECK.LOG";
 constexpr std::array<std::string_view, 2> kFontFiles = {"sysfont.txt", "vrkfont.txt"};
 constexpr std::array<std::string_view, 2> kIntroPictures = {"korvn\\logo1.bmp", "korvn\\logo2.bmp"};
 constexpr size_t kGlyphSlots = 256;
-constexpr size_t kMaxEntries = 255;
 
 // The one picture layout the readers take: a 320x200 8-bit BMP with a
 // 40-byte information header and a full colour table.
@@ -272,6 +271,8 @@ class Checker : public ConfigObserver {
     }
   }
 
+  uint32_t ConfigOffset() const { return config_file_ != nullptr ? config_file_->Consumed() : 0; }
+
   void ReadTheConfiguration() {
     config_bytes_ = TextBytes(kConfigName);
     // The log is opened here, on the scratch drive; the keyword "logs" then
@@ -283,8 +284,9 @@ class Checker : public ConfigObserver {
       ReadConfiguration();
     } catch (const RunErrorStop& stop) {
       // Where the launcher would stop; what was read so far is checked on.
-      Config(config_file_ != nullptr ? config_file_->Consumed() : 0,
-             "not a valid number: " + StopText(stop));
+      Config(ConfigOffset(), "not a valid number: " + StopText(stop));
+    } catch (const vpc::ProgramExit& exit) {
+      Config(ConfigOffset(), "the launcher ends here with exit code " + std::to_string(exit.code));
     }
     SetConfigObserver(nullptr);
   }

@@ -30,7 +30,10 @@ namespace vpc {
 
 class HostFile {
  public:
-  static constexpr uint32_t kBufferBytes = 256 * 1024;
+  // Large enough that the host sees few calls, small enough to stay in the
+  // processor's cache between the copy into it and the copy out: a 512 MB
+  // copy measured slower with 128 KB or more, and with 32 KB.
+  static constexpr uint32_t kBufferBytes = 64 * 1024;
 
   // Takes `fd` over; it is closed by Close or, failures unreported, by the
   // destructor.

@@ -44,6 +44,13 @@ class StartupFaultsTest : public LauncherTest {
     return InOutError::FileNotFound;
   }
 
+  // Ends the run as the program's end does, closing its files, and gives
+  // the log as it is then.
+  std::string LogAfterTheRun() {
+    StartMachine(kStartTime);
+    return ReadFile("Vkstartr.log");
+  }
+
   std::shared_ptr<FaultPlan> plan_;
 };
 
@@ -65,10 +72,10 @@ TEST_F(StartupFaultsTest, AConfigurationReadFailingMidFileStopsWithTheLogSoFar) 
   Plan().Fail(FaultOp::Read, 2, "vkstrt.ini");
 
   EXPECT_EQ(StopOf([] { ReadConfiguration(); }), InOutError::ReadFault);
-  const std::string log = ReadFile("Vkstartr.log");
+  const int labels = settings.label_count;
+  const std::string log = LogAfterTheRun();
   ASSERT_TRUE(log.starts_with("31-5-09 14:05\r\n[ini]: label:  L0\r\n")) << log;
   // Every label read before the fault is in the log, each line whole.
-  const int labels = settings.label_count;
   EXPECT_GT(labels, 20);
   EXPECT_LT(labels, 40);
   EXPECT_TRUE(log.ends_with("[ini]: label:  L" + std::to_string(labels - 1) + "\r\n")) << log;
@@ -105,7 +112,7 @@ TEST_F(StartupFaultsTest, ALogThatCannotBeMadeOrWrittenStopsTheReading) {
     c.plan(Plan());
     EXPECT_EQ(StopOf([] { ReadConfiguration(); }), c.error);
     if (c.log) {
-      EXPECT_EQ(ReadFile("Vkstartr.log"), c.log);
+      EXPECT_EQ(LogAfterTheRun(), c.log);
     } else {
       EXPECT_FALSE(FileExists("Vkstartr.log"));
     }

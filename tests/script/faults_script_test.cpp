@@ -58,6 +58,29 @@ class FaultsTest : public ScriptTest {
     return InOutError::FileNotFound;
   }
 
+  // Ends the run as the program's end does, closing its files, and gives
+  // the log as it is then; a fresh machine with a new log follows (the files
+  // on C: stay).
+  std::string LogAfterTheRun() {
+    StartMachine(kStartTime);
+    ResetMainMenu();
+    std::string log = ReadFile("Vkstartr.log");
+    OpenLog();
+    return log;
+  }
+  // The lines of that log after the time stamp, as Logged gives them.
+  Lines LoggedByTheRun() {
+    const std::string log = LogAfterTheRun();
+    Lines lines;
+    size_t at = 0;
+    for (size_t end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      lines.push_back(log.substr(at, end - at));
+    }
+    if (!lines.empty()) lines.erase(lines.begin());
+    std::erase(lines, "[script]: Running Script: C:\\s.txt");
+    return lines;
+  }
+
   std::shared_ptr<FaultPlan> plan_;
 };
 
@@ -93,9 +116,7 @@ TEST_F(FaultsTest, ADiskErrorInACopyStopsAndLeavesNoDestination) {
     EXPECT_FALSE(FileExists("after"));
     EXPECT_EQ(ReadFile("SRC.DAT"), Pattern(kSourceBytes));
     EXPECT_EQ(fs::last_write_time(root() / "SRC.DAT"), stamp);
-    EXPECT_EQ(Logged().back(), "[script]: copying file SRC.DAT to DST.DAT");
-    ResetLogs();
-    OpenLog();
+    EXPECT_EQ(LoggedByTheRun().back(), "[script]: copying file SRC.DAT to DST.DAT");
   }
 }
 
@@ -168,7 +189,7 @@ TEST_F(FaultsTest, AFailingScriptReadStopsAfterTheCommandsReadSoFar) {
   ASSERT_GT(script.size(), 512u);
   Plan().Fail(FaultOp::Read, 2, "s.txt");
   EXPECT_EQ(RunToStop(script), InOutError::ReadFault);
-  const Lines logged = Logged();
+  const Lines logged = LoggedByTheRun();
   ASSERT_FALSE(logged.empty());
   const size_t done = logged.size();
   EXPECT_GT(done, 40u);
@@ -183,32 +204,30 @@ TEST_F(FaultsTest, AFailingScriptReadStopsAfterTheCommandsReadSoFar) {
 // lines before it are all in the file.
 TEST_F(FaultsTest, ALogThatFailsKeepsEveryLineWrittenBefore) {
   const std::string script = "mkdir a\r\nmkdir b\r\nmkdir c\r\n";
+  const std::string before = "31-5-09 14:05\r\n[script]: Running Script: C:\\s.txt\r\n";
+  const std::string made_a(u8"[script]: Создание каталога: a\r\n"_cp866);
   struct Case {
     const char* name;
     void (*plan)(FaultPlan&);
     InOutError error;
+    std::string log;  // the whole log after the run
+    bool made_a;
   };
   const Case cases[] = {
       {"write fault", [](FaultPlan& p) { p.Fail(FaultOp::Write, 3, "vkstartr.log"); },
-       InOutError::WriteFault},
-      {"disk full", [](FaultPlan& p) { p.DiskFullAfter(60, "vkstartr.log"); },
-       InOutError::DiskFull},
+       InOutError::WriteFault, before + made_a, true},
+      // The disk fills 9 bytes into the first mkdir line.
+      {"disk full", [](FaultPlan& p) { p.DiskFullAfter(60, "vkstartr.log"); }, InOutError::DiskFull,
+       before + made_a.substr(0, 9), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetLogs();
-    OpenLog();
+    fs::remove_all(root() / "a");
     c.plan(Plan());
     EXPECT_EQ(RunToStop(script), c.error);
-    const std::string log = ReadFile("Vkstartr.log");
-    EXPECT_TRUE(log.starts_with("31-5-09 14:05\r\n[script]: Running Script: C:\\s.txt\r\n")) << log;
-    if (c.error == InOutError::WriteFault) {
-      const Lines logged = Logged();
-      const std::string made(u8"[script]: Создание каталога: a"_cp866);
-      EXPECT_EQ(logged, Lines{made});
-      EXPECT_TRUE(FileExists("a"));
-      EXPECT_FALSE(FileExists("b")) << "the command ran after its line was lost";
-    }
+    EXPECT_EQ(LogAfterTheRun(), c.log);
+    EXPECT_EQ(FileExists("a"), c.made_a);
+    EXPECT_FALSE(FileExists("b")) << "a command ran after its line was lost";
   }
 }
 

@@ -84,6 +84,8 @@ class FaultsTest : public ScriptTest {
   std::shared_ptr<FaultPlan> plan_;
 };
 
+constexpr std::string_view kMakeFolder = u8"[script]: Создание каталога: "_cp866;
+
 constexpr size_t kSourceBytes = 5000;  // three blocks of the copy
 constexpr const char* kCopy = "copy SRC.DAT DST.DAT\r\nmkdir after\r\n";
 
@@ -194,8 +196,7 @@ TEST_F(FaultsTest, AFailingScriptReadStopsAfterTheCommandsReadSoFar) {
   const size_t done = logged.size();
   EXPECT_GT(done, 40u);
   EXPECT_LT(done, 60u);
-  const std::string made(u8"[script]: Создание каталога: d"_cp866);
-  EXPECT_EQ(logged.back(), made + std::to_string(done - 1));
+  EXPECT_EQ(logged.back(), std::string(kMakeFolder) + "d" + std::to_string(done - 1));
   EXPECT_TRUE(FileExists("d" + std::to_string(done - 1)));
   EXPECT_FALSE(FileExists("d" + std::to_string(done)));
 }
@@ -205,7 +206,7 @@ TEST_F(FaultsTest, AFailingScriptReadStopsAfterTheCommandsReadSoFar) {
 TEST_F(FaultsTest, ALogThatFailsKeepsEveryLineWrittenBefore) {
   const std::string script = "mkdir a\r\nmkdir b\r\nmkdir c\r\n";
   const std::string before = "31-5-09 14:05\r\n[script]: Running Script: C:\\s.txt\r\n";
-  const std::string made_a(u8"[script]: Создание каталога: a\r\n"_cp866);
+  const std::string made_a = std::string(kMakeFolder) + "a\r\n";
   struct Case {
     const char* name;
     void (*plan)(FaultPlan&);

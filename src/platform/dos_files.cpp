@@ -145,6 +145,7 @@ struct Dos::Impl {
   char current = 'C';
   std::array<std::optional<OpenFile>, kMaxOpenFiles> files;
   DosRunnerSetting runner;
+  uint16_t last_read = 0;  // the handle of the last Read
 
   // What a DOS runner needs to set up the same drives and folders.
   DosStart StartOf(const Resolved& program, std::string_view tail) const {
@@ -366,6 +367,7 @@ DosError Dos::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got)
   if (file->access == OpenAccess::Write) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Read, file->name); e != DosError::None) return e;
   impl_->SettleFiles(file);
+  impl_->last_read = handle;
   return file->file.Read(buffer, count, got);
 }
 
@@ -378,7 +380,12 @@ DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_
   if (count == 0) return file->file.Truncate();
   if (const DosError e = impl_->Fault(FaultOp::Write, file->name); e != DosError::None) return e;
   if (impl_->faults) count = impl_->faults->Room(file->name, count);
-  return file->file.Write(buffer, count, written);
+  // The blocks of a copy may wait in the cache; any other write is on the
+  // host at once.
+  const OpenFile* source = impl_->File(impl_->last_read);
+  const bool copying =
+      source != nullptr && source != file && source->file.JustGave(buffer, count);
+  return file->file.Write(buffer, count, written, copying);
 }
 
 DosError Dos::Seek(uint16_t handle, uint32_t offset_from_start) {

@@ -167,7 +167,7 @@ DosError HostFile::Read(void* buffer, uint32_t count, uint32_t& got) {
   return DosError::None;
 }
 
-DosError HostFile::Write(const void* buffer, uint32_t count, uint32_t& written) {
+DosError HostFile::Write(const void* buffer, uint32_t count, uint32_t& written, bool may_wait) {
   written = 0;
   State& s = *state_;
   const auto* in = static_cast<const uint8_t*>(buffer);
@@ -177,11 +177,14 @@ DosError HostFile::Write(const void* buffer, uint32_t count, uint32_t& written) 
     return error == 0 || IsFull(error) ? DosError::None : DosError::WriteFault;
   }
   if (!s.Unread()) return DosError::WriteFault;
-  if (s.mode == State::Mode::Writing && s.end + count > kBufferBytes) s.Keep(s.Flush());
+  const bool fits = may_wait && count < kBufferBytes;
+  if (s.mode == State::Mode::Writing && (!fits || s.end + count > kBufferBytes)) {
+    s.Keep(s.Flush());
+  }
   if (const DosError e = std::exchange(s.unreported, DosError::None); e != DosError::None) {
     return e == DosError::DiskFull ? DosError::None : e;  // a full disk: nothing written
   }
-  const bool buffer_it = count < kBufferBytes && (s.mode == State::Mode::Writing || s.HasRoom());
+  const bool buffer_it = fits && (s.mode == State::Mode::Writing || s.HasRoom());
   if (!buffer_it) {
     written = WriteAll(s.fd, in, count, error);
     return error == 0 || IsFull(error) ? DosError::None : DosError::WriteFault;
@@ -218,6 +221,12 @@ void HostFile::Settle() {
 
 bool HostFile::SameFile(const HostFile& other) const {
   return state_->device == other.state_->device && state_->inode == other.state_->inode;
+}
+
+bool HostFile::JustGave(const void* data, uint32_t count) const {
+  const State& s = *state_;
+  return s.mode == State::Mode::Reading && count > 0 && s.next >= count &&
+         std::memcmp(s.buffer.data() + (s.next - count), data, count) == 0;
 }
 
 DosError HostFile::Close() {

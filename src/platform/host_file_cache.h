@@ -1,6 +1,6 @@
 // An open host file with a disk cache in front of it: runs of small
-// sequential reads or writes (a copy loop's 2,048-byte blocks) reach the host
-// in large pieces.
+// sequential reads, and the writes of a copy loop (2,048-byte blocks), reach
+// the host in large pieces.
 //
 // Only regular files are cached; devices and pipes are read and written as
 // asked. A cached file holds one buffer, used either for reading ahead or
@@ -8,6 +8,11 @@
 // change of size and at Close, and read-ahead is given back (the host
 // position moved back) before a write. The owner settles the other handles
 // of the same file before each read or write through one of them.
+//
+// A write waits in the buffer only when the caller says it may: the DOS
+// lets the writes of a copy wait (bytes just read from another file), so
+// that every other write, a log line for one, is on the host when Write
+// returns, for whoever reads the file next.
 //
 // A full disk is a short count at Write, as DOS reports it. Bytes a Write
 // takes into the buffer are counted as written, so:
@@ -45,7 +50,8 @@ class HostFile {
   HostFile& operator=(HostFile&& other) noexcept;
 
   DosError Read(void* buffer, uint32_t count, uint32_t& got);
-  DosError Write(const void* buffer, uint32_t count, uint32_t& written);
+  // `may_wait`: the bytes may stay in the buffer for now.
+  DosError Write(const void* buffer, uint32_t count, uint32_t& written, bool may_wait);
   DosError Seek(uint64_t offset_from_start);
   // Ends the file at the current position.
   DosError Truncate();
@@ -58,6 +64,8 @@ class HostFile {
   void Settle();
   // Whether both name the same host file.
   bool SameFile(const HostFile& other) const;
+  // Whether `data` is what the last read gave out, taken from read-ahead.
+  bool JustGave(const void* data, uint32_t count) const;
 
  private:
   struct State;

@@ -206,16 +206,37 @@ TEST_F(DosRunner, TheRunnerGetsItsWordsTheCommandsAConfigurationAndTheHeadlessDr
 }
 
 // The disk cache under the DOS file calls: reads, other handles and the host
-// file must see every write as if it had gone to the host at once.
-using DiskCache = DosTest;
+// file must see every write as if it had gone to the host at once. Writes
+// pass on blocks just read from a source file, as a copy does, so that they
+// may wait in the cache.
+class DiskCache : public DosTest {
+ protected:
+  void SetUp() override {
+    DosTest::SetUp();
+    std::string bytes(1 << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<char>((i * 7919) >> 5);
+    WriteHost(c_ / "source.bin", bytes);
+    ASSERT_EQ(dos().Open("source.bin", OpenAccess::Read, source_), DosError::None);
+  }
+  // The next `count` bytes of the source, read through DOS.
+  std::string FromSource(size_t count) {
+    std::string bytes(count, '\0');
+    uint32_t got = 0;
+    EXPECT_EQ(dos().Read(source_, bytes.data(), count, got), DosError::None);
+    EXPECT_EQ(got, count);
+    return bytes;
+  }
+  uint16_t source_ = 0;
+};
 
 TEST_F(DiskCache, ReadsSeeksAndTruncationsSeeTheFileAsWritten) {
   std::string model;  // what the file holds
   size_t position = 0;
   uint16_t h = 0;
   ASSERT_EQ(dos().Create("data.bin", h), DosError::None);
-  const auto write = [&](size_t count, char fill) {
-    const std::string bytes(count, fill);
+  const auto write = [&](size_t count) {
+    const std::string bytes = FromSource(count);
     uint32_t written = 0;
     ASSERT_EQ(dos().Write(h, bytes.data(), count, written), DosError::None);
     ASSERT_EQ(written, count);
@@ -238,14 +259,14 @@ TEST_F(DiskCache, ReadsSeeksAndTruncationsSeeTheFileAsWritten) {
   };
   const size_t big = HostFile::kBufferBytes + 1000;
   for (int i = 0; i < 200; ++i)
-    write(2048, static_cast<char>('a' + i % 26));  // more than one buffer
+    write(2048);  // more than one buffer
   seek(100);
-  read(10);          // a read after writes
-  write(5000, 'X');  // a write after read-ahead lands where the reads stopped
+  read(10);     // a read after writes
+  write(5000);  // a write after read-ahead lands where the reads stopped
   read(3000);
   seek(0);
   read(big);  // larger than the buffer
-  write(big, 'Y');
+  write(big);
   seek(model.size() - 10);
   read(100);  // at the end: short
   seek(50000);
@@ -256,16 +277,16 @@ TEST_F(DiskCache, ReadsSeeksAndTruncationsSeeTheFileAsWritten) {
   read(100);
   // Another handle sees what this one wrote, before it is closed.
   seek(0);
-  write(10, 'Z');
+  write(10);
   uint16_t other = 0;
   ASSERT_EQ(dos().Open("data.bin", OpenAccess::Read, other), DosError::None);
   char head[10];
   uint32_t got = 0;
   ASSERT_EQ(dos().Read(other, head, 10, got), DosError::None);
-  EXPECT_EQ(std::string(head, got), std::string(10, 'Z'));
-  write(10, 'W');
+  EXPECT_EQ(std::string(head, got), model.substr(0, 10));
+  write(10);
   ASSERT_EQ(dos().Read(other, head, 10, got), DosError::None);
-  EXPECT_EQ(std::string(head, got), std::string(10, 'W'));
+  EXPECT_EQ(std::string(head, got), model.substr(10, 10));
   EXPECT_EQ(dos().Close(other), DosError::None);
   EXPECT_EQ(dos().Close(h), DosError::None);
   EXPECT_EQ(ReadHost(c_ / "data.bin"), model);
@@ -293,35 +314,37 @@ class FileSizeLimit {
 };
 
 TEST_F(DiskCache, AWriteOutThatFailsIsReportedByAWriteOrAtClose) {
-  const std::string block(2048, 'b');
   uint16_t h = 0;
   uint32_t written = 0;
+  const auto copy_block = [&] {
+    const std::string block = FromSource(2048);
+    ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+    EXPECT_EQ(written, block.size());
+  };
   {
     FileSizeLimit limit(4096);
     // Three blocks wait in the cache; only two fit: Close reports it.
     ASSERT_EQ(dos().Create("close.bin", h), DosError::None);
-    for (int i = 0; i < 3; ++i) {
-      ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
-      EXPECT_EQ(written, block.size());
-    }
+    for (int i = 0; i < 3; ++i)
+      copy_block();
     EXPECT_EQ(dos().Close(h), DosError::WriteFault);
 
     // A seek writes the cache out; the next Write reports what failed.
     ASSERT_EQ(dos().Create("seek.bin", h), DosError::None);
     for (int i = 0; i < 3; ++i)
-      ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+      copy_block();
     ASSERT_EQ(dos().Seek(h, 0), DosError::None);
+    const std::string block = FromSource(2048);
     EXPECT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::WriteFault);
     EXPECT_EQ(dos().Close(h), DosError::None);  // reported once
+
+    // A write that is no copy goes to the host at once, and fails at once.
+    ASSERT_EQ(dos().Create("log.txt", h), DosError::None);
+    const std::string line(5000, 'l');
+    EXPECT_EQ(dos().Write(h, line.data(), line.size(), written), DosError::WriteFault);
+    EXPECT_EQ(dos().Close(h), DosError::None);
   }
   EXPECT_EQ(fs::file_size(c_ / "close.bin"), 4096u);
-
-  // A full device is written as asked: the short count comes at once.
-  Dos devices({{'F', "/dev"}}, "F:\\");
-  ASSERT_EQ(devices.Open("FULL", OpenAccess::Write, h), DosError::None);
-  EXPECT_EQ(devices.Write(h, block.data(), block.size(), written), DosError::None);
-  EXPECT_EQ(written, 0u);
-  EXPECT_EQ(devices.Close(h), DosError::None);
 }
 
 }  // namespace

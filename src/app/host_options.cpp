@@ -352,7 +352,10 @@ The virtual PC:
                        the VESA BIOS Extensions the video BIOS answers
                        (default 2.0, with 4 MB of video memory; none: no VBE)
   --dos-runner CMD     host command that starts DOS programs (.EXE, .COM, .BAT)
-                       that scripts run (default: none)
+                       that scripts run, a DOSBox 0.74 command line split into
+                       words without a shell: blanks separate, double quotes
+                       group, e.g. "/usr/bin/dosbox -fullscreen" (default:
+                       dosbox when it is on the path, else none)
 
 The front-end:
   --video window|headless

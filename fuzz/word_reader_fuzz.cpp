@@ -3,6 +3,7 @@
 // rest is the file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "dos/dos_file.h"

@@ -3,6 +3,7 @@
 // run ends all unwind to here.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "frontend/frame_trace.h"
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
+#include "frontend/window.h"
 #include "platform/dos_runner.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
@@ -28,25 +30,35 @@ bool DisplayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// The front-end a run gets for the one it asks for. There is no window
-// front-end yet, so a window run is a headless run for now.
-app::VideoKind AvailableVideo(app::VideoKind requested) {
-  if (requested == app::VideoKind::Window) {
-    std::cerr << "vkstrt: there is no window front-end yet; running headless\n";
-  }
-  return app::VideoKind::Headless;
+// The window a run asks for, or nullptr when it asks for none or none opens
+// (then the run is headless). `script` runs the input script's steps in the
+// window too.
+std::unique_ptr<frontend::WindowFrontend> AvailableWindow(const app::HostOptions& options,
+                                                          frontend::HeadlessFrontend* script) {
+  if (options.video != app::VideoKind::Window) return nullptr;
+  const app::WindowChoices& choices = options.window;
+  frontend::WindowOptions window;
+  window.scaling = {choices.aspect, choices.integer_scaling};
+  window.scale = choices.scale;
+  window.fullscreen = choices.fullscreen;
+  window.screenshot_folder = choices.screenshot_folder;
+  std::string error;
+  std::unique_ptr<frontend::WindowFrontend> opened =
+      frontend::WindowFrontend::Open(window, script, error);
+  if (!opened) std::cerr << "vkstrt: cannot open a window (" << error << "); running headless\n";
+  return opened;
 }
 
 void ReportStop(const vpc::MachineStop& stop) {
   std::cout.flush();
-  std::cerr << stop.message << '\n';
+  // Closing the window stops the run without a word.
+  if (!stop.message.empty()) std::cerr << stop.message << '\n';
 }
 
-int RunLauncher(vpc::MachineConfig config, std::vector<frontend::Step> steps, uint64_t max_ticks) {
-  // Declared before the machine, so that it outlives it.
-  frontend::HeadlessFrontend headless(std::move(steps), max_ticks);
+int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
+                frontend::WindowFrontend* window) {
   vpc::Machine machine(std::move(config));
-  machine.SetFrontend(&headless);
+  machine.SetFrontend(window != nullptr ? static_cast<vpc::FrontendHooks*>(window) : &headless);
   vpc::Machine::SetCurrent(&machine);
   // The DPMI start-up hands the program its selector for the first megabyte.
   StartRealModeServices();
@@ -101,11 +113,6 @@ int main(int argc, char** argv) {
   }
 
   app::HostOptions& options = parsed.options;
-  const app::VideoKind video = AvailableVideo(options.video);
-  options.machine.clock = app::ClockFor(options, video);
-  options.machine.headless = video == app::VideoKind::Headless;
-  if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
-
   if (options.trace_frames) {
     std::string error;
     if (!frontend::StartFrameTrace(*options.trace_frames, error)) {
@@ -123,5 +130,14 @@ int main(int argc, char** argv) {
       return app::kUsageExitCode;
     }
   }
-  return RunLauncher(std::move(options.machine), std::move(steps), options.max_ticks);
+  // Both outlive the machine; the window uses the headless runner for the
+  // script's steps.
+  frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks);
+  const std::unique_ptr<frontend::WindowFrontend> window =
+      AvailableWindow(options, options.input ? &headless : nullptr);
+  options.machine.clock =
+      app::ClockFor(options, window ? app::VideoKind::Window : app::VideoKind::Headless);
+  options.machine.headless = window == nullptr;
+  if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
+  return RunLauncher(std::move(options.machine), headless, window.get());
 }

@@ -1,0 +1,95 @@
+// The window front-end (SDL2): shows what the emulated card shows, turns the
+// host's keys and game controllers into BIOS keystrokes, and sleeps on the
+// window's events while the program waits.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frontend/window_presenter.h"
+#include "platform/frontend_hooks.h"
+#include "platform/keyboard.h"
+
+union SDL_Event;
+
+namespace frontend {
+
+class HeadlessFrontend;
+
+constexpr int kDefaultWindowScale = 3;
+
+struct WindowOptions {
+  ScalingOptions scaling;
+  // The window opens at this multiple of 320x200 as shown (960x720 at 4:3).
+  int scale = kDefaultWindowScale;
+  bool fullscreen = false;
+  std::filesystem::path screenshot_folder;
+};
+
+class WindowFrontend : public vpc::FrontendHooks {
+ public:
+  // Opens the window. `script`, when given, runs an input script's steps
+  // alongside the window's own input and must outlive the window. nullptr
+  // with `error` set when SDL finds no display to open it on.
+  static std::unique_ptr<WindowFrontend> Open(const WindowOptions& options,
+                                              HeadlessFrontend* script, std::string& error);
+  ~WindowFrontend() override;
+  WindowFrontend(const WindowFrontend&) = delete;
+  WindowFrontend& operator=(const WindowFrontend&) = delete;
+
+  // Takes the window's events (about once a millisecond at most), runs the
+  // script's due steps, and presents a frame when the screen changed.
+  void Pump(vpc::Machine& machine) override;
+  // The window can always give input until it is closed, which ends the run.
+  bool InputMayCome() const override { return true; }
+  // Sleeps on the window's events until the deadline or a keystroke,
+  // waking only to present a frame that fell due.
+  void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  // While a started program runs, keys typed in the window are its own
+  // business, not the launcher's: they are dropped and the keyboard is
+  // released; afterwards the window redraws and its frame timing restarts.
+  void ProgramStarting(vpc::Machine& machine) override;
+  void ProgramEnded(vpc::Machine& machine) override;
+
+ private:
+  struct Sdl;
+  using Clock = std::chrono::steady_clock;
+
+  WindowFrontend(const WindowOptions& options, HeadlessFrontend* script, std::unique_ptr<Sdl> sdl);
+
+  // Handles every waiting event; true when one of them pushed a keystroke.
+  bool TakeEvents(vpc::Machine& machine);
+  bool Handle(vpc::Machine& machine, const SDL_Event& event);
+  bool Push(vpc::Machine& machine, vpc::KeyStroke key);
+  void ToggleFullScreen();
+  void TakeScreenshot(vpc::Machine& machine);
+
+  // What the next frame would show has changed since the last one.
+  bool FrameChanged(vpc::Machine& machine, Clock::time_point now);
+  void PresentIfDue(vpc::Machine& machine, Clock::time_point now);
+  void Present(vpc::Machine& machine);
+  // The earliest moment at which the picture may need presenting again.
+  Clock::time_point NextFrameWake(vpc::Machine& machine, Clock::time_point now) const;
+  bool CursorShown(Clock::time_point now) const;
+
+  WindowOptions options_;
+  HeadlessFrontend* script_;
+  std::unique_ptr<Sdl> sdl_;
+  bool in_program_ = false;
+  bool keyboard_was_grabbed_ = false;
+
+  Clock::time_point next_event_poll_{};
+  Clock::duration frame_interval_;
+  Clock::time_point next_frame_allowed_{};
+  Clock::time_point blink_start_;
+  // What the last presented frame showed.
+  bool redraw_ = true;
+  uint64_t shown_generation_ = 0;
+  bool shown_cursor_ = false;
+  uint16_t shown_cursor_cell_ = 0;
+};
+
+}  // namespace frontend

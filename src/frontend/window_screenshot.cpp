@@ -1,0 +1,35 @@
+#include "frontend/window_screenshot.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace frontend {
+namespace {
+
+std::filesystem::path NumberedName(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "vkstrt-%04d.png", number);
+  return name;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ScreenshotFolder::Write(const vpc::ScreenImage& image,
+                                                             std::string& error) {
+  std::error_code code;
+  std::filesystem::create_directories(folder_, code);
+  if (code) {
+    error = "cannot make the folder " + folder_.string() + ": " + code.message();
+    return std::nullopt;
+  }
+  std::filesystem::path file;
+  for (;; ++next_number_) {
+    file = folder_ / NumberedName(next_number_);
+    if (!std::filesystem::exists(file, code)) break;
+  }
+  if (!vpc::WritePng(image, file, error)) return std::nullopt;
+  ++next_number_;
+  return file;
+}
+
+}  // namespace frontend

@@ -1,0 +1,69 @@
+#include "frontend/window_screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+vpc::ScreenImage TinyIndexedImage() {
+  vpc::ScreenImage image;
+  image.width = 3;
+  image.height = 2;
+  image.indexed = true;
+  image.pixels = {0, 1, 2, 2, 1, 0};
+  image.palette[3] = 0xFF;  // colour 1 red
+  image.palette[8] = 0xFF;  // colour 2 blue
+  return image;
+}
+
+TEST(WindowScreenshotTest, MakesTheFolderAndNumbersShotsPastExistingOnes) {
+  const fs::path root = fs::path(testing::TempDir()) / "window_screenshots";
+  fs::remove_all(root);
+  const fs::path folder = root / "screenshots";
+  ScreenshotFolder shots(folder);
+  const vpc::ScreenImage image = TinyIndexedImage();
+  std::string error;
+
+  const auto first = shots.Write(image, error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(*first, folder / "vkstrt-0001.png");
+  // Written by the same writer as the headless shot: the same bytes.
+  const fs::path reference = root / "reference.png";
+  ASSERT_TRUE(vpc::WritePng(image, reference, error)) << error;
+  EXPECT_EQ(ReadAll(*first), ReadAll(reference));
+
+  // A shot left by an earlier run keeps its number.
+  std::ofstream(folder / "vkstrt-0002.png") << "earlier";
+  const auto second = shots.Write(image, error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_EQ(*second, folder / "vkstrt-0003.png");
+  EXPECT_EQ(ReadAll(folder / "vkstrt-0002.png"), "earlier");
+  fs::remove_all(root);
+}
+
+TEST(WindowScreenshotTest, SaysWhyWhenTheFolderCannotBeMade) {
+  const fs::path root = fs::path(testing::TempDir()) / "window_screenshots_blocked";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  std::ofstream(root / "file") << "not a folder";
+  ScreenshotFolder shots(root / "file" / "screenshots");
+  std::string error;
+  EXPECT_FALSE(shots.Write(TinyIndexedImage(), error));
+  EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -33,5 +33,14 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh $(FUZZ_BUILD)
 
+# The speed measurements in a Release build of their own; each figure is
+# printed next to its target and the table left in $(BENCH_BUILD)/benchmarks.md.
+BENCH_BUILD ?= build-bench
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON \
+		-DVK_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target vkstrt demo vkbench tick_fidelity
+	@bench/run.sh $(BENCH_BUILD)
+
 clean:
 	rm -rf $(BUILD)

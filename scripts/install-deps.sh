@@ -11,6 +11,7 @@ packages=(
   imagemagick           # pictures written by a real tool, for the tests
   dosbox                # the DOS runner that starts DOS programs of scripts
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime, for make fuzz
+  xvfb xauth xdotool    # make bench: the window's figures on a virtual X display
 )
 
 missing=()

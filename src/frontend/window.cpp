@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -108,12 +109,27 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   // The host's signals keep their usual meaning instead of becoming a
   // request to close the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // With X alone there is nothing else to try (and probing for Wayland
+  // prints errors where there is none).
+  const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!driver_chosen && (wayland == nullptr || *wayland == '\0')) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SdlError();
     SDL_Quit();
     return nullptr;
   }
   auto sdl = std::make_unique<Sdl>();
+  // Failing to reach the desktop, SDL falls back on drivers that show
+  // nothing (offscreen); such a window is no window, unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver != nullptr ? driver : "";
+  if (!driver_chosen && name != "x11" && name != "wayland") {
+    error = "no X11 or Wayland display could be reached";
+    return nullptr;
+  }
   // Without controller support the keyboard still works.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 

@@ -1,0 +1,340 @@
+// The window front-end on a virtual X display (Xvfb): vkstrt opens its
+// window on the demo's Russian menu, and the test drives it as a user would,
+// with keys sent by xdotool and the window manager's close request. Skipped
+// where Xvfb or xdotool is missing.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/cli_process.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+const fs::path kMkdemo = fs::path(VK_BINARY_DIR) / "tools" / "mkdemo" / "mkdemo";
+const fs::path kHostProgram = fs::path(VK_BINARY_DIR) / "tools" / "mkdemo" / "demo-hello";
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The output of a shell command, trailing newline removed.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+      text += buffer;
+    pclose(pipe);
+  }
+  while (!text.empty() && text.back() == '\n')
+    text.pop_back();
+  return text;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& folder, const fs::path& err) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    std::vector<std::string> copy = args;
+    for (std::string& arg : copy)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int null = open("/dev/null", O_RDWR);
+    const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (null < 0 || error < 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 || dup2(error, 2) < 0 ||
+        (!folder.empty() && chdir(folder.c_str()) != 0)) {
+      _exit(127);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit code, or nullopt when the process has not ended within `timeout`.
+std::optional<int> WaitFor(pid_t pid, milliseconds timeout) {
+  const auto deadline = steady_clock::now() + timeout;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::optional<int>(-1);
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// A virtual X display of 1280x1024 for the test's processes (DISPLAY is set
+// in the test's own environment, which its children inherit).
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+  }
+  ~VirtualDisplay() {
+    Stop(wm_);
+    Stop(pid_);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool ok() const { return !display_.empty(); }
+
+  // A window manager, for what only one does (full screen).
+  bool StartWindowManager() {
+    if (!OnPath("openbox")) return false;
+    wm_ = Spawn({"openbox"}, {}, "/dev/null");
+    // Ready once it has claimed the screen's window manager selection.
+    for (int i = 0; i < 200; ++i) {
+      if (!Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -F 'window id'")
+               .empty()) {
+        return true;
+      }
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  pid_t wm_ = -1;
+  std::string display_;
+};
+
+// What a window manager sends when the user closes the window: a
+// WM_DELETE_WINDOW client message. Xlib is loaded at run time, and its event
+// spelt out here, so that the suite neither links it nor takes in its
+// macros.
+struct ClientMessageEvent {
+  int type = 33;  // ClientMessage
+  unsigned long serial = 0;
+  int send_event = 0;
+  void* display = nullptr;
+  unsigned long window = 0;
+  unsigned long message_type = 0;
+  int format = 32;
+  long data[5] = {};
+};
+union XEventBuffer {
+  ClientMessageEvent client;
+  long pad[24];  // the size of Xlib's XEvent
+};
+
+bool RequestClose(unsigned long window) {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW);
+  if (xlib == nullptr) return false;
+  using OpenDisplay = void* (*)(const char*);
+  using InternAtom = unsigned long (*)(void*, const char*, int);
+  using SendEvent = int (*)(void*, unsigned long, int, long, XEventBuffer*);
+  using CloseDisplay = int (*)(void*);
+  const auto open_display = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+  const auto intern = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+  const auto send = reinterpret_cast<SendEvent>(dlsym(xlib, "XSendEvent"));
+  const auto close_display = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+  bool sent = false;
+  if (open_display && intern && send && close_display) {
+    if (void* display = open_display(nullptr)) {
+      XEventBuffer event{};
+      event.client = ClientMessageEvent{};
+      event.client.window = window;
+      event.client.message_type = intern(display, "WM_PROTOCOLS", 0);
+      event.client.data[0] = static_cast<long>(intern(display, "WM_DELETE_WINDOW", 0));
+      sent = send(display, window, 0, 0, &event) != 0;
+      close_display(display);  // flushes the request
+    }
+  }
+  dlclose(xlib);
+  return sent;
+}
+
+struct Geometry {
+  int x = -1;
+  int y = -1;
+  int width = 0;
+  int height = 0;
+};
+
+Geometry WindowGeometry(const std::string& window) {
+  Geometry g;
+  const std::string text = Output("xdotool getwindowgeometry --shell " + window);
+  std::sscanf(text.c_str(), "WINDOW=%*d X=%d Y=%d WIDTH=%d HEIGHT=%d", &g.x, &g.y, &g.width,
+              &g.height);
+  return g;
+}
+
+// Waits until the window has the given size (a window manager acts
+// asynchronously).
+Geometry WaitForSize(const std::string& window, int width, int height) {
+  Geometry g;
+  for (int i = 0; i < 200; ++i) {
+    g = WindowGeometry(window);
+    if (g.width == width && g.height == height) break;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return g;
+}
+
+// The demo folder, made once for the suite.
+class WindowDemo : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    demo_ = fs::path(testing::TempDir()) / ("vk-window-demo-" + std::to_string(getpid()));
+    fs::remove_all(demo_);
+    demo_made_ = std::system(("'" + kMkdemo.string() + "' '" + demo_.string() + "' '" +
+                              kHostProgram.string() + "' 2>/dev/null")
+                                 .c_str()) == 0;
+  }
+  static void TearDownTestSuite() { fs::remove_all(demo_); }
+
+  void SetUp() override {
+    ASSERT_TRUE(demo_made_) << "build the mkdemo and demo-hello targets first";
+  }
+
+  static inline fs::path demo_;
+  static inline bool demo_made_ = false;
+};
+
+TEST_F(WindowDemo, RunsHeadlessWhenNoWindowOpens) {
+  const fs::path script = demo_.parent_path() / ("vk-window-script-" + std::to_string(getpid()));
+  WriteFile(script, "wait 5\nkey Up\nkey Enter\n");  // the quit entry
+  setenv("DISPLAY", ":59999", 1);            // no X server there
+  const RunResult run = RunVkstrt({"--start", "C:\\RU", "--input", script.string()}, demo_);
+  unsetenv("DISPLAY");
+  fs::remove(script);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("vkstrt: cannot open a window ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("); running headless\n"), std::string::npos) << run.err;
+}
+
+class WindowTest : public WindowDemo {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    WindowDemo::SetUp();
+    ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
+    err_ = demo_.parent_path() / ("vk-window-err-" + std::to_string(getpid()));
+  }
+  void TearDown() override {
+    Stop(pid_);
+    fs::remove(err_);
+  }
+
+  // Starts vkstrt on the demo's Russian menu (which has no intro) and waits
+  // for its window; the window's id, or "" when none came.
+  std::string Launch(std::vector<std::string> args) {
+    args.insert(args.begin(), {VK_BINARY_DIR "/vkstrt", "--start", "C:\\RU"});
+    pid_ = Spawn(args, demo_, err_);
+    return Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
+  }
+
+  // Closes the window as the user would; vkstrt's exit code.
+  std::optional<int> Close(const std::string& window) {
+    EXPECT_TRUE(RequestClose(std::stoul(window)));
+    const std::optional<int> code = WaitFor(pid_, milliseconds(5000));
+    if (code) pid_ = -1;
+    return code;
+  }
+
+  VirtualDisplay display_;
+  pid_t pid_ = -1;
+  fs::path err_;
+};
+
+TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) {
+  const fs::path shots = demo_ / "shots-by-key";
+  fs::remove_all(shots);
+  const std::string window = Launch({"--screenshot-dir", shots.string()});
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  // 320x200 three times over, pixels 1.2 times as tall as wide.
+  const Geometry opened = WindowGeometry(window);
+  EXPECT_EQ(opened.width, 960);
+  EXPECT_EQ(opened.height, 720);
+
+  // The screenshot key writes the shot as the headless runner does, under
+  // the next number, and says where.
+  Output("xdotool key --window " + window + " ctrl+F12");
+  const fs::path first = shots / "vkstrt-0001.png";
+  for (int i = 0; i < 300 && !fs::exists(first); ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_TRUE(fs::exists(first)) << ReadFile(err_);
+  EXPECT_EQ(Output("identify -format '%wx%h %r' '" + first.string() + "' 2>/dev/null"),
+            "320x200 PseudoClass sRGB ");
+
+  // Closing the window ends the run at once, without a word.
+  EXPECT_EQ(Close(window), std::optional<int>(0));
+  EXPECT_EQ(ReadFile(err_), "vkstrt: screenshot written to " + first.string() + "\n");
+}
+
+TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {
+  const std::string window = Launch({"--aspect", "off", "--scale", "2"});
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  const Geometry opened = WindowGeometry(window);
+  EXPECT_EQ(opened.width, 640);
+  EXPECT_EQ(opened.height, 400);
+  EXPECT_EQ(Close(window), std::optional<int>(0));
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullScreen) {
+  if (!display_.StartWindowManager()) GTEST_SKIP() << "full screen needs openbox";
+  const std::string window = Launch({});
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  ASSERT_EQ(WaitForSize(window, 960, 720).width, 960);
+
+  Output("xdotool key --window " + window + " alt+Return");
+  const Geometry full = WaitForSize(window, 1280, 1024);
+  EXPECT_EQ(full.width, 1280);
+  EXPECT_EQ(full.height, 1024);
+  EXPECT_EQ(full.x, 0);
+  EXPECT_EQ(full.y, 0);
+
+  Output("xdotool key --window " + window + " alt+Return");
+  const Geometry back = WaitForSize(window, 960, 720);
+  EXPECT_EQ(back.width, 960);
+  EXPECT_EQ(back.height, 720);
+  EXPECT_EQ(Close(window), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace e2e

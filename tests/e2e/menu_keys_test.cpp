@@ -54,7 +54,7 @@ TEST(MenuKeys, EscapeAndTheQuitEntryEndTheProgramInTextModeWithExitCode0) {
     std::string keys;
   };
   for (const Case& c :
-       {Case{"escape", "key Esc\n"}, Case{"quit_entry", "key Down\nwait 1\nkey Enter\n"}}) {
+       {Case{"escape", "key Esc\n"}, Case{"quit_entry", "key Down\nkey Enter\n"}}) {
     SCOPED_TRACE(c.name);
     const LauncherFolder folder(std::string("menu_end_") + c.name);
     e2e::MenuFolder(folder, "", {"a.txt", "quit"});

@@ -98,9 +98,6 @@ uint8_t DosFind::attributes() const {
 }
 
 uint16_t DosExec(std::string_view program, std::string_view tail) {
-  vpc::Machine& machine = vpc::Machine::Current();
   int exit_code = 0;
-  // The front-end keeps running (input, screen) while the started program runs.
-  return Code(machine.dos().Exec(DosName(program), tail, exit_code,
-                                 [&machine] { machine.PumpFrontend(); }));
+  return Code(vpc::Machine::Current().Exec(DosName(program), tail, exit_code));
 }

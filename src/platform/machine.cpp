@@ -392,6 +392,23 @@ KeyStroke Machine::TakeKey() {
   return keyboard_.Pop();
 }
 
+DosError Machine::Exec(std::string_view program, std::string_view tail, int& exit_code) {
+  // The front-end hears of the program's end however the wait ends (the
+  // window may be closed while the program runs).
+  struct ProgramRun {
+    Machine& machine;
+    explicit ProgramRun(Machine& m) : machine(m) {
+      if (machine.frontend_ != nullptr) machine.frontend_->ProgramStarting(machine);
+    }
+    ~ProgramRun() {
+      if (machine.frontend_ != nullptr) machine.frontend_->ProgramEnded(machine);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+  } run(*this);
+  return dos_.Exec(program, tail, exit_code, [this] { PumpFrontend(); });
+}
+
 void Machine::WaitForKey() {
   PumpFrontend();
   while (!keyboard_.HasKey()) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -106,6 +107,10 @@ class Machine {
   // clock) or sleeps (real clock) until one arrives; ends the run with 125
   // when no input can come any more.
   void WaitForKey();
+
+  // Load and execute (INT 21h 4Bh) through the DOS services, with the
+  // front-end told before and after, and kept alive while the program runs.
+  DosError Exec(std::string_view program, std::string_view tail, int& exit_code);
 
  private:
   struct Impl;

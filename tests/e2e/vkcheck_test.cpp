@@ -80,7 +80,8 @@ std::string Bmp() {
 
 TEST(Vkcheck, FindsNothingInTheDemoFolderFromEitherStartFolder) {
   ASSERT_TRUE(fs::exists(kMkdemo)) << "build the mkdemo target first";
-  const fs::path demo = fs::path(::testing::TempDir()) / "vkcheck-demo";
+  const fs::path demo =
+      fs::path(::testing::TempDir()) / ("vkcheck-demo-" + std::to_string(::getpid()));
   fs::remove_all(demo);
   ASSERT_EQ(std::system((Shell(kMkdemo) + " " + Shell(demo) + " " + Shell(kHostProgram) +
                          " >/dev/null 2>&1")

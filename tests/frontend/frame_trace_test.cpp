@@ -1,6 +1,7 @@
 #include "frontend/frame_trace.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,8 @@ std::vector<TraceLine> ReadTrace(const fs::path& file) {
 class FrameTraceTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / "frame_trace";
+    // Tests run in parallel processes: each takes a folder of its own.
+    folder_ = fs::path(testing::TempDir()) / ("frame_trace-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     vpc::MachineConfig config;

@@ -1,6 +1,7 @@
 #include "frontend/input_script.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -135,8 +136,8 @@ TEST(InputScript, RejectsBadLinesNamingFileAndLine) {
 }
 
 TEST(InputScript, LoadsAFileAndReportsOneThatCannotBeRead) {
-  const std::filesystem::path folder =
-      std::filesystem::path(testing::TempDir()) / "input_script_load";
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                       ("input_script_load-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "s.txt";
   std::ofstream(file) << "key A\nbogus\n";

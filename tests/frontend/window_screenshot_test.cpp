@@ -1,6 +1,7 @@
 #include "frontend/window_screenshot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,8 @@ vpc::ScreenImage TinyIndexedImage() {
 }
 
 TEST(WindowScreenshotTest, MakesTheFolderAndNumbersShotsPastExistingOnes) {
-  const fs::path root = fs::path(testing::TempDir()) / "window_screenshots";
+  const fs::path root =
+      fs::path(testing::TempDir()) / ("window_screenshots-" + std::to_string(::getpid()));
   fs::remove_all(root);
   const fs::path folder = root / "screenshots";
   ScreenshotFolder shots(folder);
@@ -54,7 +56,8 @@ TEST(WindowScreenshotTest, MakesTheFolderAndNumbersShotsPastExistingOnes) {
 }
 
 TEST(WindowScreenshotTest, SaysWhyWhenTheFolderCannotBeMade) {
-  const fs::path root = fs::path(testing::TempDir()) / "window_screenshots_blocked";
+  const fs::path root =
+      fs::path(testing::TempDir()) / ("window_screenshots_blocked-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   std::ofstream(root / "file") << "not a folder";

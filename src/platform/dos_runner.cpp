@@ -234,7 +234,9 @@ DosError DosboxArguments(const DosStart& start, const fs::path& config_file,
     return e;
   }
   std::string tail = start.tail.substr(0, start.tail.find('\r'));
-  if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t') tail.insert(0, " ");
+  // A new string rather than insert(0, ...), which g++ 12 misreads as an
+  // overlapping copy (-Wrestrict) when optimising.
+  if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t') tail = " " + tail;
   const bool batch =
       AsciiUpper(
           fs::path(start.program.empty() ? "" : start.program.back()).extension().string()) ==

@@ -3,8 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -76,8 +77,31 @@ bool RasterisedOnTheCpu(SDL_Renderer* renderer) {
   return false;
 }
 
-uint32_t Argb(uint8_t r, uint8_t g, uint8_t b) {
-  return 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+// Where a 32-bit pixel format with a byte for each channel keeps them.
+struct Packing {
+  int red_shift = 16;
+  int green_shift = 8;
+  int blue_shift = 0;
+  uint32_t alpha = 0xFF000000u;
+
+  uint32_t Pack(const uint8_t* rgb) const {
+    return alpha | uint32_t{rgb[0]} << red_shift | uint32_t{rgb[1]} << green_shift |
+           uint32_t{rgb[2]} << blue_shift;
+  }
+};
+
+constexpr uint32_t kChannelMask = 0xFF;
+
+// The packing of a surface's pixels, when each channel has a byte of its own.
+std::optional<Packing> PackingOf(const SDL_PixelFormat& format) {
+  const auto byte_channel = [](uint32_t mask, int shift) {
+    return shift % 8 == 0 && mask == kChannelMask << shift;
+  };
+  if (format.BytesPerPixel != 4 || !byte_channel(format.Rmask, format.Rshift) ||
+      !byte_channel(format.Gmask, format.Gshift) || !byte_channel(format.Bmask, format.Bshift)) {
+    return std::nullopt;
+  }
+  return Packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
 }
 
 }  // namespace
@@ -89,6 +113,8 @@ struct WindowFrontend::Sdl {
     ~Library() { SDL_Quit(); }
   } library;
   SdlPtr<SDL_Window> window;
+  // Without a renderer, frames are drawn by the CPU straight into the
+  // window's surface (when OpenGL would be rasterised on the CPU anyway).
   SdlPtr<SDL_Renderer> renderer;
   bool target_textures = false;
   Size max_texture;
@@ -99,6 +125,14 @@ struct WindowFrontend::Sdl {
   SdlPtr<SDL_Texture> enlarged;
   Size enlarged_size;
   std::vector<uint32_t> pixels;
+  vpc::ScreenImage image;
+  // What the window's surface shows: the frame's picture before scaling,
+  // and how it was drawn.
+  std::vector<uint32_t> shown_pixels;
+  const SDL_Surface* shown_surface = nullptr;
+  Size shown_drawable;
+  Size shown_mode;
+  uint32_t shown_border = 0;
   std::vector<std::pair<SDL_JoystickID, SdlPtr<SDL_GameController>>> controllers;
   StickKeys stick;
   std::optional<ScreenshotFolder> screenshots;
@@ -150,16 +184,24 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, 0));
   if (sdl->renderer && RasterisedOnTheCpu(sdl->renderer.get())) {
     sdl->renderer.reset();
-    // Straight to the X server's shared memory, not through OpenGL either.
+    // Straight to the X server's shared memory, not through OpenGL either;
+    // our own scaler then draws each frame in one pass, where a renderer
+    // would take two.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, SDL_RENDERER_SOFTWARE));
-  }
-  if (!sdl->renderer) {
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl->window.get());
+    if (surface == nullptr || !PackingOf(*surface->format)) {
+      sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+      if (!sdl->renderer) {
+        error = SdlError();
+        return nullptr;
+      }
+    }
+  } else if (!sdl->renderer) {
     error = SdlError();
     return nullptr;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(sdl->renderer.get(), &info) == 0) {
+  if (sdl->renderer && SDL_GetRendererInfo(sdl->renderer.get(), &info) == 0) {
     sdl->target_textures = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     sdl->max_texture = {info.max_texture_width, info.max_texture_height};
   }
@@ -350,24 +392,40 @@ void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now) 
   if (now < next_frame_allowed_ || !FrameChanged(machine, now)) return;
   // Read the state before drawing, so that a change made meanwhile shows
   // on the next frame.
+  const bool whole = redraw_;
   redraw_ = false;
   shown_generation_ = machine.card().generation();
   shown_cursor_ = CursorShown(now);
   shown_cursor_cell_ = machine.Read16(vpc::kBdaCursorPage0);
   next_frame_allowed_ = now + frame_interval_;
-  Present(machine);
+  Present(machine, whole);
 }
 
-void WindowFrontend::Present(vpc::Machine& machine) {
-  const vpc::ScreenImage image = vpc::CaptureScreen(machine);
-  if (image.width <= 0 || image.height <= 0) return;
+void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   Sdl& sdl = *sdl_;
+  SDL_Surface* surface = nullptr;
+  Packing packing;
+  if (!sdl.renderer) {
+    surface = SDL_GetWindowSurface(sdl.window.get());
+    const std::optional<Packing> surface_packing =
+        surface != nullptr ? PackingOf(*surface->format) : std::nullopt;
+    if (!surface_packing) return;
+    packing = *surface_packing;
+  }
+  vpc::ScreenImage& image = sdl.image;
+  vpc::CaptureScreen(machine, image);
+  if (image.width <= 0 || image.height <= 0) return;
   std::vector<uint32_t>& pixels = sdl.pixels;
   pixels.resize(size_t(image.width) * size_t(image.height));
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint8_t* rgb =
-        image.indexed ? &image.palette[size_t{image.pixels[i]} * 3] : &image.pixels[i * 3];
-    pixels[i] = Argb(rgb[0], rgb[1], rgb[2]);
+  if (image.indexed) {
+    std::array<uint32_t, 256> colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+      colours[i] = packing.Pack(&image.palette[i * 3]);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = colours[image.pixels[i]];
+  } else {
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = packing.Pack(&image.pixels[i * 3]);
   }
   const bool text = machine.card().display().kind == vpc::DisplayKind::Text;
   if (text && shown_cursor_) {
@@ -379,18 +437,54 @@ void WindowFrontend::Present(vpc::Machine& machine) {
       const uint32_t cell = vpc::kTextScreen + machine.card().display().start_offset +
                             uint32_t(row * kTextColumns + column) * 2;
       const uint8_t colour = machine.Read8(cell + 1) & kForegroundMask;
-      const uint32_t argb = Argb(image.palette[colour * 3u], image.palette[colour * 3u + 1],
-                                 image.palette[colour * 3u + 2]);
+      const uint32_t packed = packing.Pack(&image.palette[colour * 3u]);
       for (int line = 0; line < kCursorLines; ++line) {
         const int y = (row + 1) * cell_height - kCursorFirstLineFromBottom + line;
         std::fill_n(&pixels[size_t(y) * size_t(image.width) + size_t(column * cell_width)],
-                    cell_width, argb);
+                    cell_width, packed);
       }
     }
   }
-
-  SDL_Renderer* renderer = sdl.renderer.get();
   const Size mode{image.width, image.height};
+  if (surface != nullptr) {
+    constexpr uint8_t kBlack[3] = {0, 0, 0};
+    PresentOnSurface(*surface, mode, packing.Pack(kBlack), whole);
+  } else {
+    PresentWithRenderer(mode);
+  }
+  TraceFrame(machine);
+}
+
+void WindowFrontend::PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border,
+                                      bool whole) {
+  Sdl& sdl = *sdl_;
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
+  const Size drawable{surface.w, surface.h};
+  const Rect placed = PlaceScreen(mode, drawable, options_.scaling);
+  // The surface still shows the last frame unless it was made anew (the
+  // window was resized) or something else happened to the window.
+  const bool same_surface = &surface == sdl.shown_surface && drawable == sdl.shown_drawable &&
+                            mode == sdl.shown_mode && border == sdl.shown_border;
+  const std::span<const uint32_t> previous =
+      whole || !same_surface ? std::span<const uint32_t>{} : sdl.shown_pixels;
+  const RowBand band = DrawSharp(
+      sdl.pixels, mode, {static_cast<uint32_t*>(surface.pixels), drawable, surface.pitch / 4},
+      placed, border, previous);
+  if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+  sdl.shown_surface = &surface;
+  sdl.shown_drawable = drawable;
+  sdl.shown_mode = mode;
+  sdl.shown_border = border;
+  sdl.shown_pixels.swap(sdl.pixels);
+  // Only the rows that changed go to the display.
+  if (band.count == 0) return;
+  const SDL_Rect rows{0, band.first, drawable.width, band.count};
+  SDL_UpdateWindowSurfaceRects(sdl.window.get(), &rows, 1);
+}
+
+void WindowFrontend::PresentWithRenderer(Size mode) {
+  Sdl& sdl = *sdl_;
+  SDL_Renderer* renderer = sdl.renderer.get();
   if (!sdl.source || sdl.source_size != mode) {
     sdl.source.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height));
@@ -398,7 +492,7 @@ void WindowFrontend::Present(vpc::Machine& machine) {
     SDL_SetTextureScaleMode(sdl.source.get(), SDL_ScaleModeNearest);
     sdl.source_size = mode;
   }
-  SDL_UpdateTexture(sdl.source.get(), nullptr, pixels.data(), mode.width * 4);
+  SDL_UpdateTexture(sdl.source.get(), nullptr, sdl.pixels.data(), mode.width * 4);
 
   Size drawable;
   SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height);
@@ -429,7 +523,6 @@ void WindowFrontend::Present(vpc::Machine& machine) {
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, shown, nullptr, &target);
   SDL_RenderPresent(renderer);
-  TraceFrame(machine);
 }
 
 }  // namespace frontend

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 
 union SDL_Event;
+struct SDL_Surface;
 
 namespace frontend {
 
@@ -70,7 +71,10 @@ class WindowFrontend : public vpc::FrontendHooks {
   // What the next frame would show has changed since the last one.
   bool FrameChanged(vpc::Machine& machine, Clock::time_point now);
   void PresentIfDue(vpc::Machine& machine, Clock::time_point now);
-  void Present(vpc::Machine& machine);
+  // `whole`: the window may no longer show the last frame.
+  void Present(vpc::Machine& machine, bool whole);
+  void PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border, bool whole);
+  void PresentWithRenderer(Size mode);
   // The earliest moment at which the picture may need presenting again.
   Clock::time_point NextFrameWake(vpc::Machine& machine, Clock::time_point now) const;
   bool CursorShown(Clock::time_point now) const;

@@ -4,6 +4,10 @@
 // pre-scale that keeps pixels sharp when the last step is a smooth one.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 namespace frontend {
 
 struct Size {
@@ -51,5 +55,41 @@ Size OpeningWindowSize(int scale, const ScalingOptions& options, Size usable);
 // known). A factor that matches the target exactly leaves that direction
 // untouched by the smooth step.
 Size PreScaleFactors(Size mode, Size target, Size max_texture);
+
+// One target pixel along one direction of a sharp scale: source pixel
+// `first`, blended with its neighbour `second` by `weight` 256ths.
+struct ScaleStep {
+  int first = 0;
+  int second = 0;
+  uint32_t weight = 0;
+  bool operator==(const ScaleStep&) const = default;
+};
+
+// The steps of a sharp scale of `source` pixels to `target` pixels: the
+// picture repeated `factor` times (nearest neighbour), then scaled linearly
+// to the target, sampling at pixel centres; only the target pixels that
+// straddle two source pixels blend them.
+std::vector<ScaleStep> SharpScaleSteps(int source, int target, int factor);
+
+// A picture of 32-bit pixels with one byte per channel (any channel order).
+struct PixelView {
+  uint32_t* pixels = nullptr;
+  Size size;
+  int pitch = 0;  // pixels from one row to the next
+};
+
+// Draws `source` (mode.width x mode.height, rows packed) sharply scaled into
+// `placed` of `target`, the rest of `target` in `border`, the way the
+// pre-scale and the smooth shrink after it show it (PreScaleFactors).
+// `placed` lies within `target`. Given `previous`, the source that `target`
+// shows now (same mode, same placing), only the target rows that depend on
+// changed source rows are drawn. Returns the band of target rows drawn.
+struct RowBand {
+  int first = 0;
+  int count = 0;
+  bool operator==(const RowBand&) const = default;
+};
+RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target, Rect placed,
+                  uint32_t border, std::span<const uint32_t> previous = {});
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 #include "platform/screen_capture.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -59,9 +60,9 @@ uint8_t Widen6(uint32_t v) {
   return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
 
-ScreenImage CaptureIndexed(const VideoCard& card) {
+// Into `image`, whose buffer is kept from one frame to the next.
+void CaptureIndexed(const VideoCard& card, ScreenImage& image) {
   const DisplayState& display = card.display();
-  ScreenImage image;
   image.width = display.width;
   image.height = display.height;
   image.indexed = true;
@@ -69,14 +70,17 @@ ScreenImage CaptureIndexed(const VideoCard& card) {
   const auto& memory = card.memory();
   for (int y = 0; y < image.height; ++y) {
     const uint64_t row = display.start_offset + uint64_t(y) * display.pitch;
-    for (int x = 0; x < image.width; ++x) {
-      image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = ByteAt(memory, row + x);
+    uint8_t* out = &image.pixels[size_t(y) * size_t(image.width)];
+    if (row + uint64_t(image.width) <= memory.size()) {
+      std::copy_n(&memory[row], image.width, out);
+      continue;
     }
+    for (int x = 0; x < image.width; ++x)
+      out[x] = ByteAt(memory, row + x);
   }
   const std::array<uint8_t, 768> dac = card.Palette();
   for (size_t i = 0; i < dac.size(); ++i)
     image.palette[i] = WidenDac(dac[i]);
-  return image;
 }
 
 ScreenImage CaptureDirect(const VideoCard& card) {
@@ -185,13 +189,22 @@ const uint8_t* TextCellGlyph(const PsfFont& font, uint8_t character) {
 }
 
 ScreenImage CaptureScreen(Machine& machine) {
+  ScreenImage image;
+  CaptureScreen(machine, image);
+  return image;
+}
+
+void CaptureScreen(Machine& machine, ScreenImage& image) {
   switch (machine.card().display().kind) {
     case DisplayKind::Text:
-      return CaptureText(machine);
+      image = CaptureText(machine);
+      return;
     case DisplayKind::Indexed8:
-      return CaptureIndexed(machine.card());
+      CaptureIndexed(machine.card(), image);
+      return;
     default:
-      return CaptureDirect(machine.card());
+      image = CaptureDirect(machine.card());
+      return;
   }
 }
 

@@ -27,6 +27,8 @@ inline uint8_t WidenDac(uint8_t v) {
 }
 
 ScreenImage CaptureScreen(Machine& machine);
+// The same into `image`, reusing its buffers (for a frame at every tick).
+void CaptureScreen(Machine& machine, ScreenImage& image);
 // Writes the image as PNG; false with `error` set on failure.
 bool WritePng(const ScreenImage& image, const std::filesystem::path& file, std::string& error);
 // The 80x25 text screen as 25 lines of UTF-8, trailing blanks trimmed.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace frontend {
 
@@ -11,6 +12,12 @@ void PrintTo(const Size& s, std::ostream* os) {
 }
 void PrintTo(const Rect& r, std::ostream* os) {
   *os << r.width << "x" << r.height << "+" << r.x << "+" << r.y;
+}
+void PrintTo(const ScaleStep& s, std::ostream* os) {
+  *os << s.first << "/" << s.second << "@" << s.weight;
+}
+void PrintTo(const RowBand& b, std::ostream* os) {
+  *os << b.count << " rows from " << b.first;
 }
 
 namespace {
@@ -72,6 +79,54 @@ TEST(WindowPresenterTest, PreScalesEachDirectionToJustCoverTheTarget) {
   // The intermediate picture stays within the renderer's largest texture.
   EXPECT_EQ(PreScaleFactors({320, 200}, {3840, 2880}, {1000, 1000}), (Size{3, 5}));
   EXPECT_EQ(PreScaleFactors({320, 200}, {3840, 2880}, {100, 100}), (Size{1, 1}));
+}
+
+TEST(WindowPresenterTest, SharpScaleBlendsOnlyWhereATargetPixelStraddlesTwoSourcePixels) {
+  // A whole multiple repeats each pixel.
+  const std::vector<ScaleStep> across = SharpScaleSteps(320, 960, 3);
+  ASSERT_EQ(across.size(), 960u);
+  for (int i = 0; i < 960; ++i)
+    EXPECT_EQ(across[size_t(i)], (ScaleStep{i / 3, i / 3, 0})) << i;
+  // 200 rows made 800, shrunk to 720: the fourth target row lies across
+  // the first two source rows (at 3.38 of the enlarged rows).
+  const std::vector<ScaleStep> down = SharpScaleSteps(200, 720, 4);
+  ASSERT_EQ(down.size(), 720u);
+  EXPECT_EQ(down[0], (ScaleStep{0, 0, 0}));
+  EXPECT_EQ(down[3], (ScaleStep{0, 1, 99}));
+  EXPECT_EQ(down[719], (ScaleStep{199, 199, 0}));
+  int blended = 0;
+  for (size_t i = 1; i < down.size(); ++i) {
+    EXPECT_LE(down[i - 1].first, down[i].first);
+    EXPECT_LE(down[i].second - down[i].first, 1);
+    blended += down[i].weight != 0;
+  }
+  EXPECT_GT(blended, 0);
+  EXPECT_LT(blended, 200);
+}
+
+TEST(WindowPresenterTest, DrawsSharplyLetterboxedAndThenOnlyTheRowsThatChanged) {
+  constexpr uint32_t kBorder = 0x11111111;
+  constexpr uint32_t kDark = 0x00000000;
+  constexpr uint32_t kLight = 0xFFFFFFFF;
+  constexpr uint32_t kHalf = 0x7F7F7F7F;
+  // One column of two pixels in the middle of a 3x3 target: a bar each side,
+  // the row between the two pixels blended.
+  const std::vector<uint32_t> source = {kDark, kLight};
+  std::vector<uint32_t> target(9, 0);
+  const PixelView view{target.data(), {3, 3}, 3};
+  const Rect placed{1, 0, 1, 3};
+  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder), (RowBand{0, 3}));
+  EXPECT_EQ(target, (std::vector<uint32_t>{kBorder, kDark, kBorder, kBorder, kHalf, kBorder,
+                                           kBorder, kLight, kBorder}));
+
+  // Against the picture shown: nothing changed, nothing drawn; a changed
+  // lower pixel redraws the rows that show it.
+  std::fill(target.begin(), target.end(), 0);
+  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder, source), (RowBand{}));
+  EXPECT_EQ(target, std::vector<uint32_t>(9, 0));
+  const std::vector<uint32_t> lower_dark = {kDark, kDark};
+  EXPECT_EQ(DrawSharp(lower_dark, {1, 2}, view, placed, kBorder, source), (RowBand{1, 2}));
+  EXPECT_EQ(target, (std::vector<uint32_t>{0, 0, 0, 0, kDark, 0, 0, kDark, 0}));
 }
 
 }  // namespace

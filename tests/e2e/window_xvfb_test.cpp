@@ -85,6 +85,18 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// In a sanitizer build, the X, D-Bus and GL libraries that SDL loads (and
+// partly unloads again) leave allocations that the leak checker reports as
+// ours; a window run leaves leak checking to the headless tests. Other builds
+// ignore the variable.
+void StopLeakChecksOfDisplayRuns() {
+  const char* options = getenv("ASAN_OPTIONS");
+  std::string value = options != nullptr ? options : "";
+  if (value.find("detect_leaks=0") != std::string::npos) return;
+  if (!value.empty()) value += ":";
+  setenv("ASAN_OPTIONS", (value + "detect_leaks=0").c_str(), 1);
+}
+
 // A virtual X display of 1280x1024 for the test's processes (DISPLAY is set
 // in the test's own environment, which its children inherit).
 class VirtualDisplay {
@@ -112,6 +124,7 @@ class VirtualDisplay {
     if (number.empty()) return;
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
+    StopLeakChecksOfDisplayRuns();
   }
   ~VirtualDisplay() {
     Stop(wm_);
@@ -239,7 +252,8 @@ class WindowDemo : public testing::Test {
 TEST_F(WindowDemo, RunsHeadlessWhenNoWindowOpens) {
   const fs::path script = demo_.parent_path() / ("vk-window-script-" + std::to_string(getpid()));
   WriteFile(script, "wait 5\nkey Up\nkey Enter\n");  // the quit entry
-  setenv("DISPLAY", ":59999", 1);            // no X server there
+  setenv("DISPLAY", ":59999", 1);                    // no X server there
+  StopLeakChecksOfDisplayRuns();
   const RunResult run = RunVkstrt({"--start", "C:\\RU", "--input", script.string()}, demo_);
   unsetenv("DISPLAY");
   fs::remove(script);
@@ -303,7 +317,7 @@ TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) 
             "320x200 PseudoClass sRGB ");
 
   // Closing the window ends the run at once, without a word.
-  EXPECT_EQ(Close(window), std::optional<int>(0));
+  EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
   EXPECT_EQ(ReadFile(err_), "vkstrt: screenshot written to " + first.string() + "\n");
 }
 
@@ -313,7 +327,7 @@ TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {
   const Geometry opened = WindowGeometry(window);
   EXPECT_EQ(opened.width, 640);
   EXPECT_EQ(opened.height, 400);
-  EXPECT_EQ(Close(window), std::optional<int>(0));
+  EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
 }
 
 TEST_F(WindowTest, AltEnterTogglesFullScreen) {
@@ -333,7 +347,7 @@ TEST_F(WindowTest, AltEnterTogglesFullScreen) {
   const Geometry back = WaitForSize(window, 960, 720);
   EXPECT_EQ(back.width, 960);
   EXPECT_EQ(back.height, 720);
-  EXPECT_EQ(Close(window), std::optional<int>(0));
+  EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
 }
 
 }  // namespace

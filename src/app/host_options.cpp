@@ -253,8 +253,8 @@ class Parser {
       case Option::Scale: {
         const std::optional<int> scale = value.size() <= 2 ? Digits(value) : std::nullopt;
         if (!scale || *scale < 1 || *scale > kMaxWindowScale) {
-          Bad(name, value, "the scale is a whole number from 1 to " +
-                               std::to_string(kMaxWindowScale));
+          Bad(name, value,
+              "the scale is a whole number from 1 to " + std::to_string(kMaxWindowScale));
         }
         options_.window.scale = *scale;
         break;

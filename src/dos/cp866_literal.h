@@ -13,7 +13,8 @@ template <size_t N>
 struct Utf8Literal {
   char8_t text[N]{};
   consteval Utf8Literal(const char8_t (&s)[N]) {
-    for (size_t i = 0; i < N; ++i) text[i] = s[i];
+    for (size_t i = 0; i < N; ++i)
+      text[i] = s[i];
   }
 };
 

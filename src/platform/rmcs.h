@@ -34,11 +34,23 @@ constexpr uint16_t kZeroFlag = 0x0040;
 
 // Partial-register helpers: callers set only AX, AL, AH and so on, and the
 // rest of the 32-bit field keeps what the last call left there.
-inline uint16_t Low16(uint32_t r) { return static_cast<uint16_t>(r & 0xFFFF); }
-inline uint8_t Low8(uint32_t r) { return static_cast<uint8_t>(r & 0xFF); }
-inline uint8_t High8(uint32_t r) { return static_cast<uint8_t>((r >> 8) & 0xFF); }
-inline void SetLow16(uint32_t& r, uint16_t v) { r = (r & 0xFFFF0000u) | v; }
-inline void SetLow8(uint32_t& r, uint8_t v) { r = (r & 0xFFFFFF00u) | v; }
-inline void SetHigh8(uint32_t& r, uint8_t v) { r = (r & 0xFFFF00FFu) | (uint32_t{v} << 8); }
+inline uint16_t Low16(uint32_t r) {
+  return static_cast<uint16_t>(r & 0xFFFF);
+}
+inline uint8_t Low8(uint32_t r) {
+  return static_cast<uint8_t>(r & 0xFF);
+}
+inline uint8_t High8(uint32_t r) {
+  return static_cast<uint8_t>((r >> 8) & 0xFF);
+}
+inline void SetLow16(uint32_t& r, uint16_t v) {
+  r = (r & 0xFFFF0000u) | v;
+}
+inline void SetLow8(uint32_t& r, uint8_t v) {
+  r = (r & 0xFFFFFF00u) | v;
+}
+inline void SetHigh8(uint32_t& r, uint8_t v) {
+  r = (r & 0xFFFF00FFu) | (uint32_t{v} << 8);
+}
 
 }  // namespace vpc

@@ -53,8 +53,7 @@ TEST(MenuKeys, EscapeAndTheQuitEntryEndTheProgramInTextModeWithExitCode0) {
     const char* name;
     std::string keys;
   };
-  for (const Case& c :
-       {Case{"escape", "key Esc\n"}, Case{"quit_entry", "key Down\nkey Enter\n"}}) {
+  for (const Case& c : {Case{"escape", "key Esc\n"}, Case{"quit_entry", "key Down\nkey Enter\n"}}) {
     SCOPED_TRACE(c.name);
     const LauncherFolder folder(std::string("menu_end_") + c.name);
     e2e::MenuFolder(folder, "", {"a.txt", "quit"});

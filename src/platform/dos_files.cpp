@@ -61,11 +61,15 @@ struct HostInfo {
   uint64_t size_bytes = 0;
 };
 
+HostInfo InfoOf(const struct stat& st) {
+  return {true, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) == 0,
+          static_cast<uint64_t>(st.st_size)};
+}
+
 HostInfo StatHost(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
-  return {true, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) == 0,
-          static_cast<uint64_t>(st.st_size)};
+  return InfoOf(st);
 }
 
 // A host folder without owner write permission is write-protected: nothing
@@ -179,13 +183,16 @@ struct Dos::Impl {
 
   // The host name of `name` (CP866) in `dir`: the exact name when it exists,
   // else the first (in host byte order) that matches blind to case.
-  // `spelling` gets the host entry's name in CP866.
+  // `spelling` gets the host entry's name in CP866; `plain`, the entry's
+  // information when the exact name was found and is no symbolic link.
   static std::optional<std::string> LookupEntry(const fs::path& dir, const std::string& name,
-                                                std::string& spelling) {
+                                                std::string& spelling,
+                                                std::optional<HostInfo>& plain) {
     const std::string exact = Cp866ToUtf8(name);
     struct stat st {};
     if (::lstat((dir / exact).c_str(), &st) == 0) {
       spelling = name;
+      if (!S_ISLNK(st.st_mode)) plain = InfoOf(st);
       return exact;
     }
     const std::string wanted = dos_path::FoldCase(name);
@@ -228,11 +235,18 @@ struct Dos::Impl {
         continue;
       }
       std::string spelling;
-      if (const auto entry = LookupEntry(host, names[i], spelling)) {
+      std::optional<HostInfo> plain;
+      if (const auto entry = LookupEntry(host, names[i], spelling, plain)) {
+        names[i] = std::move(spelling);
+        if (plain) {
+          // What lstat said of an entry that is no link is what stat says.
+          host /= *entry;
+          info = *plain;
+          continue;
+        }
         fs::path candidate = host / *entry;
         if (const DosError e = FollowLink(root, candidate); e != DosError::None) return e;
         host = std::move(candidate);
-        names[i] = std::move(spelling);
       } else {
         host /= Cp866ToUtf8(names[i]);
       }
@@ -383,8 +397,7 @@ DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_
   // The blocks of a copy may wait in the cache; any other write is on the
   // host at once.
   const OpenFile* source = impl_->File(impl_->last_read);
-  const bool copying =
-      source != nullptr && source != file && source->file.JustGave(buffer, count);
+  const bool copying = source != nullptr && source != file && source->file.JustGave(buffer, count);
   return file->file.Write(buffer, count, written, copying);
 }
 

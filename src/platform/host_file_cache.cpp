@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace vpc {
 namespace {
@@ -61,13 +60,19 @@ struct HostFile::State {
   dev_t device = 0;
   ino_t inode = 0;
   Mode mode = Mode::Idle;
-  std::vector<uint8_t> buffer;
+  // Made at first use, left uninitialised: most files are read whole by
+  // fewer bytes than it holds.
+  std::unique_ptr<uint8_t[]> buffer;
   // Reading: buffer[next, end) not yet given out; the host position is at end.
   // Writing: buffer[0, end) not yet on the host, which is positioned at 0.
   uint32_t next = 0;
   uint32_t end = 0;
   // A failure writing the buffer out that no call has reported yet.
   DosError unreported = DosError::None;
+
+  void Allocate() {
+    if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes);
+  }
 
   void Keep(DosError e) {
     if (unreported == DosError::None) unreported = e;
@@ -79,7 +84,7 @@ struct HostFile::State {
     mode = Mode::Idle;
     const uint32_t count = std::exchange(end, 0);
     int error = 0;
-    WriteAll(fd, buffer.data(), count, error);
+    WriteAll(fd, buffer.get(), count, error);
     if (error == 0) return DosError::None;
     return IsFull(error) ? DosError::DiskFull : DosError::WriteFault;
   }
@@ -142,7 +147,7 @@ DosError HostFile::Read(void* buffer, uint32_t count, uint32_t& got) {
   while (got < count) {
     if (s.mode == State::Mode::Reading && s.next < s.end) {
       const uint32_t n = std::min(count - got, s.end - s.next);
-      std::memcpy(out + got, s.buffer.data() + s.next, n);
+      std::memcpy(out + got, s.buffer.get() + s.next, n);
       s.next += n;
       got += n;
       continue;
@@ -157,9 +162,9 @@ DosError HostFile::Read(void* buffer, uint32_t count, uint32_t& got) {
       got += n;
       return ok ? DosError::None : DosError::ReadFault;
     }
-    s.buffer.resize(kBufferBytes);
+    s.Allocate();
     uint32_t n = 0;
-    if (!ReadAll(s.fd, s.buffer.data(), kBufferBytes, n)) return DosError::ReadFault;
+    if (!ReadAll(s.fd, s.buffer.get(), kBufferBytes, n)) return DosError::ReadFault;
     if (n == 0) break;
     s.mode = State::Mode::Reading;
     s.end = n;
@@ -189,8 +194,8 @@ DosError HostFile::Write(const void* buffer, uint32_t count, uint32_t& written, 
     written = WriteAll(s.fd, in, count, error);
     return error == 0 || IsFull(error) ? DosError::None : DosError::WriteFault;
   }
-  s.buffer.resize(kBufferBytes);
-  std::memcpy(s.buffer.data() + s.end, in, count);
+  s.Allocate();
+  std::memcpy(s.buffer.get() + s.end, in, count);
   s.end += count;
   s.mode = State::Mode::Writing;
   written = count;
@@ -226,7 +231,7 @@ bool HostFile::SameFile(const HostFile& other) const {
 bool HostFile::JustGave(const void* data, uint32_t count) const {
   const State& s = *state_;
   return s.mode == State::Mode::Reading && count > 0 && s.next >= count &&
-         std::memcmp(s.buffer.data() + (s.next - count), data, count) == 0;
+         std::memcmp(s.buffer.get() + (s.next - count), data, count) == 0;
 }
 
 DosError HostFile::Close() {

@@ -11,6 +11,7 @@ packages=(
   imagemagick           # pictures written by a real tool, for the tests
   dosbox                # the DOS runner that starts DOS programs of scripts
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime, for make fuzz
+  clang-format          # the format check of the tests
   xvfb xauth xdotool    # make bench: the window's figures on a virtual X display
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )

@@ -104,6 +104,14 @@ std::optional<Packing> PackingOf(const SDL_PixelFormat& format) {
   return Packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
 }
 
+// Asks for the window's surface in the host's own memory, drawn to the
+// display without OpenGL; true when our scaler can draw into its pixels.
+bool SurfaceUsable(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface != nullptr && PackingOf(*surface->format);
+}
+
 }  // namespace
 
 // SDL itself and everything made with it, destroyed in reverse order.
@@ -114,7 +122,8 @@ struct WindowFrontend::Sdl {
   } library;
   SdlPtr<SDL_Window> window;
   // Without a renderer, frames are drawn by the CPU straight into the
-  // window's surface (when OpenGL would be rasterised on the CPU anyway).
+  // window's surface (on X11, and where OpenGL would be rasterised on the
+  // CPU anyway).
   SdlPtr<SDL_Renderer> renderer;
   bool target_textures = false;
   Size max_texture;
@@ -179,26 +188,31 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
     error = SdlError();
     return nullptr;
   }
-  // No vsync: a presented frame must never hold the program up; frames are
-  // paced by the display's refresh rate instead.
-  sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, 0));
-  if (sdl->renderer && RasterisedOnTheCpu(sdl->renderer.get())) {
-    sdl->renderer.reset();
-    // Straight to the X server's shared memory, not through OpenGL either;
-    // our own scaler then draws each frame in one pass, where a renderer
-    // would take two.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface* surface = SDL_GetWindowSurface(sdl->window.get());
-    if (surface == nullptr || !PackingOf(*surface->format)) {
-      sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, SDL_RENDERER_SOFTWARE));
-      if (!sdl->renderer) {
-        error = SdlError();
-        return nullptr;
+  // On X11 the window's surface holds the window's own pixels (X scales
+  // nothing, so it is sharp at any DPI) and reaches the X server through
+  // shared memory: our scaler redraws only the rows that changed, one pass a
+  // frame, and no OpenGL context is made, whose creation alone takes longer
+  // than the rest of the start-up.
+  bool on_surface = name == "x11" && SurfaceUsable(sdl->window.get());
+  if (!on_surface) {
+    // No vsync: a presented frame must never hold the program up; frames
+    // are paced by the display's refresh rate instead.
+    sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, 0));
+    if (!sdl->renderer) {
+      error = SdlError();
+      return nullptr;
+    }
+    if (RasterisedOnTheCpu(sdl->renderer.get())) {
+      sdl->renderer.reset();
+      on_surface = SurfaceUsable(sdl->window.get());
+      if (!on_surface) {
+        sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!sdl->renderer) {
+          error = SdlError();
+          return nullptr;
+        }
       }
     }
-  } else if (!sdl->renderer) {
-    error = SdlError();
-    return nullptr;
   }
   SDL_RendererInfo info{};
   if (sdl->renderer && SDL_GetRendererInfo(sdl->renderer.get(), &info) == 0) {

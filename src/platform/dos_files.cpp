@@ -303,6 +303,14 @@ struct Dos::Impl {
     }
   }
 
+  // A copy waiting to be written out reads its source then: before the
+  // source changes, it goes to the host.
+  void SettleCopiesFrom(const OpenFile& source) {
+    for (auto& file : files) {
+      if (file && file->file.CopiesFrom(source.file)) file->file.Settle();
+    }
+  }
+
   bool HasFreeHandle() const {
     return std::any_of(files.begin(), files.end(), [](const auto& f) { return !f; });
   }
@@ -391,6 +399,7 @@ DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_
   if (!file) return DosError::InvalidHandle;
   if (file->access == OpenAccess::Read) return DosError::AccessDenied;
   impl_->SettleFiles(file);
+  impl_->SettleCopiesFrom(*file);
   if (count == 0) return file->file.Truncate();
   if (const DosError e = impl_->Fault(FaultOp::Write, file->name); e != DosError::None) return e;
   if (impl_->faults) count = impl_->faults->Room(file->name, count);
@@ -398,7 +407,7 @@ DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_
   // host at once.
   const OpenFile* source = impl_->File(impl_->last_read);
   const bool copying = source != nullptr && source != file && source->file.JustGave(buffer, count);
-  return file->file.Write(buffer, count, written, copying);
+  return file->file.Write(buffer, count, written, copying ? &source->file : nullptr);
 }
 
 DosError Dos::Seek(uint16_t handle, uint32_t offset_from_start) {

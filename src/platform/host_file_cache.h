@@ -3,23 +3,29 @@
 // the host in large pieces.
 //
 // Only regular files are cached; devices and pipes are read and written as
-// asked. A cached file holds one buffer, used either for reading ahead or
-// for writes not yet on the host; it is written out before a read, a seek, a
-// change of size and at Close, and read-ahead is given back (the host
+// asked. A cached file reads ahead into a buffer; a seek that lands in it
+// keeps it. The file's
+// size, known from the host at open and kept by its own writes, ends a read
+// at the end of the file without asking the host; whatever another handle
+// or program may have changed (Settle) makes the host's word count again.
+//
+// Only the blocks of a copy wait (a Write of the bytes the last Read gave
+// out from another file's read-ahead), so that every other write, a log line
+// for one, is on the host when Write returns, for whoever reads the file
+// next. A waiting copy is kept as a range of its source file, not as bytes,
+// and the host copies it from file to file itself, through user space only
+// where it cannot. It is written out before a read, a seek, a change of size,
+// a write to its source and at Close; read-ahead is given back (the host
 // position moved back) before a write. The owner settles the other handles
-// of the same file before each read or write through one of them.
+// of the same file before each read or write through one of them, and the
+// copies waiting on a file before each write to it (CopiesFrom).
 //
-// A write waits in the buffer only when the caller says it may: the DOS
-// lets the writes of a copy wait (bytes just read from another file), so
-// that every other write, a log line for one, is on the host when Write
-// returns, for whoever reads the file next.
-//
-// A full disk is a short count at Write, as DOS reports it. Bytes a Write
-// takes into the buffer are counted as written, so:
-// - a write is taken into the buffer only while the host's file system has
-//   room for several buffers; nearer to full it goes to the host at once and
-//   its count is exact;
-// - when writing out the buffer still fails (the disk filled meanwhile, or a
+// A full disk is a short count at Write, as DOS reports it. Bytes of a copy
+// left waiting are counted as written, so:
+// - a copy waits only while the host's file system has room for several
+//   times what may wait; nearer to full it goes to the host at once and its
+//   count is exact;
+// - when writing out what waits still fails (the disk filled meanwhile, or a
 //   device error), the Write that caused it, or else the next Write, reports
 //   it: a full disk as a count of 0, any other failure as WriteFault; a
 //   failure that no Write reports is WriteFault at Close. Bytes that could
@@ -35,13 +41,17 @@ namespace vpc {
 
 class HostFile {
  public:
-  // Large enough that the host sees few calls, small enough to stay in the
-  // processor's cache between the copy into it and the copy out: a 512 MB
-  // copy measured slower with 128 KB or more, and with 32 KB.
+  // The read-ahead: large enough that the host sees few calls, small enough
+  // to stay in the processor's cache between the copy into it and the copy
+  // out to the reader (a 512 MB copy measured slower with 256 KB).
   static constexpr uint32_t kBufferBytes = 64 * 1024;
+  // At most this much of a copy waits to be written out: the source's pages
+  // are still in the processor's cache when the host copies them (a 512 MB
+  // copy measured slower with 4 MB).
+  static constexpr uint32_t kMaxWaitingBytes = 256 * 1024;
 
-  // Takes `fd` over; it is closed by Close or, failures unreported, by the
-  // destructor.
+  // Takes `fd`, positioned at the file's start, over; it is closed by Close
+  // or, failures unreported, by the destructor.
   explicit HostFile(int fd);
   ~HostFile();
   HostFile(const HostFile&) = delete;
@@ -50,8 +60,10 @@ class HostFile {
   HostFile& operator=(HostFile&& other) noexcept;
 
   DosError Read(void* buffer, uint32_t count, uint32_t& got);
-  // `may_wait`: the bytes may stay in the buffer for now.
-  DosError Write(const void* buffer, uint32_t count, uint32_t& written, bool may_wait);
+  // `copied_from`: the file whose JustGave holds for these bytes, or none;
+  // only then may they wait.
+  DosError Write(const void* buffer, uint32_t count, uint32_t& written,
+                 const HostFile* copied_from);
   DosError Seek(uint64_t offset_from_start);
   // Ends the file at the current position.
   DosError Truncate();
@@ -66,6 +78,13 @@ class HostFile {
   bool SameFile(const HostFile& other) const;
   // Whether `data` is what the last read gave out, taken from read-ahead.
   bool JustGave(const void* data, uint32_t count) const;
+  // Whether a copy from `source` waits here to be written out.
+  bool CopiesFrom(const HostFile& source) const;
+
+  // Whether waiting copies are written out by the host's in-kernel copy
+  // where it has one (the default), or always read and written back here as
+  // where it has none; for comparing the two.
+  static void UseInKernelCopy(bool use);
 
  private:
   struct State;

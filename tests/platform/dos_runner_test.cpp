@@ -347,5 +347,84 @@ TEST_F(DiskCache, AWriteOutThatFailsIsReportedByAWriteOrAtClose) {
   EXPECT_EQ(fs::file_size(c_ / "close.bin"), 4096u);
 }
 
+// A waiting copy is written out by the host's in-kernel copy or, where it
+// has none, through user space: both give the source's bytes as they were
+// read, even when the source is written to and closed before the copy is
+// out, and both report a failure.
+TEST_F(DiskCache, WaitingCopiesHoldTheSourceAsReadWithAndWithoutInKernelCopy) {
+  for (const bool in_kernel : {true, false}) {
+    SCOPED_TRACE(in_kernel ? "in-kernel copy" : "through user space");
+    HostFile::UseInKernelCopy(in_kernel);
+    ASSERT_EQ(dos().Seek(source_, 0), DosError::None);
+    const std::string original = ReadHost(c_ / "source.bin");
+    uint16_t other = 0;
+    ASSERT_EQ(dos().Open("source.bin", OpenAccess::ReadWrite, other), DosError::None);
+    uint16_t h = 0;
+    ASSERT_EQ(dos().Create("copy.bin", h), DosError::None);
+    uint32_t written = 0;
+    std::string want;
+    for (int i = 0; i < 300; ++i) {  // past one read-ahead and what may wait
+      const std::string block = FromSource(2048);
+      ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+      want += block;
+    }
+    // The source changes under what waits: the copy keeps what was read.
+    ASSERT_EQ(dos().Seek(other, static_cast<uint32_t>(want.size() - 4)), DosError::None);
+    ASSERT_EQ(dos().Write(other, "XXXX", 4, written), DosError::None);
+    ASSERT_EQ(dos().Close(other), DosError::None);
+    EXPECT_EQ(dos().Close(h), DosError::None);
+    EXPECT_EQ(ReadHost(c_ / "copy.bin"), want);
+    EXPECT_EQ(want, original.substr(0, want.size()));
+    WriteHost(c_ / "source.bin", original);
+
+    FileSizeLimit limit(4096);
+    ASSERT_EQ(dos().Create("limit.bin", h), DosError::None);
+    for (int i = 0; i < 3; ++i) {
+      const std::string block = FromSource(2048);
+      ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+    }
+    EXPECT_EQ(dos().Close(h), DosError::WriteFault);
+    EXPECT_EQ(fs::file_size(c_ / "limit.bin"), 4096u);
+  }
+  HostFile::UseInKernelCopy(true);
+}
+
+// Seeks inside the read-ahead, and reads at the end of a file whose size is
+// known, give the file's bytes; a file grown by another handle is read to
+// its new end.
+TEST_F(DiskCache, SeeksInsideReadAheadAndReadsAtTheEnd) {
+  const std::string bytes = ReadHost(c_ / "source.bin");
+  const auto read_at = [&](uint32_t at, uint32_t count) {
+    EXPECT_EQ(dos().Seek(source_, at), DosError::None);
+    std::string got(count, '\0');
+    uint32_t n = 0;
+    EXPECT_EQ(dos().Read(source_, got.data(), count, n), DosError::None);
+    got.resize(n);
+    EXPECT_EQ(got, bytes.substr(std::min<size_t>(at, bytes.size()), count)) << at;
+  };
+  for (const auto& [at, count] : std::vector<std::pair<uint32_t, uint32_t>>{{100, 10},
+                                                                            {50, 100},
+                                                                            {110, 5},
+                                                                            {0, 2048},
+                                                                            {60000, 10000},
+                                                                            {1000, 3},
+                                                                            {(1u << 20) - 5, 100},
+                                                                            {(1u << 20) - 100, 50},
+                                                                            {1u << 20, 10},
+                                                                            {(1u << 20) + 7, 1}})
+    read_at(at, count);
+  uint16_t other = 0;
+  ASSERT_EQ(dos().Open("source.bin", OpenAccess::Write, other), DosError::None);
+  ASSERT_EQ(dos().Seek(other, 1u << 20), DosError::None);
+  uint32_t written = 0;
+  ASSERT_EQ(dos().Write(other, "tail", 4, written), DosError::None);
+  ASSERT_EQ(dos().Close(other), DosError::None);
+  char tail[10];
+  uint32_t got = 0;
+  ASSERT_EQ(dos().Seek(source_, 1u << 20), DosError::None);
+  ASSERT_EQ(dos().Read(source_, tail, sizeof tail, got), DosError::None);
+  EXPECT_EQ(std::string(tail, got), "tail");
+}
+
 }  // namespace
 }  // namespace vpc::testing

@@ -1,6 +1,7 @@
 // The VESA set-up paths: the linear frame buffer mapped into the program's
 // data segment, and the 64 KB window at A0000h switched between banks; the
 // mode set, the logical scan-line length and the bank switch they use.
+#include <array>
 #include <string>
 
 #include "dos/cp866_literal.h"
@@ -118,6 +119,23 @@ void ReportDescription(uint16_t mode) {
   Halt(1);
 }
 
+// The pixel writers of one memory model, for 8-, 16- and 32-bit pixels; other
+// depths get none.
+struct PixelWriters {
+  void (*draw)(uint16_t x, uint16_t y, uint32_t colour);
+  void (*draw_next)(uint32_t colour);
+};
+
+void InstallWriters(uint8_t bits_per_pixel, const std::array<PixelWriters, 3>& writers) {
+  const int depth = bits_per_pixel == 8    ? 0
+                    : bits_per_pixel == 16 ? 1
+                    : bits_per_pixel == 32 ? 2
+                                           : -1;
+  if (depth < 0) return;
+  video.VbeDrawPixel = writers[depth].draw;
+  video.VbeDrawNextPixel = writers[depth].draw_next;
+}
+
 void SetUpLinearFrameBuffer(TVesaScreen& screen, uint16_t mode) {
   const TModeInfoBlock& info = *video.ModeInfo;
   const uint32_t physical = Dword(info, kModePhysBasePtr);
@@ -155,22 +173,9 @@ void SetUpLinearFrameBuffer(TVesaScreen& screen, uint16_t mode) {
   }
 
   screen.InitMode(mode | kVbeUseLinearFrameBuffer);
-  switch (info[kModeBitsPerPixel]) {
-    case 8:
-      video.VbeDrawPixel = DrawPixelLFB8;
-      video.VbeDrawNextPixel = DrawNextPixelLFB8;
-      break;
-    case 16:
-      video.VbeDrawPixel = DrawPixelLFB16;
-      video.VbeDrawNextPixel = DrawNextPixelLFB16;
-      break;
-    case 32:
-      video.VbeDrawPixel = DrawPixelLFB32;
-      video.VbeDrawNextPixel = DrawNextPixelLFB32;
-      break;
-    default:
-      break;  // no writer for this depth
-  }
+  InstallWriters(info[kModeBitsPerPixel], {{{DrawPixelLFB8, DrawNextPixelLFB8},
+                                            {DrawPixelLFB16, DrawNextPixelLFB16},
+                                            {DrawPixelLFB32, DrawNextPixelLFB32}}});
 }
 
 // A descriptor for the window at A0000h, for the report only: the writers
@@ -211,22 +216,9 @@ void SetUpBankedWindow(TVesaScreen& screen, uint16_t mode) {
   SetUpWindowSelector();
 
   screen.InitMode(mode);
-  switch (info[kModeBitsPerPixel]) {
-    case 8:
-      video.VbeDrawPixel = DrawPixelBank8;
-      video.VbeDrawNextPixel = DrawNextPixelBank8;
-      break;
-    case 16:
-      video.VbeDrawPixel = DrawPixelBank16;
-      video.VbeDrawNextPixel = DrawNextPixelBank16;
-      break;
-    case 32:
-      video.VbeDrawPixel = DrawPixelBank32;
-      video.VbeDrawNextPixel = DrawNextPixelBank32;
-      break;
-    default:
-      break;  // no writer for this depth
-  }
+  InstallWriters(info[kModeBitsPerPixel], {{{DrawPixelBank8, DrawNextPixelBank8},
+                                            {DrawPixelBank16, DrawNextPixelBank16},
+                                            {DrawPixelBank32, DrawNextPixelBank32}}});
   SetVirtualScreen(video.ScreenWidth);
   // A mode whose lines were longer than its width now has shorter ones, so
   // the second page, which the flip shows from scan line ScreenHeight, starts

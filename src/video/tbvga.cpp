@@ -7,6 +7,7 @@
 #include "dos/crt.h"
 #include "dos/realmode.h"
 #include "font/picture.h"
+#include "video/vbe_blocks.h"
 #include "video/vesa_setup.h"
 
 VideoState video;
@@ -22,26 +23,9 @@ constexpr uint16_t kVbeDisplayStart = 0x4F07;
 constexpr uint16_t kVbeVersion20 = 0x0200;
 constexpr uint16_t kVbeVersion12 = 0x0102;
 
-// Field offsets in the controller and mode information blocks (VBE 2.0).
-constexpr size_t kInfoSignature = 0;
-constexpr size_t kInfoVersion = 4;
-constexpr size_t kModeBytesPerScanLine = 16;
-constexpr size_t kModeXResolution = 18;
-constexpr size_t kModeYResolution = 20;
-constexpr size_t kModeBitsPerPixel = 25;
-
 constexpr uint16_t kVgaWidth = 320;
 constexpr uint16_t kVgaHeight = 200;
 constexpr uint16_t kVgaWindowSegment = 0xA000;
-
-template <size_t N>
-uint16_t Word(const std::array<uint8_t, N>& block, size_t offset) {
-  return static_cast<uint16_t>(block[offset] | (block[offset + 1] << 8));
-}
-
-void Report(std::string_view line) {
-  video.VbeLog.WriteLine(line);
-}
 
 // No conventional memory for a BIOS query: the program cannot go on. The
 // report is not closed, but its lines are flushed so that the reason for the

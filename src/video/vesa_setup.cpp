@@ -8,6 +8,7 @@
 #include "dos/crt.h"
 #include "dos/realmode.h"
 #include "video/tbvga.h"
+#include "video/vbe_blocks.h"
 #include "video/vesa_setup.h"
 
 namespace {
@@ -32,39 +33,12 @@ constexpr uint32_t kKbPerTotalMemoryUnit = 64;
 constexpr uint32_t kBytesPerKb = 1024;
 constexpr uint8_t kLinearFrameBufferBit = 7;
 
-// Field offsets in the controller and mode information blocks (VBE 2.0).
-constexpr size_t kInfoSignature = 0;
-constexpr size_t kInfoSignatureBytes = 4;
-constexpr size_t kInfoVersion = 4;
-constexpr size_t kInfoTotalMemory = 18;
-constexpr size_t kModeAttributes = 0;
-constexpr size_t kModeWinGranularity = 4;
-constexpr size_t kModeWinFuncOffset = 12;
-constexpr size_t kModeWinFuncSegment = 14;
-constexpr size_t kModeBytesPerScanLine = 16;
-constexpr size_t kModeXResolution = 18;
-constexpr size_t kModeYResolution = 20;
-constexpr size_t kModeBitsPerPixel = 25;
-constexpr size_t kModePhysBasePtr = 40;
-
-template <size_t N>
-uint16_t Word(const std::array<uint8_t, N>& block, size_t offset) {
-  return static_cast<uint16_t>(block[offset] | (block[offset + 1] << 8));
-}
-
-template <size_t N>
-uint32_t Dword(const std::array<uint8_t, N>& block, size_t offset) {
-  return Word(block, offset) | (uint32_t{Word(block, offset + 2)} << 16);
-}
-
 uint32_t Pair(uint16_t high, uint16_t low) {
   return (uint32_t{high} << 16) | low;
 }
 
-void Report(std::string_view line) {
-  video.VbeLog.WriteLine(line);
-}
-
+// A line of text, a decimal number and its unit.
+using ::Report;
 void Report(std::string_view text, uint32_t number, std::string_view unit = {}) {
   std::string line(text);
   line += std::to_string(number);

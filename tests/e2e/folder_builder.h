@@ -18,6 +18,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/picture_files.h"
+#include "png_reader.h"
 
 namespace e2e {
 
@@ -35,32 +36,15 @@ struct Shot {
 };
 
 inline Shot ReadShot(const fs::path& file) {
+  const testing_png::DecodedPng png = testing_png::ReadPng(file);
   Shot out;
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.string().c_str(), "rb"), std::fclose);
-  if (!in) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return Shot{};
-  }
-  png_init_io(png, in.get());
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  out.width = png_get_image_width(png, info);
-  out.height = png_get_image_height(png, info);
-  out.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
-  png_colorp palette = nullptr;
-  int entries = 0;
-  if (png_get_PLTE(png, info, &palette, &entries) != 0) {
-    for (int i = 0; i < entries; ++i)
-      out.palette.push_back({palette[i].red, palette[i].green, palette[i].blue});
-  }
-  const size_t row_bytes = png_get_rowbytes(png, info);
-  png_bytepp rows = png_get_rows(png, info);
-  for (uint32_t y = 0; y < out.height; ++y)
-    out.pixels.insert(out.pixels.end(), rows[y], rows[y] + row_bytes);
-  png_destroy_read_struct(&png, &info, nullptr);
-  out.ok = true;
+  out.ok = png.ok;
+  out.width = png.width;
+  out.height = png.height;
+  out.indexed = png.colour_type == PNG_COLOR_TYPE_PALETTE;
+  for (const png_color& c : png.palette)
+    out.palette.push_back({c.red, c.green, c.blue});
+  out.pixels = png.pixels;
   return out;
 }
 

@@ -13,51 +13,15 @@
 
 #include "machine_fixture.h"
 #include "platform/machine.h"
+#include "png_reader.h"
 
 namespace vpc {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A PNG read back with libpng, independently of the writer.
-struct DecodedPng {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  int colour_type = -1;
-  int bit_depth = 0;
-  std::vector<png_color> palette;
-  std::vector<uint8_t> pixels;
-  bool has_time = false;
-};
-
-DecodedPng ReadPng(const fs::path& file) {
-  DecodedPng out;
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.string().c_str(), "rb"), std::fclose);
-  if (!in) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return DecodedPng{};
-  }
-  png_init_io(png, in.get());
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  out.width = png_get_image_width(png, info);
-  out.height = png_get_image_height(png, info);
-  out.colour_type = png_get_color_type(png, info);
-  out.bit_depth = png_get_bit_depth(png, info);
-  png_colorp palette = nullptr;
-  int entries = 0;
-  if (png_get_PLTE(png, info, &palette, &entries) != 0)
-    out.palette.assign(palette, palette + entries);
-  out.has_time = png_get_valid(png, info, PNG_INFO_tIME) != 0;
-  const size_t row_bytes = png_get_rowbytes(png, info);
-  png_bytepp rows = png_get_rows(png, info);
-  for (uint32_t y = 0; y < out.height; ++y)
-    out.pixels.insert(out.pixels.end(), rows[y], rows[y] + row_bytes);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return out;
-}
+using testing_png::DecodedPng;
+using testing_png::ReadPng;
 
 std::vector<uint8_t> FileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

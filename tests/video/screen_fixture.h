@@ -4,10 +4,22 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launcher_fixture.h"
+
+// Report lines as the video module writes them: CR LF after each.
+inline std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (auto line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
 
 class ScreenTest : public LauncherTest {
  protected:

@@ -8,15 +8,6 @@
 
 namespace {
 
-std::string Lines(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (auto line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 struct ReportCase {
   const char* name;
   vpc::VbeLevel vbe;

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string Lines(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (auto line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 using DrawPixelFn = void (*)(uint16_t, uint16_t, uint32_t);
 using DrawNextPixelFn = void (*)(uint32_t);
 

@@ -54,7 +54,10 @@ window=false
 if command -v xvfb-run >/dev/null && ldd "$vkstrt" | grep -q libSDL2; then
   window=true
 fi
-in_x() { xvfb-run -a -s '-screen 0 1280x1024x24' "$@"; }
+# -noreset: a desktop's X server lives on between programs; by default Xvfb
+# starts itself anew (its keyboard maps compiled again) each time its last
+# client leaves, which the next launch would wait for.
+in_x() { xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' "$@"; }
 
 # The Russian configuration of the demo has no intro pictures: its menu is
 # the first thing shown. Keys wait until the menu is surely up.

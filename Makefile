@@ -39,7 +39,7 @@ BENCH_BUILD ?= build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON \
 		-DVK_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target vkstrt demo vkbench tick_fidelity
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target vkstrt vkstrt_window demo vkbench tick_fidelity
 	@bench/run.sh $(BENCH_BUILD)
 
 clean:

@@ -12,10 +12,10 @@
 #include "core/korvn.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
+#include "frontend/deferred_window.h"
 #include "frontend/frame_trace.h"
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
-#include "frontend/window.h"
 #include "platform/dos_runner.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
@@ -30,11 +30,12 @@ bool DisplayAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// The window a run asks for, or nullptr when it asks for none or none opens
-// (then the run is headless). `script` runs the input script's steps in the
-// window too.
-std::unique_ptr<frontend::WindowFrontend> AvailableWindow(const app::HostOptions& options,
-                                                          frontend::HeadlessFrontend* script) {
+// The window a run asks for, opening while the launcher starts, or nullptr
+// when it asks for none. `script` runs the input script's steps in the
+// window too; `headless` goes on when no window opens.
+std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions& options,
+                                                         frontend::HeadlessFrontend* script,
+                                                         frontend::HeadlessFrontend& headless) {
   if (options.video != app::VideoKind::Window) return nullptr;
   const app::WindowChoices& choices = options.window;
   frontend::WindowOptions window;
@@ -42,11 +43,8 @@ std::unique_ptr<frontend::WindowFrontend> AvailableWindow(const app::HostOptions
   window.scale = choices.scale;
   window.fullscreen = choices.fullscreen;
   window.screenshot_folder = choices.screenshot_folder;
-  std::string error;
-  std::unique_ptr<frontend::WindowFrontend> opened =
-      frontend::WindowFrontend::Open(window, script, error);
-  if (!opened) std::cerr << "vkstrt: cannot open a window (" << error << "); running headless\n";
-  return opened;
+  return std::make_unique<frontend::DeferredWindow>(
+      frontend::DeferredWindow::FromModule(std::move(window), script), script, headless);
 }
 
 void ReportStop(const vpc::MachineStop& stop) {
@@ -56,7 +54,7 @@ void ReportStop(const vpc::MachineStop& stop) {
 }
 
 int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
-                frontend::WindowFrontend* window) {
+                frontend::DeferredWindow* window) {
   vpc::Machine machine(std::move(config));
   machine.SetFrontend(window != nullptr ? static_cast<vpc::FrontendHooks*>(window) : &headless);
   vpc::Machine::SetCurrent(&machine);
@@ -133,10 +131,9 @@ int main(int argc, char** argv) {
   // Both outlive the machine; the window uses the headless runner for the
   // script's steps.
   frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks);
-  const std::unique_ptr<frontend::WindowFrontend> window =
-      AvailableWindow(options, options.input ? &headless : nullptr);
-  options.machine.clock =
-      app::ClockFor(options, window ? app::VideoKind::Window : app::VideoKind::Headless);
+  const std::unique_ptr<frontend::DeferredWindow> window =
+      WindowOnItsWay(options, options.input ? &headless : nullptr, headless);
+  options.machine.clock = app::ClockFor(options, options.video);
   options.machine.headless = window == nullptr;
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
   return RunLauncher(std::move(options.machine), headless, window.get());

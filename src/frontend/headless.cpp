@@ -59,7 +59,7 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
   // Without a screen, a frame counts as presented at the first pump that
   // sees the card changed; it shows what the program drew before the input
   // that this pump delivers.
-  if (FrameTraceActive() && machine.card().generation() != traced_generation_) {
+  if (shows_screen_ && FrameTraceActive() && machine.card().generation() != traced_generation_) {
     traced_generation_ = machine.card().generation();
     TraceFrame(machine);
   }

@@ -47,6 +47,11 @@ class HeadlessFrontend : public vpc::FrontendHooks {
 
   size_t steps_done() const { return next_; }
 
+  // Whether this front-end stands for the run's screen, so that frame traces
+  // count its frames as presented; not while it only runs the input script
+  // of a window, which presents frames of its own.
+  void SetShowsScreen(bool shows) { shows_screen_ = shows; }
+
  private:
   // True when the current step has finished.
   bool RunStep(vpc::Machine& machine, const Step& step);
@@ -68,6 +73,7 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   std::chrono::nanoseconds input_time_{0};
   uint64_t input_tick_ = 0;
   // The card's generation when the frame trace last saw it.
+  bool shows_screen_ = true;
   uint64_t traced_generation_ = UINT64_MAX;
 };
 

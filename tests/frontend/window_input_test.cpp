@@ -1,4 +1,4 @@
-#include "frontend/window_input.h"
+#include "frontend/window/input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/window_presenter.h"
+#include "frontend/window/presenter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/window_screenshot.h"
+#include "frontend/window/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "frontend/window_presenter.h"
+#include "frontend/window/presenter.h"
+#include "frontend/window_options.h"
 #include "platform/frontend_hooks.h"
 #include "platform/keyboard.h"
 
@@ -19,16 +21,6 @@ struct SDL_Surface;
 namespace frontend {
 
 class HeadlessFrontend;
-
-constexpr int kDefaultWindowScale = 3;
-
-struct WindowOptions {
-  ScalingOptions scaling;
-  // The window opens at this multiple of 320x200 as shown (960x720 at 4:3).
-  int scale = kDefaultWindowScale;
-  bool fullscreen = false;
-  std::filesystem::path screenshot_folder;
-};
 
 class WindowFrontend : public vpc::FrontendHooks {
  public:
@@ -70,7 +62,8 @@ class WindowFrontend : public vpc::FrontendHooks {
 
   // What the next frame would show has changed since the last one.
   bool FrameChanged(vpc::Machine& machine, Clock::time_point now);
-  void PresentIfDue(vpc::Machine& machine, Clock::time_point now);
+  enum class ProgramState { Busy, Waiting };
+  void PresentIfDue(vpc::Machine& machine, Clock::time_point now, ProgramState state);
   // `whole`: the window may no longer show the last frame.
   void Present(vpc::Machine& machine, bool whole);
   void PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border, bool whole);
@@ -84,10 +77,13 @@ class WindowFrontend : public vpc::FrontendHooks {
   std::unique_ptr<Sdl> sdl_;
   bool in_program_ = false;
   bool keyboard_was_grabbed_ = false;
+  bool controllers_looked_for_ = false;
 
   Clock::time_point next_event_poll_{};
   Clock::duration frame_interval_;
   Clock::time_point next_frame_allowed_{};
+  // When the picture first differed from the one shown.
+  std::optional<Clock::time_point> change_seen_;
   Clock::time_point blink_start_;
   // What the last presented frame showed.
   bool redraw_ = true;

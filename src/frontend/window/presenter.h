@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "frontend/window_options.h"
+
 namespace frontend {
 
 struct Size {
@@ -22,14 +24,6 @@ struct Rect {
   int width = 0;
   int height = 0;
   bool operator==(const Rect&) const = default;
-};
-
-struct ScalingOptions {
-  // Show every mode across a 4:3 face, as the monitors of the time did
-  // (320x200 with pixels 1.2 times as tall as wide); off: square pixels.
-  bool aspect = true;
-  // Only whole multiples of the shown size.
-  bool integer_scaling = false;
 };
 
 // The size a mode is shown at before any scaling: 4:3 with the mode's

@@ -1,4 +1,4 @@
-#include "frontend/window.h"
+#include "frontend/window/window.h"
 
 #include <SDL.h>
 
@@ -15,8 +15,8 @@
 
 #include "frontend/frame_trace.h"
 #include "frontend/headless.h"
-#include "frontend/window_input.h"
-#include "frontend/window_screenshot.h"
+#include "frontend/window/input.h"
+#include "frontend/window/screenshot.h"
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
@@ -145,6 +145,22 @@ struct WindowFrontend::Sdl {
   std::vector<std::pair<SDL_JoystickID, SdlPtr<SDL_GameController>>> controllers;
   StickKeys stick;
   std::optional<ScreenshotFolder> screenshots;
+
+  // The window is mapped with whatever was under it; it shows black until
+  // the program's first frame. Showing something now also gets the
+  // display's set-up for the first picture done before that frame.
+  void ShowBlack() {
+    if (renderer) {
+      SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+      SDL_RenderClear(renderer.get());
+      SDL_RenderPresent(renderer.get());
+      return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+    if (surface == nullptr) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window.get());
+  }
 };
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& options,
@@ -173,9 +189,6 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
     error = "no X11 or Wayland display could be reached";
     return nullptr;
   }
-  // Without controller support the keyboard still works.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-
   SDL_Rect usable{};
   Size usable_size;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) usable_size = {usable.w, usable.h};
@@ -220,6 +233,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
     sdl->max_texture = {info.max_texture_width, info.max_texture_height};
   }
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  sdl->ShowBlack();
   sdl->screenshots.emplace(options.screenshot_folder);
   return std::unique_ptr<WindowFrontend>(new WindowFrontend(options, script, std::move(sdl)));
 }
@@ -246,13 +260,21 @@ void WindowFrontend::Pump(vpc::Machine& machine) {
     TakeEvents(machine);
   }
   if (script_ != nullptr) script_->Pump(machine);
-  PresentIfDue(machine, now);
+  PresentIfDue(machine, now, ProgramState::Busy);
 }
 
 void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {
   for (;;) {
     Clock::time_point now = Clock::now();
-    PresentIfDue(machine, now);
+    PresentIfDue(machine, now, ProgramState::Waiting);
+    if (!controllers_looked_for_) {
+      // Only now, so that the search through the input devices does not
+      // hold up the first frame; without controller support the keyboard
+      // still works. Those found arrive as events.
+      controllers_looked_for_ = true;
+      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+      continue;
+    }
     if (now >= deadline) return;
     const Clock::time_point wake = std::min(deadline, NextFrameWake(machine, now));
     const auto timeout = std::chrono::duration_cast<milliseconds>(wake - now);
@@ -270,7 +292,10 @@ void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline
   }
 }
 
-void WindowFrontend::ProgramStarting(vpc::Machine&) {
+void WindowFrontend::ProgramStarting(vpc::Machine& machine) {
+  // The screen as the program leaves it, while the started one runs.
+  next_frame_allowed_ = Clock::time_point{};
+  PresentIfDue(machine, Clock::now(), ProgramState::Waiting);
   in_program_ = true;
   keyboard_was_grabbed_ = SDL_GetWindowKeyboardGrab(sdl_->window.get()) == SDL_TRUE;
   SDL_SetWindowKeyboardGrab(sdl_->window.get(), SDL_FALSE);
@@ -402,8 +427,16 @@ WindowFrontend::Clock::time_point WindowFrontend::NextFrameWake(vpc::Machine& ma
   return std::max(blink_start_ + phases * kCursorHalfPeriod, next_frame_allowed_);
 }
 
-void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now) {
-  if (now < next_frame_allowed_ || !FrameChanged(machine, now)) return;
+void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now,
+                                  ProgramState state) {
+  if (!FrameChanged(machine, now)) return;
+  if (!change_seen_) change_seen_ = now;
+  // A busy program is most likely still drawing: its picture is shown when
+  // it stops to wait, or once it has kept the change from the screen for a
+  // whole frame.
+  if (now < next_frame_allowed_) return;
+  if (state == ProgramState::Busy && now - *change_seen_ < frame_interval_) return;
+  change_seen_.reset();
   // Read the state before drawing, so that a change made meanwhile shows
   // on the next frame.
   const bool whole = redraw_;

@@ -1,0 +1,121 @@
+#include "frontend/deferred_window.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <utility>
+
+#include "frontend/headless.h"
+#include "platform/machine.h"
+
+namespace frontend {
+
+// What the main thread keeps safe while the helper opens the window.
+//
+// SDL sets the process's locale to the user's for a moment while it opens
+// the X input method; the program, running meanwhile, formats numbers for
+// its log files in the C locale, so the main thread keeps a locale of its
+// own until the helper is done.
+//
+// Xlib reads the input method's Compose table, a file of thousands of lines,
+// as the window opens, which takes longer than all the rest; the program
+// takes no composed text, so the window opens with an empty table. The
+// user's setting is back once the helper is done (the environment must not
+// change while another thread may read it), before any program is started.
+class DeferredWindow::MainThreadShield {
+ public:
+  MainThreadShield() : own_locale_(duplocale(LC_GLOBAL_LOCALE)) {
+    if (own_locale_ != locale_t{}) uselocale(own_locale_);
+    if (const char* compose = std::getenv(kComposeFile)) users_compose_ = compose;
+    setenv(kComposeFile, "/dev/null", 1);
+  }
+  ~MainThreadShield() {
+    if (users_compose_) {
+      setenv(kComposeFile, users_compose_->c_str(), 1);
+    } else {
+      unsetenv(kComposeFile);
+    }
+    if (own_locale_ != locale_t{}) {
+      uselocale(LC_GLOBAL_LOCALE);
+      freelocale(own_locale_);
+    }
+  }
+  MainThreadShield(const MainThreadShield&) = delete;
+  MainThreadShield& operator=(const MainThreadShield&) = delete;
+
+ private:
+  static constexpr const char* kComposeFile = "XCOMPOSEFILE";
+  locale_t own_locale_;
+  std::optional<std::string> users_compose_;
+};
+
+DeferredWindow::Opener DeferredWindow::FromModule(WindowOptions options, HeadlessFrontend* script) {
+  return [options = std::move(options), script] {
+    Opened opened;
+    opened.module = WindowModule::Load(WindowModulePath(), opened.error);
+    if (!opened.module) return opened;
+    opened.window.reset(opened.module.open()(options, script, opened.error));
+    return opened;
+  };
+}
+
+DeferredWindow::DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFrontend& fallback)
+    : script_(script), fallback_(fallback), shield_(std::make_unique<MainThreadShield>()) {
+  fallback_.SetShowsScreen(false);
+  opening_ = std::async(std::launch::async, [this, open = std::move(open)] {
+    Opened opened = open();
+    opened_flag_.store(true, std::memory_order_release);
+    return opened;
+  });
+}
+
+DeferredWindow::~DeferredWindow() = default;
+
+bool DeferredWindow::Opening() const {
+  return settled_ == nullptr && !opened_flag_.load(std::memory_order_acquire);
+}
+
+vpc::FrontendHooks& DeferredWindow::Settle(vpc::Machine& machine) {
+  if (settled_ != nullptr) return *settled_;
+  opened_ = opening_.get();
+  shield_.reset();
+  if (opened_.window) {
+    settled_ = opened_.window.get();
+  } else {
+    std::cerr << "vkstrt: cannot open a window (" << opened_.error << "); running headless\n";
+    // Programs started from now on get no window either.
+    machine.dos().SetDosRunner(machine.config().dos_runner, true);
+    fallback_.SetShowsScreen(true);
+    settled_ = &fallback_;
+  }
+  return *settled_;
+}
+
+void DeferredWindow::Pump(vpc::Machine& machine) {
+  if (!Opening()) {
+    Settle(machine).Pump(machine);
+  } else if (script_ != nullptr) {
+    script_->Pump(machine);
+  }
+}
+
+bool DeferredWindow::InputMayCome() const {
+  return settled_ == nullptr || settled_->InputMayCome();
+}
+
+void DeferredWindow::WaitUntil(vpc::Machine& machine,
+                               std::chrono::steady_clock::time_point deadline) {
+  if (settled_ == nullptr && opening_.wait_until(deadline) != std::future_status::ready) return;
+  Settle(machine).WaitUntil(machine, deadline);
+}
+
+void DeferredWindow::ProgramStarting(vpc::Machine& machine) {
+  Settle(machine).ProgramStarting(machine);
+}
+
+void DeferredWindow::ProgramEnded(vpc::Machine& machine) {
+  Settle(machine).ProgramEnded(machine);
+}
+
+}  // namespace frontend

@@ -1,0 +1,47 @@
+// The window lives in a module of its own, vkstrt-window.so in the program's
+// folder, which the program loads only when a window is wanted: a headless
+// run never loads SDL and the many libraries it needs.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "frontend/window_options.h"
+#include "platform/frontend_hooks.h"
+
+namespace frontend {
+
+class HeadlessFrontend;
+
+// The module's entry point, found by this name: opens the window (`script`
+// as for WindowFrontend::Open), or returns nullptr with `error` set. The
+// caller owns the window; it must be gone before the module is.
+inline constexpr char kOpenWindowSymbol[] = "vkstrt_open_window";
+using OpenWindowFunction = vpc::FrontendHooks* (*)(const WindowOptions& options,
+                                                   HeadlessFrontend* script, std::string& error);
+
+// Where the module is: next to the running program.
+std::filesystem::path WindowModulePath();
+
+// A loaded window module.
+class WindowModule {
+ public:
+  WindowModule() = default;
+  // Loads the module at `path`; an empty one, with `error` set, when it
+  // cannot be loaded or has no entry point.
+  static WindowModule Load(const std::filesystem::path& path, std::string& error);
+  WindowModule(WindowModule&& other) noexcept;
+  WindowModule& operator=(WindowModule&& other) noexcept;
+  WindowModule(const WindowModule&) = delete;
+  WindowModule& operator=(const WindowModule&) = delete;
+  ~WindowModule();
+
+  explicit operator bool() const { return open_ != nullptr; }
+  OpenWindowFunction open() const { return open_; }
+
+ private:
+  void* handle_ = nullptr;
+  OpenWindowFunction open_ = nullptr;
+};
+
+}  // namespace frontend

@@ -1,0 +1,28 @@
+// What a run asks of its window: how the screen is scaled, the size it
+// opens at, full screen, and where screenshots go. Shared by the program,
+// which opens the window, and the window module itself.
+#pragma once
+
+#include <filesystem>
+
+namespace frontend {
+
+struct ScalingOptions {
+  // Show every mode across a 4:3 face, as the monitors of the time did
+  // (320x200 with pixels 1.2 times as tall as wide); off: square pixels.
+  bool aspect = true;
+  // Only whole multiples of the shown size.
+  bool integer_scaling = false;
+};
+
+constexpr int kDefaultWindowScale = 3;
+
+struct WindowOptions {
+  ScalingOptions scaling;
+  // The window opens at this multiple of 320x200 as shown (960x720 at 4:3).
+  int scale = kDefaultWindowScale;
+  bool fullscreen = false;
+  std::filesystem::path screenshot_folder;
+};
+
+}  // namespace frontend

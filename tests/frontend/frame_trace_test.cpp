@@ -89,6 +89,24 @@ TEST_F(FrameTraceTest, HeadlessPresentsOnceAChangeAndBeforeTheKeysOfThePump) {
   }
 }
 
+TEST_F(FrameTraceTest, HeadlessRunningAWindowsScriptPresentsNothing) {
+  HeadlessFrontend headless(ParseInputScript("key Down\n", "s"));
+  headless.SetShowsScreen(false);
+  headless.Pump(*machine_);
+  machine_->Write8(vpc::kTextScreen, 'A');
+  headless.Pump(*machine_);
+  // The window did not open: the headless runner shows the screen now.
+  headless.SetShowsScreen(true);
+  headless.Pump(*machine_);
+  StopFrameTrace();
+
+  const std::vector<TraceLine> lines = ReadTrace(folder_ / "trace.txt");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].kind, "key");
+  EXPECT_EQ(lines[1].kind, "frame");
+  EXPECT_EQ(lines[1].number, 1);
+}
+
 TEST_F(FrameTraceTest, AnUnwritableFileIsReportedAndNothingIsTraced) {
   std::string error;
   EXPECT_FALSE(StartFrameTrace(folder_ / "no-such-folder" / "trace.txt", error));

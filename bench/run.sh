@@ -5,8 +5,8 @@
 #   bench/run.sh BUILD [RESULTS.md]
 #
 # BUILD holds vkstrt, the demo folder and bench/ (configured with
-# -DVK_BUILD_BENCH=ON). The window figures are taken under Xvfb when vkstrt
-# has a window front-end and xvfb-run is installed. The results are also
+# -DVK_BUILD_BENCH=ON). The window figures are taken under Xvfb when the
+# window module (vkstrt-window.so) is built and xvfb-run is installed. The results are also
 # written as a Markdown table to RESULTS.md (default BUILD/benchmarks.md).
 set -euo pipefail
 
@@ -51,7 +51,7 @@ printf '%-44s %-24s %-34s %-26s %s\n' figure measured "compared with" target ver
 
 # The window figures need a window front-end and an X server to show it on.
 window=false
-if command -v xvfb-run >/dev/null && ldd "$vkstrt" | grep -q libSDL2; then
+if command -v xvfb-run >/dev/null && [ -e "$build/vkstrt-window.so" ]; then
   window=true
 fi
 # -noreset: a desktop's X server lives on between programs; by default Xvfb

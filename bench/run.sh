@@ -107,7 +107,7 @@ printf 'wait 10\nkey Esc\n' >"$work/startup.txt"
 startup() {  # VIDEO [RUNNER...]
   local video=$1
   shift
-  (cd "$demo" && "$@" "$vkbench" startup 5 "$work/startup.trace" "$work/startup-files.txt" -- \
+  (cd "$demo" && "$@" "$vkbench" startup 9 "$work/startup.trace" "$work/startup-files.txt" -- \
     "$vkstrt" --video "$video" --clock real --start 'C:\RU' --input "$work/startup.txt" \
     --trace-frames "$work/startup.trace")
 }

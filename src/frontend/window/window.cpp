@@ -311,6 +311,7 @@ void WindowFrontend::ProgramEnded(vpc::Machine&) {
   in_program_ = false;
   const Clock::time_point now = Clock::now();
   redraw_ = true;
+  change_seen_.reset();
   next_frame_allowed_ = now;
   next_event_poll_ = now;
   blink_start_ = now;

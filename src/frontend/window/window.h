@@ -1,11 +1,11 @@
 // The window front-end (SDL2): shows what the emulated card shows, turns the
 // host's keys and game controllers into BIOS keystrokes, and sleeps on the
-// window's events while the program waits.
+// window's events while the program waits. It is built into the window
+// module (frontend/window_module.h), with everything else in this folder.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,12 +34,14 @@ class WindowFrontend : public vpc::FrontendHooks {
   WindowFrontend& operator=(const WindowFrontend&) = delete;
 
   // Takes the window's events (about once a millisecond at most), runs the
-  // script's due steps, and presents a frame when the screen changed.
+  // script's due steps, and presents a frame when the screen changed: a
+  // busy program's once it has kept the change from the screen for a frame,
+  // since it is most likely still drawing.
   void Pump(vpc::Machine& machine) override;
   // The window can always give input until it is closed, which ends the run.
   bool InputMayCome() const override { return true; }
-  // Sleeps on the window's events until the deadline or a keystroke,
-  // waking only to present a frame that fell due.
+  // Presents what changed, then sleeps on the window's events until the
+  // deadline or a keystroke, waking only to present a frame that fell due.
   void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
   // While a started program runs, keys typed in the window are its own
   // business, not the launcher's: they are dropped and the keyboard is

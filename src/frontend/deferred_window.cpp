@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -64,7 +65,13 @@ DeferredWindow::DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFr
     : script_(script), fallback_(fallback), shield_(std::make_unique<MainThreadShield>()) {
   fallback_.SetShowsScreen(false);
   opening_ = std::async(std::launch::async, [this, open = std::move(open)] {
-    Opened opened = open();
+    Opened opened;
+    try {
+      opened = open();
+    } catch (const std::exception& e) {  // out of memory, say: no window then
+      opened = Opened{};
+      opened.error = e.what();
+    }
     opened_flag_.store(true, std::memory_order_release);
     return opened;
   });

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,16 @@ TEST_F(DeferredWindowTest, AWindowThatDoesNotOpenLeavesTheRunHeadless) {
   deferred.Pump(*machine_);
   EXPECT_EQ(script_.steps_done(), 1u);
   EXPECT_FALSE(deferred.InputMayCome());
+}
+
+TEST_F(DeferredWindowTest, AnOpenerThatThrowsIsAWindowThatDoesNotOpen) {
+  DeferredWindow deferred([]() -> DeferredWindow::Opened { throw std::runtime_error("no memory"); },
+                          nullptr, script_);
+  testing::internal::CaptureStderr();
+  deferred.Pump(*machine_);
+  deferred.ProgramStarting(*machine_);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vkstrt: cannot open a window (no memory); running headless\n");
 }
 
 TEST_F(DeferredWindowTest, TheWindowOpensWithAnEmptyComposeTableAndProgramsGetTheUsersBack) {

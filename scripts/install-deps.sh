@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev
+  libpng-dev libsdl2-dev libx11-dev
   console-setup-linux   # the 8x16 CP866-capable console font used as data
   imagemagick           # pictures written by a real tool, for the tests
   dosbox                # the DOS runner that starts DOS programs of scripts

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "frontend/headless.h"
@@ -64,17 +65,26 @@ DeferredWindow::Opener DeferredWindow::FromModule(WindowOptions options, Headles
 DeferredWindow::DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFrontend& fallback)
     : script_(script), fallback_(fallback), shield_(std::make_unique<MainThreadShield>()) {
   fallback_.SetShowsScreen(false);
-  opening_ = std::async(std::launch::async, [this, open = std::move(open)] {
+  try {
+    opening_ = std::async(std::launch::async, [this, open = std::move(open)] {
+      Opened opened;
+      try {
+        opened = open();
+      } catch (const std::exception& e) {  // out of memory, say: no window then
+        opened = Opened{};
+        opened.error = e.what();
+      }
+      opened_flag_.store(true, std::memory_order_release);
+      return opened;
+    });
+  } catch (const std::system_error& e) {  // no thread to be had
+    std::promise<Opened> none;
     Opened opened;
-    try {
-      opened = open();
-    } catch (const std::exception& e) {  // out of memory, say: no window then
-      opened = Opened{};
-      opened.error = e.what();
-    }
+    opened.error = std::string("cannot start a thread: ") + e.what();
+    none.set_value(std::move(opened));
+    opening_ = none.get_future();
     opened_flag_.store(true, std::memory_order_release);
-    return opened;
-  });
+  }
 }
 
 DeferredWindow::~DeferredWindow() = default;

@@ -17,6 +17,7 @@
 #include "frontend/headless.h"
 #include "frontend/window/input.h"
 #include "frontend/window/screenshot.h"
+#include "frontend/window/x11_errors.h"
 #include "platform/bios_data_area.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
@@ -175,6 +176,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   if (!driver_chosen && (wayland == nullptr || *wayland == '\0')) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+  IgnoreMessagesToWindowsThatAreGone();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SdlError();
     SDL_Quit();

@@ -138,16 +138,19 @@ class VirtualDisplay {
   // A window manager, for what only one does (full screen).
   bool StartWindowManager() {
     if (!OnPath("openbox")) return false;
-    wm_ = Spawn({"openbox"}, {}, "/dev/null");
-    // Ready once it has claimed the screen's window manager selection.
-    for (int i = 0; i < 200; ++i) {
-      if (!Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -F 'window id'")
-               .empty()) {
-        return true;
-      }
-      std::this_thread::sleep_for(milliseconds(10));
+    // Ready once it has taken in the windows already there and waits for
+    // new ones, which is when it runs its start-up command: a window mapped
+    // before then may be left unmapped for good.
+    const fs::path ready = fs::temp_directory_path() / ("vk-wm-ready-" + std::to_string(getpid()));
+    fs::remove(ready);
+    wm_ = Spawn({"openbox", "--startup", "touch " + ready.string()}, {}, "/dev/null");
+    bool started = false;
+    for (int i = 0; i < 500 && !started; ++i) {
+      started = fs::exists(ready);
+      if (!started) std::this_thread::sleep_for(milliseconds(10));
     }
-    return false;
+    fs::remove(ready);
+    return started;
   }
 
  private:
@@ -299,13 +302,21 @@ class WindowTest : public WindowDemo {
 TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) {
   const fs::path shots = demo_ / "shots-by-key";
   fs::remove_all(shots);
-  const std::string window = Launch({"--screenshot-dir", shots.string()});
+  const fs::path frames = demo_ / "frames-by-key.txt";
+  fs::remove(frames);
+  const std::string window =
+      Launch({"--screenshot-dir", shots.string(), "--trace-frames", frames.string()});
   ASSERT_FALSE(window.empty()) << ReadFile(err_);
   // 320x200 three times over, pixels 1.2 times as tall as wide.
   const Geometry opened = WindowGeometry(window);
   EXPECT_EQ(opened.width, 960);
   EXPECT_EQ(opened.height, 720);
 
+  // The window may be up before the launcher has drawn anything: the first
+  // frame it presents is the menu.
+  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_NE(ReadFile(frames).find("frame "), std::string::npos) << ReadFile(err_);
   // The screenshot key writes the shot as the headless runner does, under
   // the next number, and says where.
   Output("xdotool key --window " + window + " ctrl+F12");

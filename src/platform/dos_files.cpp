@@ -311,6 +311,24 @@ struct Dos::Impl {
     }
   }
 
+  // The copies from `source` that wait go out from its read-ahead, while it
+  // still holds their bytes.
+  void WriteOutCopiesFrom(const OpenFile& source) {
+    for (auto& file : files) {
+      if (file && file->file.CopiesFrom(source.file)) file->file.WriteOutFrom(source.file);
+    }
+  }
+
+  // The same for a copy waiting in `target`, from whichever open file it
+  // copies.
+  void WriteOutCopyIn(OpenFile& target) {
+    for (auto& file : files) {
+      if (file && &*file != &target && target.file.CopiesFrom(file->file)) {
+        target.file.WriteOutFrom(file->file);
+      }
+    }
+  }
+
   bool HasFreeHandle() const {
     return std::any_of(files.begin(), files.end(), [](const auto& f) { return !f; });
   }
@@ -389,6 +407,7 @@ DosError Dos::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got)
   if (file->access == OpenAccess::Write) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Read, file->name); e != DosError::None) return e;
   impl_->SettleFiles(file);
+  if (file->file.ReadRefills(count)) impl_->WriteOutCopiesFrom(*file);
   impl_->last_read = handle;
   return file->file.Read(buffer, count, got);
 }
@@ -420,6 +439,8 @@ DosError Dos::Close(uint16_t handle) {
   OpenFile* file = impl_->File(handle);
   if (!file) return DosError::InvalidHandle;
   const DosError fault = impl_->Fault(FaultOp::Close, file->name);
+  impl_->WriteOutCopiesFrom(*file);
+  impl_->WriteOutCopyIn(*file);
   const DosError closed = file->file.Close();
   impl_->files[handle - kFirstHandle].reset();
   if (fault != DosError::None) return fault;

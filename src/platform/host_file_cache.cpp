@@ -105,6 +105,9 @@ struct HostFile::State {
   ino_t source_inode = 0;
   uint64_t source_offset = 0;
   uint32_t waiting = 0;
+  // Bytes that have joined the copy since the file system's room was last
+  // looked at.
+  uint32_t unchecked = 0;
   bool in_kernel = true;
   // A failure writing the waiting copy out that no call has reported yet.
   DosError unreported = DosError::None;
@@ -172,6 +175,26 @@ struct HostFile::State {
     Advance(done);
     if (error == 0) return DosError::None;
     size_known = false;  // where the host stopped is its own business
+    return IsFull(error) ? DosError::DiskFull : DosError::WriteFault;
+  }
+
+  // Writes the waiting copy out from `from`'s read-ahead when it holds the
+  // bytes, and the copy goes on after them; else as Flush.
+  DosError FlushFrom(const State& from) {
+    if (mode != Mode::Writing) return DosError::None;
+    const uint64_t start = from.position - from.end;
+    if (from.mode != Mode::Reading || from.device != source_device || from.inode != source_inode ||
+        source_offset < start || source_offset + waiting > from.position) {
+      return Flush();
+    }
+    int error = 0;
+    const uint32_t done = WriteAll(fd, from.buffer.get() + (source_offset - start), waiting, error);
+    Advance(done);
+    source_offset += waiting;
+    waiting = 0;
+    if (error == 0) return DosError::None;
+    mode = Mode::Idle;
+    size_known = false;
     return IsFull(error) ? DosError::DiskFull : DosError::WriteFault;
   }
 
@@ -313,7 +336,17 @@ DosError HostFile::Write(const void* buffer, uint32_t count, uint32_t& written,
   if (s.mode == State::Mode::Writing &&
       (!copy || from->device != s.source_device || from->inode != s.source_inode ||
        from_offset != s.source_offset + s.waiting || s.waiting + count > kMaxWaitingBytes)) {
-    s.Keep(s.Flush());
+    s.Keep(from != nullptr ? s.FlushFrom(*from) : s.Flush());
+    s.mode = State::Mode::Idle;  // this write starts anew
+  }
+  // A copy that goes on looks at the room again as often as one that starts.
+  if (s.mode == State::Mode::Writing && s.unchecked + count > kMaxWaitingBytes) {
+    if (s.HasRoom()) {
+      s.unchecked = 0;
+    } else {
+      s.Keep(s.FlushFrom(*from));
+      s.mode = State::Mode::Idle;
+    }
   }
   if (const DosError e = std::exchange(s.unreported, DosError::None); e != DosError::None) {
     return e == DosError::DiskFull ? DosError::None : e;  // a full disk: nothing written
@@ -327,6 +360,7 @@ DosError HostFile::Write(const void* buffer, uint32_t count, uint32_t& written,
     if (s.source.get() >= 0) {
       s.mode = State::Mode::Writing;
       s.source_offset = from_offset;
+      s.unchecked = 0;
     }
   }
   if (s.mode != State::Mode::Writing) {
@@ -336,6 +370,7 @@ DosError HostFile::Write(const void* buffer, uint32_t count, uint32_t& written,
     return error == 0 || IsFull(error) ? DosError::None : DosError::WriteFault;
   }
   s.waiting += count;
+  s.unchecked += count;
   written = count;
   return DosError::None;
 }
@@ -390,6 +425,16 @@ bool HostFile::JustGave(const void* data, uint32_t count) const {
   const State& s = *state_;
   return s.mode == State::Mode::Reading && count > 0 && s.next >= count &&
          std::memcmp(s.buffer.get() + (s.next - count), data, count) == 0;
+}
+
+bool HostFile::ReadRefills(uint32_t count) const {
+  const State& s = *state_;
+  return s.cached && s.mode == State::Mode::Reading && count > s.end - s.next;
+}
+
+void HostFile::WriteOutFrom(const HostFile& source) {
+  State& s = *state_;
+  s.Keep(s.FlushFrom(*source.state_));
 }
 
 bool HostFile::CopiesFrom(const HostFile& source) const {

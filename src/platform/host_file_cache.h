@@ -13,12 +13,16 @@
 // out from another file's read-ahead), so that every other write, a log line
 // for one, is on the host when Write returns, for whoever reads the file
 // next. A waiting copy is kept as a range of its source file, not as bytes,
-// and the host copies it from file to file itself, through user space only
-// where it cannot. It is written out before a read, a seek, a change of size,
-// a write to its source and at Close; read-ahead is given back (the host
-// position moved back) before a write. The owner settles the other handles
-// of the same file before each read or write through one of them, and the
-// copies waiting on a file before each write to it (CopiesFrom).
+// and written out from the source's read-ahead while that still holds the
+// bytes (the owner writes out the copies from a file before its read-ahead
+// is filled anew, WriteOutFrom): the bytes as the program read them, in one
+// copy. Otherwise the host copies the range from file to file itself,
+// through user space only where it cannot. A copy is also written out before
+// a read, a seek, a change of size, a write to its source and at Close;
+// read-ahead is given back (the host position moved back) before a write.
+// The owner settles the other handles of the same file before each read or
+// write through one of them, and the copies waiting on a file before each
+// write to it (CopiesFrom).
 //
 // A full disk is a short count at Write, as DOS reports it. Bytes of a copy
 // left waiting are counted as written, so:
@@ -80,6 +84,13 @@ class HostFile {
   bool JustGave(const void* data, uint32_t count) const;
   // Whether a copy from `source` waits here to be written out.
   bool CopiesFrom(const HostFile& source) const;
+  // Whether a Read of `count` bytes takes more than the read-ahead holds,
+  // so that it is filled anew.
+  bool ReadRefills(uint32_t count) const;
+  // Writes out the copy from `source` waiting here, from the source's
+  // read-ahead while it still holds the bytes; a failure waits for the next
+  // Write or Close to report it.
+  void WriteOutFrom(const HostFile& source);
 
   // Whether waiting copies are written out by the host's in-kernel copy
   // where it has one (the default), or always read and written back here as

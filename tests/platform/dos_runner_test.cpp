@@ -389,6 +389,38 @@ TEST_F(DiskCache, WaitingCopiesHoldTheSourceAsReadWithAndWithoutInKernelCopy) {
   HostFile::UseInKernelCopy(true);
 }
 
+// A copy loop whose source moves back, or changes on the host after its
+// bytes were read, writes what it read, where it wrote it: the blocks wait
+// past the points where the source's read-ahead is filled anew.
+TEST_F(DiskCache, ACopyWritesWhatItReadAsItsSourceMovesAndChanges) {
+  const std::string original = ReadHost(c_ / "source.bin");
+  uint16_t h = 0;
+  ASSERT_EQ(dos().Create("copy.bin", h), DosError::None);
+  std::string want;
+  const auto copy_block = [&] {
+    const std::string block = FromSource(2048);
+    uint32_t written = 0;
+    ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+    ASSERT_EQ(written, block.size());
+    want += block;
+  };
+  for (int i = 0; i < 40; ++i)  // past the first read-ahead
+    copy_block();
+  // Back inside the read-ahead, and on: a copy that starts anew.
+  ASSERT_EQ(dos().Seek(source_, 70000), DosError::None);
+  for (int i = 0; i < 40; ++i)
+    copy_block();
+  // Another program rewrites the whole source; what was read stays read.
+  WriteHost(c_ / "source.bin", std::string(original.size(), 'X'));
+  copy_block();
+  EXPECT_EQ(dos().Close(h), DosError::None);
+  const std::string copied = ReadHost(c_ / "copy.bin");
+  ASSERT_EQ(copied.size(), want.size());
+  EXPECT_TRUE(copied == want) << "the copy differs from what was read";
+  EXPECT_EQ(want.substr(0, 40 * 2048), original.substr(0, 40 * 2048));
+  EXPECT_EQ(want.substr(40 * 2048, 2048), original.substr(70000, 2048));
+}
+
 // Seeks inside the read-ahead, and reads at the end of a file whose size is
 // known, give the file's bytes; a file grown by another handle is read to
 // its new end.

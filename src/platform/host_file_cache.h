@@ -46,13 +46,14 @@ namespace vpc {
 class HostFile {
  public:
   // The read-ahead: large enough that the host sees few calls, small enough
-  // to stay in the processor's cache between the copy into it and the copy
-  // out to the reader (a 512 MB copy measured slower with 256 KB).
-  static constexpr uint32_t kBufferBytes = 64 * 1024;
-  // At most this much of a copy waits to be written out: the source's pages
-  // are still in the processor's cache when the host copies them (a 512 MB
-  // copy measured slower with 4 MB).
-  static constexpr uint32_t kMaxWaitingBytes = 256 * 1024;
+  // to stay in the processor's cache between the copy into it, the copies
+  // out to the reader and the write of a copy from it (a 512 MB copy took
+  // 250-270 ms with 64 KB, 220-250 ms with 256 KB, 260 ms with 1 MB). It is
+  // reserved at first use and filled only as far as the file goes.
+  static constexpr uint32_t kBufferBytes = 256 * 1024;
+  // At most this much of a copy waits to be written out; a copy loop's
+  // blocks go out as its source's read-ahead is filled anew.
+  static constexpr uint32_t kMaxWaitingBytes = kBufferBytes;
 
   // Takes `fd`, positioned at the file's start, over; it is closed by Close
   // or, failures unreported, by the destructor.

@@ -394,21 +394,27 @@ TEST_F(DiskCache, WaitingCopiesHoldTheSourceAsReadWithAndWithoutInKernelCopy) {
 // past the points where the source's read-ahead is filled anew.
 TEST_F(DiskCache, ACopyWritesWhatItReadAsItsSourceMovesAndChanges) {
   const std::string original = ReadHost(c_ / "source.bin");
+  constexpr int kBlock = 2048;
+  // Enough blocks to take the copy past where the read-ahead is filled anew.
+  constexpr int kPastOneReadAhead = HostFile::kBufferBytes / kBlock + 8;
+  // Back into the second read-ahead, off the blocks' grid.
+  constexpr uint32_t kBack = HostFile::kBufferBytes + 4464;
+  ASSERT_LT(kBack + 2 * kPastOneReadAhead * kBlock, original.size());
   uint16_t h = 0;
   ASSERT_EQ(dos().Create("copy.bin", h), DosError::None);
   std::string want;
   const auto copy_block = [&] {
-    const std::string block = FromSource(2048);
+    const std::string block = FromSource(kBlock);
     uint32_t written = 0;
     ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
     ASSERT_EQ(written, block.size());
     want += block;
   };
-  for (int i = 0; i < 40; ++i)  // past the first read-ahead
+  for (int i = 0; i < kPastOneReadAhead; ++i)
     copy_block();
-  // Back inside the read-ahead, and on: a copy that starts anew.
-  ASSERT_EQ(dos().Seek(source_, 70000), DosError::None);
-  for (int i = 0; i < 40; ++i)
+  // Back inside the read-ahead, and on past its end: a copy that starts anew.
+  ASSERT_EQ(dos().Seek(source_, kBack), DosError::None);
+  for (int i = 0; i < kPastOneReadAhead; ++i)
     copy_block();
   // Another program rewrites the whole source; what was read stays read.
   WriteHost(c_ / "source.bin", std::string(original.size(), 'X'));
@@ -417,8 +423,9 @@ TEST_F(DiskCache, ACopyWritesWhatItReadAsItsSourceMovesAndChanges) {
   const std::string copied = ReadHost(c_ / "copy.bin");
   ASSERT_EQ(copied.size(), want.size());
   EXPECT_TRUE(copied == want) << "the copy differs from what was read";
-  EXPECT_EQ(want.substr(0, 40 * 2048), original.substr(0, 40 * 2048));
-  EXPECT_EQ(want.substr(40 * 2048, 2048), original.substr(70000, 2048));
+  const size_t first = size_t{kPastOneReadAhead} * kBlock;
+  EXPECT_TRUE(want.substr(0, first) == original.substr(0, first));
+  EXPECT_TRUE(want.substr(first, first) == original.substr(kBack, first));
 }
 
 // Seeks inside the read-ahead, and reads at the end of a file whose size is

@@ -393,33 +393,40 @@ TEST_F(DiskCache, WaitingCopiesHoldTheSourceAsReadWithAndWithoutInKernelCopy) {
 // bytes were read, writes what it read, where it wrote it: the blocks wait
 // past the points where the source's read-ahead is filled anew.
 TEST_F(DiskCache, ACopyWritesWhatItReadAsItsSourceMovesAndChanges) {
-  const std::string original = ReadHost(c_ / "source.bin");
   constexpr int kBlock = 2048;
   // Enough blocks to take the copy past where the read-ahead is filled anew.
   constexpr int kPastOneReadAhead = HostFile::kBufferBytes / kBlock + 8;
   // Back into the second read-ahead, off the blocks' grid.
   constexpr uint32_t kBack = HostFile::kBufferBytes + 4464;
-  ASSERT_LT(kBack + 2 * kPastOneReadAhead * kBlock, original.size());
+  std::string original(4 * HostFile::kBufferBytes, '\0');
+  for (size_t i = 0; i < original.size(); ++i)
+    original[i] = static_cast<char>((i * 7919) >> 5);
+  WriteHost(c_ / "big.bin", original);
+  uint16_t source = 0;
+  ASSERT_EQ(dos().Open("big.bin", OpenAccess::Read, source), DosError::None);
   uint16_t h = 0;
   ASSERT_EQ(dos().Create("copy.bin", h), DosError::None);
   std::string want;
   const auto copy_block = [&] {
-    const std::string block = FromSource(kBlock);
-    uint32_t written = 0;
-    ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
-    ASSERT_EQ(written, block.size());
+    std::string block(kBlock, '\0');
+    uint32_t n = 0;
+    ASSERT_EQ(dos().Read(source, block.data(), kBlock, n), DosError::None);
+    ASSERT_EQ(n, uint32_t{kBlock});
+    ASSERT_EQ(dos().Write(h, block.data(), kBlock, n), DosError::None);
+    ASSERT_EQ(n, uint32_t{kBlock});
     want += block;
   };
   for (int i = 0; i < kPastOneReadAhead; ++i)
     copy_block();
   // Back inside the read-ahead, and on past its end: a copy that starts anew.
-  ASSERT_EQ(dos().Seek(source_, kBack), DosError::None);
+  ASSERT_EQ(dos().Seek(source, kBack), DosError::None);
   for (int i = 0; i < kPastOneReadAhead; ++i)
     copy_block();
   // Another program rewrites the whole source; what was read stays read.
-  WriteHost(c_ / "source.bin", std::string(original.size(), 'X'));
+  WriteHost(c_ / "big.bin", std::string(original.size(), 'X'));
   copy_block();
   EXPECT_EQ(dos().Close(h), DosError::None);
+  EXPECT_EQ(dos().Close(source), DosError::None);
   const std::string copied = ReadHost(c_ / "copy.bin");
   ASSERT_EQ(copied.size(), want.size());
   EXPECT_TRUE(copied == want) << "the copy differs from what was read";

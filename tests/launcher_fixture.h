@@ -20,6 +20,7 @@
 #include "core/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
+#include "file_contents.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "video/tbvga.h"
@@ -72,13 +73,9 @@ class LauncherTest : public ::testing::Test {
   void WriteFile(const std::string& relative, std::string_view bytes) {
     const auto path = root_ / relative;
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ::WriteFile(path, bytes);
   }
-  std::string ReadFile(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string ReadFile(const std::string& relative) const { return ::ReadFile(root_ / relative); }
   bool FileExists(const std::string& relative) const {
     return std::filesystem::exists(root_ / relative);
   }

@@ -15,22 +15,18 @@
 #include <thread>
 #include <vector>
 
+#include "file_contents.h"
+
 namespace e2e {
+
+using ::ReadFile;
+using ::WriteFile;
 
 struct RunResult {
   int exit_code = -1;  // -1: killed or did not end in time
   std::string out;
   std::string err;
 };
-
-inline std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // A fresh empty folder under the test's temporary folder.
 inline std::filesystem::path FreshFolder(const std::string& name) {

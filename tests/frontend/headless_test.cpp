@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
 
@@ -19,11 +20,6 @@ namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class HeadlessTest : public testing::Test {
  protected:
@@ -187,7 +183,7 @@ TEST_F(HeadlessTest, TextWritesTheTextScreenDump) {
   const fs::path file = folder_ / "t.txt";
   HeadlessFrontend frontend(ParseInputScript("text " + file.string() + "\n", "s"));
   PumpAndLetTimePass(frontend);
-  const std::string written = ReadAll(file);
+  const std::string written = ReadFile(file);
   EXPECT_EQ(written, vpc::TextScreenDump(*machine_));
   EXPECT_TRUE(written.starts_with("Hello\nДа\n")) << written;
 }
@@ -205,7 +201,7 @@ TEST_F(HeadlessTest, ACaptureShowsTheScreenOnceTheProgramLetsTimePass) {
 
   machine_->clock().AdvanceTo(machine_->clock().Now() + std::chrono::nanoseconds(1));
   frontend.Pump(*machine_);
-  const std::string written = ReadAll(file);
+  const std::string written = ReadFile(file);
   EXPECT_TRUE(written.starts_with("got a\n")) << written;
   EXPECT_EQ(Typed(), "b");
 }
@@ -226,8 +222,8 @@ TEST_F(HeadlessTest, ACaptureTakesNoTimeOfItsOwn) {
   EXPECT_EQ(Typed(), "");
   PumpAtTick(frontend, 3);
   EXPECT_EQ(Typed(), "a");
-  EXPECT_TRUE(ReadAll(first).starts_with("tick 1\n"));
-  EXPECT_TRUE(ReadAll(second).starts_with("tick 1\ntick 2\n"));
+  EXPECT_TRUE(ReadFile(first).starts_with("tick 1\n"));
+  EXPECT_TRUE(ReadFile(second).starts_with("tick 1\ntick 2\n"));
 }
 
 TEST_F(HeadlessTest, FinishWritesTheCapturesThatStandNext) {

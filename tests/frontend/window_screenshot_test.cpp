@@ -8,15 +8,12 @@
 #include <iterator>
 #include <string>
 
+#include "file_contents.h"
+
 namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 vpc::ScreenImage TinyIndexedImage() {
   vpc::ScreenImage image;
@@ -44,14 +41,14 @@ TEST(WindowScreenshotTest, MakesTheFolderAndNumbersShotsPastExistingOnes) {
   // Written by the same writer as the headless shot: the same bytes.
   const fs::path reference = root / "reference.png";
   ASSERT_TRUE(vpc::WritePng(image, reference, error)) << error;
-  EXPECT_EQ(ReadAll(*first), ReadAll(reference));
+  EXPECT_EQ(ReadFile(*first), ReadFile(reference));
 
   // A shot left by an earlier run keeps its number.
   std::ofstream(folder / "vkstrt-0002.png") << "earlier";
   const auto second = shots.Write(image, error);
   ASSERT_TRUE(second) << error;
   EXPECT_EQ(*second, folder / "vkstrt-0003.png");
-  EXPECT_EQ(ReadAll(folder / "vkstrt-0002.png"), "earlier");
+  EXPECT_EQ(ReadFile(folder / "vkstrt-0002.png"), "earlier");
   fs::remove_all(root);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "file_contents.h"
 #include "platform/cp866.h"
 #include "platform/dos_files.h"
 
@@ -48,12 +49,9 @@ class DosTest : public ::testing::Test {
   void Restart(std::string_view start) { dos_ = std::make_unique<Dos>(Drives(), start); }
 
   static void WriteHost(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    ::WriteFile(path, content);
   }
-  static std::string ReadHost(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string ReadHost(const std::filesystem::path& path) { return ::ReadFile(path); }
   // A UTF-8 text as the CP866 bytes a DOS program would use.
   static std::string Cp(std::string_view utf8) { return Utf8ToCp866(utf8).value(); }
 

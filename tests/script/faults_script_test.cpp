@@ -69,17 +69,7 @@ class FaultsTest : public ScriptTest {
     return log;
   }
   // The lines of that log after the time stamp, as Logged gives them.
-  Lines LoggedByTheRun() {
-    const std::string log = LogAfterTheRun();
-    Lines lines;
-    size_t at = 0;
-    for (size_t end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
-      lines.push_back(log.substr(at, end - at));
-    }
-    if (!lines.empty()) lines.erase(lines.begin());
-    std::erase(lines, "[script]: Running Script: C:\\s.txt");
-    return lines;
-  }
+  Lines LoggedByTheRun() { return LoggedLines(LogAfterTheRun()); }
 
   std::shared_ptr<FaultPlan> plan_;
 };

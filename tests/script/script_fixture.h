@@ -38,9 +38,11 @@ class ScriptTest : public LauncherTest {
   }
 
   // The log's lines after the time stamp, the "Running Script" lines of Run dropped.
-  std::vector<std::string> Logged() const {
+  std::vector<std::string> Logged() const { return LoggedLines(ReadFile("Vkstartr.log")); }
+
+  // The same of a log's text.
+  static std::vector<std::string> LoggedLines(const std::string& log) {
     std::vector<std::string> lines;
-    const std::string log = ReadFile("Vkstartr.log");
     size_t at = 0;
     for (size_t end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
       lines.push_back(log.substr(at, end - at));

@@ -1,14 +1,13 @@
 #include "frontend/headless.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "frontend/frame_trace.h"
+#include "platform/host/host_file.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
 
@@ -122,14 +121,9 @@ void HeadlessFrontend::WriteShot(vpc::Machine& machine, const Step& step) {
 }
 
 void HeadlessFrontend::WriteText(vpc::Machine& machine, const Step& step) {
-  const std::string dump = vpc::TextScreenDump(machine);
-  std::ofstream out(step.file, std::ios::binary | std::ios::trunc);
-  out.write(dump.data(), static_cast<std::streamsize>(dump.size()));
-  out.close();
-  if (!out) {
-    const std::error_code error(errno, std::generic_category());
-    machine.Stop(kOutputFileExitCode, "vkstrt: cannot write " + Describe(step) + ": " +
-                                          (error ? error.message() : "write failed"));
+  std::string error;
+  if (!vpc::host::WriteWholeFile(step.file, vpc::TextScreenDump(machine), error)) {
+    machine.Stop(kOutputFileExitCode, "vkstrt: cannot write " + Describe(step) + ": " + error);
   }
 }
 

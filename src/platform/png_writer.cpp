@@ -3,10 +3,11 @@
 #include <png.h>
 
 #include <array>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/host/host_file.h"
 #include "platform/screen_capture.h"
 
 namespace vpc {
@@ -96,12 +97,11 @@ bool WritePng(const ScreenImage& image, const std::filesystem::path& file, std::
     return false;
   }
 
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(encoded.data()),
-            static_cast<std::streamsize>(encoded.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + file.string();
+  std::string reason;
+  if (!host::WriteWholeFile(
+          file, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()),
+          reason)) {
+    error = "cannot write " + file.string() + ": " + reason;
     return false;
   }
   return true;

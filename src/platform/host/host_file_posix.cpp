@@ -1,0 +1,100 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/host/host_file.h"
+
+namespace vpc::host {
+namespace {
+
+// An open descriptor, closed when it goes; Close() says whether the close
+// itself failed, which is where some file systems report a lost write.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string Reason(int error) {
+  switch (error) {
+    case ENOENT:
+      return "no such file";
+    case EISDIR:
+      return "a folder, not a file";
+    default:
+      return std::generic_category().message(error);
+  }
+}
+
+bool Failed(std::string& error) {
+  error = Reason(errno);
+  return false;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::string& contents,
+                   std::string& error) {
+  contents.clear();
+  Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return Failed(error);
+  struct stat status {};
+  if (::fstat(in.get(), &status) != 0) return Failed(error);
+  if (S_ISDIR(status.st_mode)) {
+    error = Reason(EISDIR);
+    return false;
+  }
+  // A pipe tells no size: read in pieces until it ends or passes the limit.
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Failed(error);
+    if (got == 0) return true;
+    if (contents.size() + static_cast<size_t>(got) > max_bytes) {
+      error = "longer than " + std::to_string(max_bytes) + " bytes";
+      contents.clear();
+      return false;
+    }
+    contents.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+  Descriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (out.get() < 0) {
+    // The file itself is missing only when its folder is.
+    if (errno == ENOENT) {
+      error = "no such folder";
+      return false;
+    }
+    return Failed(error);
+  }
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(out.get(), bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return Failed(error);
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  if (!out.Close()) return Failed(error);
+  return true;
+}
+
+}  // namespace vpc::host

@@ -1,0 +1,61 @@
+#include "platform/host/host_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "file_contents.h"
+
+namespace vpc::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(testing::TempDir()) / ("host_file-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+};
+
+TEST_F(HostFileTest, ReadsAWholeFileUpToItsLimit) {
+  ::WriteFile(folder_ / "five.txt", "12345");
+  std::string contents;
+  std::string error;
+  ASSERT_TRUE(ReadWholeFile(folder_ / "five.txt", 5, contents, error)) << error;
+  EXPECT_EQ(contents, "12345");
+  EXPECT_FALSE(ReadWholeFile(folder_ / "five.txt", 4, contents, error));
+  EXPECT_EQ(error, "longer than 4 bytes");
+  EXPECT_EQ(contents, "");
+}
+
+TEST_F(HostFileTest, SaysWhyAFileCannotBeReadOrWritten) {
+  std::string contents;
+  std::string error;
+  EXPECT_FALSE(ReadWholeFile(folder_ / "none.txt", 100, contents, error));
+  EXPECT_EQ(error, "no such file");
+  EXPECT_FALSE(ReadWholeFile(folder_, 100, contents, error));
+  EXPECT_EQ(error, "a folder, not a file");
+
+  EXPECT_FALSE(WriteWholeFile(folder_ / "none" / "out.txt", "x", error));
+  EXPECT_EQ(error, "no such folder");
+  EXPECT_FALSE(WriteWholeFile(folder_, "x", error));
+  EXPECT_EQ(error, "a folder, not a file");
+  EXPECT_FALSE(WriteWholeFile("/dev/full", "x", error));
+  EXPECT_EQ(error, "No space left on device");
+
+  // A file written in full replaces what was there.
+  ::WriteFile(folder_ / "out.txt", "longer before");
+  ASSERT_TRUE(WriteWholeFile(folder_ / "out.txt", "new", error)) << error;
+  EXPECT_EQ(::ReadFile(folder_ / "out.txt"), "new");
+}
+
+}  // namespace
+}  // namespace vpc::host

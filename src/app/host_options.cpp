@@ -409,8 +409,10 @@ The window:
 Exit codes:
   0    normal end
   1    vkstrt.ini cannot be opened
-  2    a malformed option or input script, or a shot or text file of the
-       input script that cannot be written
+  2    a malformed option or input script, an input script that cannot be
+       read, or an output that cannot be written: this text or the version
+       on standard output, a shot or text file of the input script, or the
+       frame trace (which leaves any other exit code of the run as it is)
   124  the tick limit of --max-ticks was reached
   125  the input script has ended and the program waits for a key
   217  the launcher's fatal input/output error stop (with its report)

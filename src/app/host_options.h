@@ -16,8 +16,11 @@ namespace app {
 constexpr const char* kProgramName = "vkstrt";
 constexpr const char* kVersion = "0.6";
 
-// Exit code of a malformed option or input script.
+// Exit code of a malformed option or input script, or one that cannot be read.
 constexpr int kUsageExitCode = 2;
+// Exit code of an output that cannot be written: the reply to --help or
+// --version, the frame trace (as shot and text files of the input script).
+constexpr int kOutputExitCode = 2;
 
 enum class VideoKind { Window, Headless };
 

@@ -2,6 +2,7 @@
 // machine and its front-end, and runs the launcher's main routine; the ways a
 // run ends all unwind to here.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
 #include "platform/dos_runner.h"
+#include "platform/host/host_file.h"
+#include "platform/host/standard_output.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 
@@ -90,6 +93,43 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
   return exit_code;
 }
 
+// A reply of the program's own (--help, --version): exit code 0 only once
+// it has reached standard output.
+int Reply(const std::string& text) {
+  std::string error;
+  if (vpc::host::WriteStandardOutput(text, error)) return 0;
+  std::cerr << "vkstrt: cannot write to standard output: " << error << '\n';
+  return app::kOutputExitCode;
+}
+
+// The steps of --input FILE; false when it cannot be read or is malformed,
+// having said why.
+bool ReadInputScript(const std::filesystem::path& file, std::vector<frontend::Step>& steps) {
+  std::string text;
+  std::string error;
+  if (!vpc::host::ReadWholeFile(file, frontend::kMaxInputScriptBytes, text, error)) {
+    std::cerr << "vkstrt: --input " << file.string() << ": cannot read it: " << error
+              << "; try --help\n";
+    return false;
+  }
+  try {
+    steps = frontend::ParseInputScript(text, file.string());
+  } catch (const frontend::InputScriptError& bad) {
+    std::cerr << "vkstrt: " << bad.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
+// A trace that lost lines makes a run that went well end with the output
+// error; any other end of the run says more and stands.
+int EndFrameTrace(const std::filesystem::path& file, int exit_code) {
+  std::string error;
+  if (frontend::StopFrameTrace(error)) return exit_code;
+  std::cerr << "vkstrt: --trace-frames " << file.string() << ": cannot write it: " << error << '\n';
+  return exit_code == 0 ? app::kOutputExitCode : exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,11 +138,9 @@ int main(int argc, char** argv) {
       app::ParseHostOptions(args, {DisplayAvailable(), std::filesystem::current_path()});
   switch (parsed.request) {
     case app::Request::Help:
-      std::cout << app::HelpText() << std::flush;
-      return 0;
+      return Reply(app::HelpText());
     case app::Request::Version:
-      std::cout << app::kProgramName << ' ' << app::kVersion << std::endl;
-      return 0;
+      return Reply(std::string(app::kProgramName) + ' ' + app::kVersion + '\n');
     case app::Request::Error:
       std::cerr << "vkstrt: " << parsed.error << "; try --help\n";
       return app::kUsageExitCode;
@@ -114,20 +152,14 @@ int main(int argc, char** argv) {
   if (options.trace_frames) {
     std::string error;
     if (!frontend::StartFrameTrace(*options.trace_frames, error)) {
-      std::cerr << "vkstrt: --trace-frames: " << error << '\n';
+      std::cerr << "vkstrt: --trace-frames " << options.trace_frames->string()
+                << ": cannot write it: " << error << '\n';
       return app::kUsageExitCode;
     }
   }
 
   std::vector<frontend::Step> steps;
-  if (options.input) {
-    try {
-      steps = frontend::LoadInputScript(*options.input);
-    } catch (const frontend::InputScriptError& error) {
-      std::cerr << "vkstrt: " << error.what() << '\n';
-      return app::kUsageExitCode;
-    }
-  }
+  if (options.input && !ReadInputScript(*options.input, steps)) return app::kUsageExitCode;
   // Both outlive the machine; the window uses the headless runner for the
   // script's steps.
   frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks);
@@ -136,5 +168,6 @@ int main(int argc, char** argv) {
   options.machine.clock = app::ClockFor(options, options.video);
   options.machine.headless = window == nullptr;
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
-  return RunLauncher(std::move(options.machine), headless, window.get());
+  const int exit_code = RunLauncher(std::move(options.machine), headless, window.get());
+  return options.trace_frames ? EndFrameTrace(*options.trace_frames, exit_code) : exit_code;
 }

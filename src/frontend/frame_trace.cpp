@@ -2,11 +2,14 @@
 
 #include <time.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "platform/screen_capture.h"
 
@@ -21,7 +24,21 @@ struct Trace {
   std::unique_ptr<std::FILE, CloseFile> file;
   uint64_t frames = 0;
   uint64_t keys = 0;
+  std::string failure;  // why the trace stopped early; empty while it goes on
 };
+
+std::string LastReason() {
+  return errno != 0 ? std::generic_category().message(errno) : "a write failed";
+}
+
+// Flushes the line just printed (`printed` is what fprintf returned); the
+// first line that does not get through ends the trace, whose later lines
+// would mislead.
+void EndLine(Trace& trace, int printed) {
+  if (printed >= 0 && std::fflush(trace.file.get()) == 0) return;
+  trace.failure = LastReason();
+  trace.file.reset();
+}
 
 Trace& TheTrace() {
   static Trace trace;
@@ -53,9 +70,10 @@ uint64_t PixelDigest(const vpc::ScreenImage& image) {
 bool StartFrameTrace(const std::filesystem::path& file, std::string& error) {
   Trace& trace = TheTrace();
   trace = Trace{};
+  errno = 0;
   trace.file.reset(std::fopen(file.c_str(), "w"));
   if (!trace.file) {
-    error = "cannot write " + file.string();
+    error = LastReason();
     return false;
   }
   return true;
@@ -71,22 +89,29 @@ void TraceFrame(vpc::Machine& machine) {
   // The time first: capturing the picture takes time of its own.
   const int64_t now_us = MonotonicMicroseconds();
   const uint64_t digest = PixelDigest(vpc::CaptureScreen(machine));
-  std::fprintf(trace.file.get(), "frame %" PRIu64 " %" PRId64 " %" PRId64 " %016" PRIx64 "\n",
-               ++trace.frames, now_us - g_program_start_us, now_us, digest);
-  std::fflush(trace.file.get());
+  errno = 0;
+  EndLine(trace, std::fprintf(trace.file.get(),
+                              "frame %" PRIu64 " %" PRId64 " %" PRId64 " %016" PRIx64 "\n",
+                              ++trace.frames, now_us - g_program_start_us, now_us, digest));
 }
 
 void TraceKey(std::string_view name) {
   Trace& trace = TheTrace();
   if (!trace.file) return;
   const int64_t now_us = MonotonicMicroseconds();
-  std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %.*s\n", ++trace.keys,
-               now_us - g_program_start_us, now_us, static_cast<int>(name.size()), name.data());
-  std::fflush(trace.file.get());
+  errno = 0;
+  EndLine(trace, std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %.*s\n",
+                              ++trace.keys, now_us - g_program_start_us, now_us,
+                              static_cast<int>(name.size()), name.data()));
 }
 
-void StopFrameTrace() {
-  TheTrace() = Trace{};
+bool StopFrameTrace(std::string& error) {
+  Trace& trace = TheTrace();
+  errno = 0;
+  if (trace.file && std::fclose(trace.file.release()) != 0) trace.failure = LastReason();
+  error = trace.failure;
+  trace = Trace{};
+  return error.empty();
 }
 
 }  // namespace frontend

@@ -21,15 +21,18 @@ class Machine;
 
 namespace frontend {
 
-// Starts writing the trace to `file` (truncated); false with `error` set when
-// it cannot be opened. Without a started trace the calls below do nothing.
+// Starts writing the trace to `file` (truncated); false with `error` set to
+// the reason when it cannot be opened. Without a started trace the calls
+// below do nothing; after a line that cannot be written the trace stops, and
+// StopFrameTrace reports it.
 bool StartFrameTrace(const std::filesystem::path& file, std::string& error);
 bool FrameTraceActive();
 // The front-end has just presented the machine's screen.
 void TraceFrame(vpc::Machine& machine);
 // A key event has reached the front-end; `name` is one word.
 void TraceKey(std::string_view name);
-// Closes the trace (a later Start opens a new one).
-void StopFrameTrace();
+// Closes the trace (a later Start opens a new one); false with `error` set
+// to the reason when some of it could not be written.
+bool StopFrameTrace(std::string& error);
 
 }  // namespace frontend

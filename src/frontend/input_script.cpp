@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -149,14 +147,6 @@ std::vector<Step> ParseInputScript(std::string_view text, std::string_view sourc
     }
   }
   return steps;
-}
-
-std::vector<Step> LoadInputScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw InputScriptError(file.string() + ": cannot read the input script");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw InputScriptError(file.string() + ": cannot read the input script");
-  return ParseInputScript(text, file.string());
 }
 
 }  // namespace frontend

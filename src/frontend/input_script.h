@@ -9,6 +9,7 @@
 // cannot end a long run half-way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -36,9 +37,11 @@ class InputScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The longest script a run reads: far more than any run types or waits
+// through, and a limit to what a file without end (/dev/zero) can take.
+constexpr size_t kMaxInputScriptBytes = size_t{8} << 20;
+
 // `source_name` names the script in error messages.
 std::vector<Step> ParseInputScript(std::string_view text, std::string_view source_name);
-// Reads and parses a script file; an unreadable file is an InputScriptError too.
-std::vector<Step> LoadInputScript(const std::filesystem::path& file);
 
 }  // namespace frontend

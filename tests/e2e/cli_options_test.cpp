@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "e2e/cli_process.h"
+#include "e2e/menu_fixture.h"
 
 namespace {
 
@@ -45,6 +47,75 @@ TEST(CliOptions, ABadInputScriptIsRefusedBeforeTheRunWithItsLine) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");  // the launcher never started
   EXPECT_NE(run.err.find("s.txt:2: wait needs a whole number"), std::string::npos) << run.err;
+}
+
+TEST(CliOptions, AnInputScriptThatCannotBeReadIsOneLineNamingItAndExitCode2) {
+  const auto folder = e2e::FreshFolder("cli_unreadable_script");
+  std::filesystem::create_directory(folder / "scripts");
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"scripts", "a folder, not a file"},
+      {"missing.txt", "no such file"},
+      {"/proc/self/mem", "Input/output error"},  // opens, then fails to read
+      {"/dev/zero", "longer than 8388608 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const e2e::RunResult run = e2e::RunVkstrt({"--video", "headless", "--input", c.file}, folder);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "vkstrt: --input " + c.file + ": cannot read it: " + c.reason + "; try --help\n");
+  }
+}
+
+TEST(CliOptions, AnInputScriptComesFromAFifoOrAProcessSubstitution) {
+  const auto folder = e2e::FreshFolder("cli_piped_script");
+  const std::string vkstrt = VK_BINARY_DIR "/vkstrt";
+  const std::vector<std::string> commands = {
+      "exec \"$0\" --video headless --input <(printf 'text piped.txt\\n')",
+      // The writer gives up in time should vkstrt never open the FIFO.
+      "mkfifo fifo && { timeout 20 sh -c \"printf 'text fifo.txt\\n' >fifo\" & } && "
+      "exec \"$0\" --video headless --input fifo",
+  };
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    // No vkstrt.ini: the launcher says so and waits for a key the script never gives.
+    const e2e::RunResult run = e2e::RunProgram("/bin/bash", {"-c", command, vkstrt}, folder);
+    EXPECT_EQ(run.exit_code, 125) << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / "piped.txt"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "fifo.txt"));
+}
+
+TEST(CliOptions, HelpOrVersionThatCannotBeWrittenIsExitCode2) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const e2e::RunResult run = e2e::RunWithOutputTo("/dev/full", VK_BINARY_DIR "/vkstrt", {option},
+                                                    e2e::FreshFolder("cli_full_output"));
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "vkstrt: cannot write to standard output: No space left on device\n");
+  }
+}
+
+TEST(CliOptions, AFrameTraceThatCannotBeWrittenIsReportedWhenTheRunEnds) {
+  const std::string reported =
+      "vkstrt: --trace-frames /dev/full: cannot write it: No space left on device\n";
+  // A run that would end with 0 ends with 2 instead.
+  const e2e::LauncherFolder menu("cli_trace_full");
+  e2e::MenuFolder(menu);
+  const e2e::RunResult quit = menu.Run("wait 3\nkey Esc\n", {"--trace-frames", "/dev/full"});
+  EXPECT_EQ(quit.exit_code, 2);
+  EXPECT_EQ(quit.err, reported);
+  // Any other end of the run keeps its own code; the trace is reported after it.
+  const auto empty = e2e::FreshFolder("cli_trace_full_waits");
+  const e2e::RunResult waits = e2e::RunVkstrt(
+      {"--video", "headless", "--input", "/dev/null", "--trace-frames", "/dev/full"}, empty);
+  EXPECT_EQ(waits.exit_code, 125);
+  EXPECT_TRUE(waits.err.ends_with("waits for a key\n" + reported)) << waits.err;
 }
 
 }  // namespace

@@ -86,6 +86,16 @@ inline RunResult RunProgram(const std::string& binary, const std::vector<std::st
   return result;
 }
 
+// Runs `binary` as RunProgram does, but with its standard output sent to
+// `output` (such as /dev/full) by a shell; `out` of the result stays empty.
+inline RunResult RunWithOutputTo(const std::string& output, const std::string& binary,
+                                 const std::vector<std::string>& args,
+                                 const std::filesystem::path& working_folder) {
+  std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" >'" + output + "'", binary};
+  shell.insert(shell.end(), args.begin(), args.end());
+  return RunProgram("/bin/sh", shell, working_folder);
+}
+
 // Runs the built vkstrt (see RunProgram).
 inline RunResult RunVkstrt(const std::vector<std::string>& args,
                            const std::filesystem::path& working_folder,

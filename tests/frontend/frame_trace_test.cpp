@@ -54,7 +54,8 @@ class FrameTraceTest : public testing::Test {
     ASSERT_TRUE(StartFrameTrace(folder_ / "trace.txt", error)) << error;
   }
   void TearDown() override {
-    StopFrameTrace();
+    std::string error;
+    StopFrameTrace(error);
     machine_.reset();
     fs::remove_all(folder_);
   }
@@ -71,7 +72,8 @@ TEST_F(FrameTraceTest, HeadlessPresentsOnceAChangeAndBeforeTheKeysOfThePump) {
   headless.Pump(*machine_);
   machine_->card().Touch();  // a change that leaves the picture alone
   headless.Pump(*machine_);
-  StopFrameTrace();
+  std::string error;
+  ASSERT_TRUE(StopFrameTrace(error)) << error;
 
   const std::vector<TraceLine> lines = ReadTrace(folder_ / "trace.txt");
   ASSERT_EQ(lines.size(), 4u);
@@ -98,7 +100,8 @@ TEST_F(FrameTraceTest, HeadlessRunningAWindowsScriptPresentsNothing) {
   // The window did not open: the headless runner shows the screen now.
   headless.SetShowsScreen(true);
   headless.Pump(*machine_);
-  StopFrameTrace();
+  std::string error;
+  ASSERT_TRUE(StopFrameTrace(error)) << error;
 
   const std::vector<TraceLine> lines = ReadTrace(folder_ / "trace.txt");
   ASSERT_EQ(lines.size(), 2u);
@@ -107,12 +110,27 @@ TEST_F(FrameTraceTest, HeadlessRunningAWindowsScriptPresentsNothing) {
   EXPECT_EQ(lines[1].number, 1);
 }
 
-TEST_F(FrameTraceTest, AnUnwritableFileIsReportedAndNothingIsTraced) {
+TEST_F(FrameTraceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsTraced) {
   std::string error;
   EXPECT_FALSE(StartFrameTrace(folder_ / "no-such-folder" / "trace.txt", error));
-  EXPECT_NE(error.find("no-such-folder"), std::string::npos);
+  EXPECT_EQ(error, "No such file or directory");
   EXPECT_FALSE(FrameTraceActive());
   TraceKey("x");  // harmless without a trace
+}
+
+TEST_F(FrameTraceTest, TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReportedAtItsEnd) {
+  std::string error;
+  ASSERT_TRUE(StartFrameTrace("/dev/full", error)) << error;
+  TraceKey("x");
+  EXPECT_FALSE(FrameTraceActive());
+  TraceFrame(*machine_);  // nothing more is tried
+  EXPECT_FALSE(StopFrameTrace(error));
+  EXPECT_EQ(error, "No space left on device");
+  // The next trace starts afresh.
+  ASSERT_TRUE(StartFrameTrace(folder_ / "trace.txt", error)) << error;
+  TraceKey("y");
+  EXPECT_TRUE(StopFrameTrace(error)) << error;
+  ASSERT_EQ(ReadTrace(folder_ / "trace.txt").size(), 1u);
 }
 
 TEST(TraceFramesOption, TakesAFileName) {

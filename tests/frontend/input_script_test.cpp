@@ -1,10 +1,8 @@
 #include "frontend/input_script.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,23 +131,6 @@ TEST(InputScript, RejectsBadLinesNamingFileAndLine) {
       EXPECT_NE(message.find(c.expected), std::string::npos) << message;
     }
   }
-}
-
-TEST(InputScript, LoadsAFileAndReportsOneThatCannotBeRead) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
-                                       ("input_script_load-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path file = folder / "s.txt";
-  std::ofstream(file) << "key A\nbogus\n";
-  try {
-    LoadInputScript(file);
-    ADD_FAILURE() << "accepted";
-  } catch (const InputScriptError& error) {
-    EXPECT_EQ(std::string(error.what()).rfind(file.string() + ":2: unknown step", 0), 0u)
-        << error.what();
-  }
-  EXPECT_THROW(LoadInputScript(folder / "missing.txt"), InputScriptError);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

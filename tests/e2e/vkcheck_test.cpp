@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/cli_process.h"
 #include "e2e/folder_builder.h"
 
 namespace fs = std::filesystem;
@@ -208,6 +209,19 @@ TEST(Vkcheck, AnswersHelpAndRefusesBadArguments) {
     EXPECT_EQ(run.exit_code, 2) << args;
     ASSERT_EQ(run.lines.size(), 1u) << args;
     EXPECT_TRUE(run.lines[0].starts_with("vkcheck: ")) << run.lines[0];
+  }
+}
+
+TEST(Vkcheck, AReportOrHelpThatCannotBeWrittenIsExitCode2) {
+  const e2e::LauncherFolder folder("vkcheck_full_output");
+  folder.Write("vkstrt.ini", "bogus\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{folder.root().string()}}) {
+    SCOPED_TRACE(args[0]);
+    const e2e::RunResult run =
+        e2e::RunWithOutputTo("/dev/full", kVkcheck.string(), args, folder.root());
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "vkcheck: cannot write to standard output: No space left on device\n");
   }
 }
 

@@ -6,9 +6,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker.h"
+#include "platform/host/standard_output.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ Nothing in FOLDER is changed and no command of a script is run.
                    vkstrt.ini (default C:\, FOLDER itself)
   -h, --help       this text
 
-Exit code: 0 when nothing is found, 1 when something is, 2 for a usage error.
+Exit code: 0 when nothing is found, 1 when something is, 2 for a usage error
+or when the check cannot be done or its report cannot be written.
 )";
 
 struct Arguments {
@@ -82,8 +85,22 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
     error = folders[0] + " is no folder";
     return std::nullopt;
   }
+  // A folder that cannot be listed would pass for one without vkstrt.ini.
+  if (std::filesystem::directory_iterator(folders[0], ec); ec) {
+    error = folders[0] + ": cannot read it: " + ec.message();
+    return std::nullopt;
+  }
   a.check.folder = std::filesystem::absolute(folders[0]);
   return a;
+}
+
+// `exit_code` once `text` has reached standard output: a report
+// lost on a full disk must not pass for a clean folder.
+int Delivered(std::string_view text, int exit_code) {
+  std::string error;
+  if (vpc::host::WriteStandardOutput(text, error)) return exit_code;
+  std::cerr << "vkcheck: cannot write to standard output: " << error << '\n';
+  return kUsageError;
 }
 
 }  // namespace
@@ -96,14 +113,14 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (args->help) {
-    std::cout << kHelp;
-    return kFoundNothing;
+    return Delivered(kHelp, kFoundNothing);
   }
   try {
     const std::vector<vkcheck::Finding> findings = vkcheck::CheckFolder(args->check);
+    std::string report;
     for (const vkcheck::Finding& finding : findings)
-      std::cout << vkcheck::FormatFinding(finding) << '\n';
-    return findings.empty() ? kFoundNothing : kFoundSomething;
+      report += vkcheck::FormatFinding(finding) + '\n';
+    return Delivered(report, findings.empty() ? kFoundNothing : kFoundSomething);
   } catch (const std::exception& failure) {
     std::cerr << "vkcheck: " << failure.what() << '\n';
     return kUsageError;

@@ -1,6 +1,7 @@
 // The font authors' tool as its users run it: a sheet and its codes cut into
 // a font file, that file drawn into a PNG, and the ways either goes wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -166,9 +167,15 @@ TEST_F(VkfontTest, AFailedOperationIsExitCode1) {
     std::vector<std::string> args;
     std::string message;
   };
+  // The machine's DOS reads plain files only: neither folders nor pipes.
+  ASSERT_EQ(mkfifo((codes_ / "fifo.txt").c_str(), 0600), 0);
   const std::vector<Case> cases = {
       {{"cut", "sheets/none.bmp", "codes/codes.txt", "out/f.fnt"},
        "vkfont: sheets/none.bmp: no such file\n"},
+      {{"cut", "sheets", "codes/codes.txt", "out/f.fnt"}, "vkfont: sheets: a folder, not a file\n"},
+      {{"cut", "sheets/sheet.bmp", "codes/fifo.txt", "out/f.fnt"},
+       "vkfont: codes/fifo.txt: not a plain file (a pipe or a device)\n"},
+      {{"sample", "out", "A", "out/s.png"}, "vkfont: out: a folder, not a file\n"},
       {{"cut", "sheets/short.bmp", "codes/codes.txt", "out/f.fnt"},
        "vkfont: sheets/short.bmp is shorter than 1078 + 131072 bytes\n"},
       {{"cut", "sheets/sheet.bmp", "codes/bad.txt", "out/f.fnt"},
@@ -187,6 +194,21 @@ TEST_F(VkfontTest, AFailedOperationIsExitCode1) {
   }
   EXPECT_FALSE(fs::exists(out_ / "f.fnt"));
   EXPECT_FALSE(fs::exists(out_ / "s.png"));
+}
+
+TEST_F(VkfontTest, StandardOutputThatCannotBeWrittenIsExitCode1) {
+  CutFont();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"},
+      {"cut", "sheets/sheet.bmp", "codes/codes.txt", "out/again.fnt"},
+      {"sample", "out/font.fnt", "A", "out/s.png"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    const RunResult r = RunWithOutputTo("/dev/full", kVkfont, args, base_);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "vkfont: cannot write to standard output: No space left on device\n");
+  }
 }
 
 }  // namespace

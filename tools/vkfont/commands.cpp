@@ -15,6 +15,7 @@
 #include "font/sfontvga_fixed.h"
 #include "host_files.h"
 #include "platform/cp866.h"
+#include "platform/host/standard_output.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
 #include "platform/stop.h"
@@ -170,15 +171,22 @@ std::string CheckFontFile(const std::string& dos_name, const std::string& shown)
 
 }  // namespace
 
+int Delivered(const std::string& text) {
+  std::string error;
+  if (vpc::host::WriteStandardOutput(text, error)) return 0;
+  return Fail("cannot write to standard output: " + error);
+}
+
 int RunCut(const Options& options) {
   DriveMap drives;
   std::vector<std::string> names;
   std::string error;
   const std::vector<fs::path> files(options.files.begin(), options.files.end());
-  if (!MapFiles(files, drives, names, error)) return Fail(error);
   for (int i = 0; i < 2; ++i) {
-    if (!fs::is_regular_file(files[i])) return Fail(options.files[i] + ": no such file");
+    const std::string problem = InputFileProblem(files[i]);
+    if (!problem.empty()) return Fail(options.files[i] + ": " + problem);
   }
+  if (!MapFiles(files, drives, names, error)) return Fail(error);
 
   FontMachine machine(drives);
   TvgaDevGraphFont font;
@@ -202,8 +210,8 @@ int RunCut(const Options& options) {
   } catch (const RunErrorStop& stop) {
     return Fail(options.files[2] + ": writing the font failed: " + StopText(stop));
   }
-  std::cout << "vkfont: wrote " << options.files[2] << " (" << kFontFileBytes << " bytes)\n";
-  return 0;
+  return Delivered("vkfont: wrote " + options.files[2] + " (" + std::to_string(kFontFileBytes) +
+                   " bytes)\n");
 }
 
 int RunSample(const Options& options) {
@@ -233,8 +241,10 @@ int RunSample(const Options& options) {
   DriveMap drives;
   std::vector<std::string> names;
   std::string error;
+  if (const std::string problem = InputFileProblem(options.files[0]); !problem.empty()) {
+    return Fail(options.files[0] + ": " + problem);
+  }
   if (!MapFiles({fs::path(options.files[0])}, drives, names, error)) return Fail(error);
-  if (!fs::is_regular_file(options.files[0])) return Fail(options.files[0] + ": no such file");
 
   FontMachine machine(drives);
   try {
@@ -259,9 +269,8 @@ int RunSample(const Options& options) {
   if (!vpc::WritePng(image, options.files[2], error)) {
     return Fail(options.files[2] + ": " + error);
   }
-  std::cout << "vkfont: wrote " << options.files[2] << " (" << image.width << " x " << image.height
-            << ")\n";
-  return 0;
+  return Delivered("vkfont: wrote " + options.files[2] + " (" + std::to_string(image.width) +
+                   " x " + std::to_string(image.height) + ")\n");
 }
 
 }  // namespace vkfont

@@ -9,6 +9,17 @@ namespace vkfont {
 
 namespace fs = std::filesystem;
 
+std::string InputFileProblem(const fs::path& host_file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(host_file, ec);
+  if (status.type() == fs::file_type::not_found) return "no such file";
+  if (ec) return "cannot read it: " + ec.message();
+  if (status.type() == fs::file_type::directory) return "a folder, not a file";
+  // The machine's DOS opens plain files only, as it would on its own drives.
+  if (status.type() != fs::file_type::regular) return "not a plain file (a pipe or a device)";
+  return {};
+}
+
 bool DriveMap::Add(const fs::path& host_file, std::string& dos_name, std::string& error) {
   std::error_code ec;
   // Links are followed here: the machine refuses a link that leads out of

@@ -10,6 +10,10 @@
 
 namespace vkfont {
 
+// Why the machine cannot read `host_file` ("no such file", "a folder, not a
+// file", ...), or empty when it is a plain file it can open.
+std::string InputFileProblem(const std::filesystem::path& host_file);
+
 class DriveMap {
  public:
   // The DOS name (CP866) by which the machine reaches `host_file`, mapping

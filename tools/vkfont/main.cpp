@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   }
   switch (parsed.options.command) {
     case vkfont::Command::Help:
-      std::cout << vkfont::HelpText();
-      return 0;
+      return vkfont::Delivered(vkfont::HelpText());
     case vkfont::Command::Cut:
       return vkfont::RunCut(parsed.options);
     case vkfont::Command::Sample:

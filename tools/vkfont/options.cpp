@@ -150,7 +150,8 @@ Each file's folder is mapped as a drive of the virtual PC (the first as C:,
 the next as D:, ...), and the file is named there; nothing else of the host
 is reachable. Names must be valid DOS names in code page 866.
 
-Exit codes: 0 done, 1 a file could not be read or written, 2 a bad command line.
+Exit codes: 0 done, 1 a file (or standard output) could not be read or
+written, 2 a bad command line.
 )";
 }
 

@@ -91,14 +91,22 @@ TEST(CliOptions, AnInputScriptComesFromAFifoOrAProcessSubstitution) {
   EXPECT_TRUE(std::filesystem::exists(folder / "fifo.txt"));
 }
 
-TEST(CliOptions, HelpOrVersionThatCannotBeWrittenIsExitCode2) {
+TEST(CliOptions, HelpOrVersionThatCannotBeWrittenIsExitCode2ButARunGoesOn) {
+  const auto folder = e2e::FreshFolder("cli_full_output");
   for (const char* option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
-    const e2e::RunResult run = e2e::RunWithOutputTo("/dev/full", VK_BINARY_DIR "/vkstrt", {option},
-                                                    e2e::FreshFolder("cli_full_output"));
+    const e2e::RunResult run =
+        e2e::RunWithOutputTo("/dev/full", VK_BINARY_DIR "/vkstrt", {option}, folder);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err, "vkstrt: cannot write to standard output: No space left on device\n");
   }
+  // The DOS console mirrored there is the launcher's: it ends as it would
+  // (no vkstrt.ini: its message, a key, exit code 1).
+  e2e::WriteFile(folder / "s.txt", "key Enter\n");
+  const e2e::RunResult run = e2e::RunWithOutputTo(
+      "/dev/full", VK_BINARY_DIR "/vkstrt", {"--video", "headless", "--input", "s.txt"}, folder);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(CliOptions, AFrameTraceThatCannotBeWrittenIsReportedWhenTheRunEnds) {

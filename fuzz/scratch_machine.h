@@ -1,5 +1,6 @@
 // What every fuzz target of the launcher's readers shares: one scratch folder
-// per process as drive C:, emptied before each input, and a throw-away
+// per process as drive C: ("drive" in a folder of its own, beside which a
+// target may keep a canary), emptied before each input, and a throw-away
 // virtual PC on it with the launcher's modules at their program-start
 // values. The machine has no input: a blocking key read ends the run (125),
 // and a tick limit ends a run that waits for ever (124). Both, the program's
@@ -17,6 +18,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/korvn.h"
 #include "core/main_menu.h"
@@ -42,6 +44,8 @@ class ScratchDrive {
     return drive;
   }
   const std::filesystem::path& root() const { return root_; }
+  // The folder that holds the drive.
+  const std::filesystem::path& parent() const { return parent_; }
 
   // Everything a previous input left is removed; the folder itself stays.
   void Empty() const {
@@ -50,7 +54,7 @@ class ScratchDrive {
   }
 
   // Written with the process's umask: no execute bits, so that "exec" and
-  // "exec1" find nothing to start.
+  // "exec1" start no host program (a DOS program goes to the DOS runner).
   void Write(const std::string& relative, std::string_view bytes) const {
     const auto path = root_ / relative;
     std::filesystem::create_directories(path.parent_path());
@@ -62,12 +66,15 @@ class ScratchDrive {
   ScratchDrive() {
     std::string name = (std::filesystem::temp_directory_path() / "vk-fuzz-XXXXXX").string();
     if (::mkdtemp(name.data()) == nullptr) std::abort();
-    root_ = name;
+    parent_ = name;
+    root_ = parent_ / "drive";
+    std::filesystem::create_directory(root_);
   }
   ~ScratchDrive() {
     std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    std::filesystem::remove_all(parent_, ignored);
   }
+  std::filesystem::path parent_;
   std::filesystem::path root_;
 };
 
@@ -90,10 +97,13 @@ class NullBuffer : public std::streambuf {
 
 class ScratchMachine {
  public:
-  ScratchMachine() : sink_(&null_buffer_) {
+  // `dos_runner`: the DOS runner setting; none by default.
+  explicit ScratchMachine(std::string dos_runner = "") : sink_(&null_buffer_) {
     ScratchDrive::Get().Empty();
     vpc::MachineConfig config;
     config.drives['C'] = ScratchDrive::Get().root();
+    config.dos_runner = std::move(dos_runner);
+    config.headless = true;
     config.clock = vpc::ClockKind::Virtual;
     config.start_time = vpc::DateTime{2009, 5, 31, 14, 5, 9};
     // Mode 13h and the text mode are all the readers reach; a small card

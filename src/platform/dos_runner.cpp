@@ -71,9 +71,21 @@ int NextAliasNumber(const std::vector<Alias>& aliases, const std::string& name) 
   return found + 1;
 }
 
+// DOSBox 0.74 puts each "-c" command on a line of a batch file that its shell
+// reads: a line feed there ends the command and starts another, and the other
+// bytes below 20h, save tab, backspace and escape, are dropped unseen.
+bool DosboxCarries(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 || c == '\t' || c == '\b' || c == '\x1b';
+}
+
+bool DosboxCarriesAll(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), DosboxCarries);
+}
+
 // Quotes a word for DOSBox's shell; a word with a quote of its own cannot be.
 bool Quote(const std::string& word, std::string& quoted) {
-  if (word.find('"') != std::string::npos) return false;
+  if (word.find('"') != std::string::npos || !DosboxCarriesAll(word)) return false;
   quoted = "\"" + word + "\"";
   return true;
 }
@@ -199,7 +211,9 @@ DosError DosboxPath(const DosStart& start, char letter, const std::vector<std::s
     const std::vector<std::string> host = ReadFolderOrder(folder);
     const auto at = std::find(host.begin(), host.end(), name);
     if (at == host.end()) return DosError::PathNotFound;
-    path += "\\" + DosboxShortNames(host)[static_cast<size_t>(at - host.begin())];
+    const std::string dos_name = DosboxShortNames(host)[static_cast<size_t>(at - host.begin())];
+    if (!DosboxCarriesAll(dos_name)) return DosError::AccessDenied;
+    path += "\\" + dos_name;
     folder /= name;
   }
   if (names.empty()) path += "\\";
@@ -220,6 +234,9 @@ DosError DosboxArguments(const DosStart& start, const fs::path& config_file,
     if (!Quote(root.string(), quoted)) return DosError::AccessDenied;
     command(std::string("mount ") + letter + " " + quoted);
   }
+  // From here on MOUNT, IMGMOUNT, BOOT and CONFIG's file switches are
+  // refused: what runs inside cannot reach host folders beyond the drives.
+  command("config -securemode");
   for (const auto& [letter, names] : start.current_folders) {
     if (names.empty()) continue;
     std::string folder;
@@ -233,7 +250,11 @@ DosError DosboxArguments(const DosStart& start, const fs::path& config_file,
       e != DosError::None) {
     return e;
   }
-  std::string tail = start.tail.substr(0, start.tail.find('\r'));
+  // The tail as a program's PSP holds it. A byte that DOSBox would not hand
+  // on as it is refuses the start: the program would get another tail, and a
+  // line feed would make the rest commands of DOSBox's own.
+  std::string tail = start.tail.substr(0, start.tail.find('\r')).substr(0, kMaxDosTail);
+  if (!DosboxCarriesAll(tail)) return DosError::AccessDenied;
   // A new string rather than insert(0, ...), which g++ 12 misreads as an
   // overlapping copy (-Wrestrict) when optimising.
   if (!tail.empty() && tail.front() != ' ' && tail.front() != '\t') tail = " " + tail;
@@ -243,6 +264,9 @@ DosError DosboxArguments(const DosStart& start, const fs::path& config_file,
       ".BAT";
   command((batch ? "call " : "") + program + tail);
   command("exit");
+  // DOSBox drops the commands past its limit without a word, and then
+  // waits at its prompt for ever.
+  if ((args.size() - 2) / 2 > kMaxDosboxCommands) return DosError::AccessDenied;
   return DosError::None;
 }
 

@@ -1,8 +1,9 @@
 // Starting DOS programs (.EXE, .COM, .BAT) through a DOS runner on the host,
 // a DOSBox 0.74 command by default. What that DOSBox needs:
 // - everything is done by "-c" commands (its "-exit" works only together with
-//   a program file): mount each drive, make each drive's folder current, the
-//   current drive, the program with its tail, then "exit";
+//   a program file): mount each drive, lock the mounts with secure mode, make
+//   each drive's folder current, the current drive, the program with its
+//   tail, then "exit";
 // - a .BAT file is run with "call", or the "exit" after it never runs;
 // - long host names are reached through the 8.3 aliases DOSBox makes of them;
 // - it writes a configuration under $HOME unless given "-conf": it gets one
@@ -79,10 +80,22 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A command tail holds at most this many bytes (the PSP has 128: the length,
+// the text and the closing CR).
+constexpr size_t kMaxDosTail = 126;
+
+// DOSBox 0.74 takes this many "-c" commands and drops the rest.
+constexpr size_t kMaxDosboxCommands = 11;
+
 // The DOSBox arguments that follow the runner's own words: "-conf" with
-// `config_file`, then the "-c" commands. PathNotFound when a folder or the
-// program is gone from the host; AccessDenied for a drive folder whose host
-// path holds a double quote, which a mount command cannot carry.
+// `config_file`, then the "-c" commands: the mounts, secure mode, each
+// drive's folder, the current drive, the program with its tail (cut at CR
+// and to kMaxDosTail) and "exit". PathNotFound when a folder or the program
+// is gone from the host. AccessDenied for what DOSBox's command lines cannot
+// carry as it is: a drive folder whose host path holds a double quote, or a
+// path or a tail with a byte below 20h other than tab, backspace and escape
+// (a line feed would start a command of DOSBox's own); and for more commands
+// than kMaxDosboxCommands.
 DosError DosboxArguments(const DosStart& start, const std::filesystem::path& config_file,
                          std::vector<std::string>& args);
 

@@ -68,6 +68,55 @@ TEST(Dosbox, Exec1RunsABatchFileWithItsArgumentAndTheMenuComesBack) {
   EXPECT_EQ(e2e::Highlighted(after), 0);
 }
 
+// A host folder beside the launcher folder, outside every drive, with a
+// file that what runs inside DOSBox must not reach.
+fs::path OutsideFolder(const LauncherFolder& folder) {
+  const fs::path outside =
+      folder.root().parent_path() / (folder.root().filename().string() + ".out");
+  fs::remove_all(outside);
+  fs::create_directories(outside);
+  e2e::WriteFile(outside / "keep.txt", "keep");
+  return outside;
+}
+
+TEST(Dosbox, ALineFeedInATailNeverBecomesACommandOfDosbox) {
+  if (!HaveDosbox()) GTEST_SKIP() << "dosbox is not installed";
+  const LauncherFolder folder("dosbox_tail_lf");
+  e2e::MenuFolder(folder);
+  const fs::path outside = OutsideFolder(folder);
+  folder.Write("RUN.BAT", "@echo off\r\necho %1> RESULT.TXT\r\n");
+  folder.Script("a.txt", "exec1 RUN.BAT \"a\nmount e " + outside.string() +
+                             "\ndel e:\\keep.txt\nmkdir C:\\INJECTED\"\r\nmkdir back\r\n");
+  const ScratchHome home(folder.root().parent_path() / "dosbox_tail_lf.home");
+  const e2e::RunResult run = folder.Run("wait 3\nkey Enter\nwait 10\nkey Esc\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  EXPECT_EQ(e2e::ReadFile(outside / "keep.txt"), "keep");
+  EXPECT_FALSE(fs::exists(folder.root() / "INJECTED"));
+  EXPECT_FALSE(fs::exists(folder.root() / "RESULT.TXT")) << "the start is refused";
+  EXPECT_TRUE(fs::is_directory(folder.root() / "back"));
+}
+
+TEST(Dosbox, ABatchFileCannotMountAHostFolder) {
+  if (!HaveDosbox()) GTEST_SKIP() << "dosbox is not installed";
+  const LauncherFolder folder("dosbox_mount");
+  e2e::MenuFolder(folder);
+  const fs::path outside = OutsideFolder(folder);
+  // A text-only add-on: its text becomes a batch file by a copy.
+  folder.Write("steps.txt", "mount e \"" + outside.string() +
+                                "\"\r\ndel e:\\keep.txt\r\nimgmount f \"" +
+                                (outside / "keep.txt").string() +
+                                "\" -t floppy\r\ndel f:\\*.*\r\nmkdir C:\\RAN\r\n");
+  folder.Script("a.txt", "copy steps.txt RUN.BAT\r\nexec RUN.BAT\r\n");
+  const ScratchHome home(folder.root().parent_path() / "dosbox_mount.home");
+  const e2e::RunResult run = folder.Run("wait 3\nkey Enter\nwait 10\nkey Esc\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  EXPECT_TRUE(fs::is_directory(folder.root() / "RAN")) << "the batch file ran";
+  EXPECT_EQ(e2e::ReadFile(outside / "keep.txt"), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+}
+
 // The DOS names of a folder as DOSBox's "dir" lists them (name and
 // extension columns), "." and ".." left out.
 std::set<std::string> ListedNames(const std::string& listing) {

@@ -147,14 +147,75 @@ TEST_F(DosRunner, CommandsMountEveryDriveSetEachFolderAndRunTheProgram) {
   };
   for (const Case& c : cases) {
     const Names commands = Commands(c.start);
-    ASSERT_GE(commands.size(), 2u) << c.what;
+    ASSERT_GE(commands.size(), 3u) << c.what;
     EXPECT_EQ(commands[0], "mount C \"" + c_.string() + "\"") << c.what;
     EXPECT_EQ(commands[1], "mount D \"" + d_.string() + "\"") << c.what;
-    EXPECT_EQ(Names(commands.begin() + 2, commands.end()), c.tail) << c.what;
+    EXPECT_EQ(commands[2], "config -securemode") << c.what;
+    EXPECT_EQ(Names(commands.begin() + 3, commands.end()), c.tail) << c.what;
   }
 
   std::vector<std::string> args;
   EXPECT_EQ(DosboxArguments(Start({"gone.exe"}), "/tmp/x.conf", args), DosError::PathNotFound);
+}
+
+TEST_F(DosRunner, ATailReachesTheProgramAsOneCommandOrTheStartIsRefused) {
+  WriteHost(c_ / "RUN.BAT", "");
+  const std::string long_tail(200, 'x');
+  struct Case {
+    std::string tail;
+    std::string line;  // the program's command; empty: refused
+  };
+  std::vector<Case> cases = {
+      {"a\nmount e /tmp\ndel e:\\keep.txt", ""},
+      {"a\rb\nmount e /tmp", "call C:\\RUN.BAT a"},  // a CR ends the tail first
+      {long_tail, "call C:\\RUN.BAT " + long_tail.substr(0, kMaxDosTail)},
+      {"a\tb\bc\x1b[0m\x7f\xff", "call C:\\RUN.BAT a\tb\bc\x1b[0m\x7f\xff"},
+      {std::string("a\0b", 3), ""},
+  };
+  // Every other byte below 20h, which DOSBox would drop or act on.
+  for (int byte = 1; byte < 0x20; ++byte) {
+    if (byte != '\t' && byte != '\b' && byte != '\x1b' && byte != '\r')
+      cases.push_back({"a" + std::string(1, static_cast<char>(byte)) + "b", ""});
+  }
+  for (const Case& c : cases) {
+    std::vector<std::string> args;
+    const DosError e = DosboxArguments(Start({"RUN.BAT"}, c.tail), "/tmp/x.conf", args);
+    if (c.line.empty()) {
+      EXPECT_EQ(e, DosError::AccessDenied) << ::testing::PrintToString(c.tail);
+    } else {
+      ASSERT_EQ(e, DosError::None) << ::testing::PrintToString(c.tail);
+      EXPECT_EQ(args[args.size() - 3], c.line);
+    }
+  }
+
+  // Host names carry a line feed as well: a folder, the program itself.
+  fs::create_directories(c_ / "a\nmkdir x");
+  WriteHost(c_ / "a\nmkdir x" / "RUN.BAT", "");
+  WriteHost(c_ / "b\nmkdir y.bat", "");
+  std::vector<std::string> args;
+  EXPECT_EQ(DosboxArguments(Start({"a\nmkdir x", "RUN.BAT"}), "/tmp/x.conf", args),
+            DosError::AccessDenied);
+  EXPECT_EQ(DosboxArguments(Start({"b\nmkdir y.bat"}), "/tmp/x.conf", args),
+            DosError::AccessDenied);
+  DosStart in_folder = Start({"RUN.BAT"});
+  in_folder.current_folders['C'] = {"a\nmkdir x"};
+  EXPECT_EQ(DosboxArguments(in_folder, "/tmp/x.conf", args), DosError::AccessDenied);
+}
+
+TEST_F(DosRunner, AStartIsRefusedWhenDosboxWouldDropItsLastCommands) {
+  WriteHost(c_ / "RUN.BAT", "");
+  DosStart start = Start({"RUN.BAT"});
+  std::vector<std::string> args;
+  // Mounts, secure mode, drive, program and exit, with one drive more each time.
+  for (char letter = 'E'; letter <= 'Z'; ++letter) {
+    const fs::path root = base_ / std::string(1, letter);
+    fs::create_directories(root);
+    start.drives[letter] = root;
+    const size_t commands = start.drives.size() + 4;
+    EXPECT_EQ(DosboxArguments(start, "/tmp/x.conf", args),
+              commands <= kMaxDosboxCommands ? DosError::None : DosError::AccessDenied)
+        << commands;
+  }
 }
 
 TEST_F(DosRunner, WithoutARunnerADosProgramDoesNotStartAndSaysWhy) {
@@ -195,9 +256,10 @@ TEST_F(DosRunner, TheRunnerGetsItsWordsTheCommandsAConfigurationAndTheHeadlessDr
   const std::string got = ReadHost(record);
   const std::string expected_start = "-first word\n-conf\n";
   ASSERT_EQ(got.substr(0, expected_start.size()), expected_start) << got;
-  EXPECT_NE(got.find("-c\nmount C \"" + c_.string() + "\"\n-c\nmount D \"" + d_.string() +
-                     "\"\n-c\nC:\n-c\nC:\\RUN.COM x\n-c\nexit\ndummy/dummy\n"),
-            std::string::npos)
+  EXPECT_NE(
+      got.find("-c\nmount C \"" + c_.string() + "\"\n-c\nmount D \"" + d_.string() +
+               "\"\n-c\nconfig -securemode\n-c\nC:\n-c\nC:\\RUN.COM x\n-c\nexit\ndummy/dummy\n"),
+      std::string::npos)
       << got;
   EXPECT_NE(got.find("mididevice=none"), std::string::npos) << got;
   // The configuration is gone once the runner has ended.

@@ -16,15 +16,6 @@ uint32_t ColourMapBytes(const tgaheader& h) {
 
 }  // namespace
 
-void ReshapeRows(tbarr& rows, uint16_t height, uint16_t width) {
-  rows.resize(height);
-  rows.shrink_to_fit();
-  for (auto& row : rows) {
-    row.resize(width);
-    row.shrink_to_fit();
-  }
-}
-
 void TGA256_LoadFromFile(std::string_view name, tbarr& rows, uint16_t& width, uint16_t& height) {
   BinaryFile file;
   if (file.Reset(name) != 0) {
@@ -50,7 +41,7 @@ void TGA256_LoadFromFile(std::string_view name, tbarr& rows, uint16_t& width, ui
   file.Seek(static_cast<uint32_t>(pixels_at));
   const bool top_first = GetBit(header.descriptor, kTopLeftOriginBit) != 0;
   for (uint32_t i = 0; i < header.height; ++i) {
-    auto& row = rows[top_first ? i : header.height - 1 - i];
+    const auto row = rows[top_first ? i : header.height - 1 - i];
     file.BlockRead(row.data(), header.width);
   }
   file.Close();

@@ -25,6 +25,9 @@ class tbarr {
     return {pixels_.data() + y * width_, width_};
   }
 
+  // Every row, one after another, top row first.
+  std::span<uint8_t> pixels() { return pixels_; }
+
   bool operator==(const tbarr&) const = default;
 
  private:

@@ -34,6 +34,12 @@ TEST_F(TgaTest, RowOrderComesFromDescriptorBitFive) {
     EXPECT_EQ(h, 2);
     EXPECT_EQ(rows, c.expected) << "descriptor " << int{c.descriptor};
   }
+  // An odd number of rows stored bottom row first: the middle one stays.
+  WriteHostFile("p.tga", MakeTga(2, 3, {1, 2, 3, 4, 5, 6}));
+  tbarr rows;
+  uint16_t w = 0, h = 0;
+  TGA256_LoadFromFile("p.tga", rows, w, h);
+  EXPECT_EQ(rows, PictureOf({{5, 6}, {3, 4}, {1, 2}}));
 }
 
 TEST_F(TgaTest, ImageIdAndColourMapArePassedOver) {

@@ -33,7 +33,7 @@ for t in $targets; do
     exit 1
   fi
   mkdir -p "$build/fuzz-corpus/$t" "$build/fuzz-findings/$t"
-  "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
+  "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=256 -max_len="$(max_len "$t")" \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$t/" \
     "$build/fuzz-corpus/$t" "fuzz/corpus/$t" >"$build/fuzz-$t.log" 2>&1 &
   pids+=("$!")
@@ -58,7 +58,7 @@ if [ "${FUZZ_MERGE:-0}" = 1 ] && [ $failed -eq 0 ]; then
     merged="$build/fuzz-merged/$t"
     rm -rf "$merged"
     mkdir -p "$merged"
-    "$build/fuzz/fuzz_$t" -merge=1 -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
+    "$build/fuzz/fuzz_$t" -merge=1 -timeout=5 -rss_limit_mb=256 -max_len="$(max_len "$t")" \
       "$merged" "fuzz/corpus/$t" "$build/fuzz-corpus/$t" >"$build/fuzz-merge-$t.log" 2>&1
     rm -rf "fuzz/corpus/$t"
     mv "$merged" "fuzz/corpus/$t"

@@ -25,6 +25,13 @@ max_len() {
   esac
 }
 
+# The memory limit (-rss_limit_mb) is low enough that a reader which reserves
+# far more than its input holds is reported. The address sanitizer keeps freed
+# blocks aside to catch late uses, 256 MB of them by default, which alone
+# would reach that limit; 32 MB still catches a use soon after the free.
+# Options already in ASAN_OPTIONS come after and win.
+export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 pids=()
 for t in $targets; do
   binary="$build/fuzz/fuzz_$t"

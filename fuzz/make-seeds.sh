@@ -28,6 +28,16 @@ done
 cp "$demo/RES/font/sysfont.txt" "$demo/RES/font/vrkfont.txt" "$out/font/"
 # The font target's folder holds a.tga and b.tga.
 printf '65 a.tga\n66 b.tga\n300 a.tga\n97 missing.tga\nend\n' >"$out/font/two-glyphs.txt"
+# Every code given one of the pictures of extreme shape that the folder also
+# holds; one more seed mixes them.
+for p in w0 w1 h1 h0 sq; do
+  for code in $(seq 0 255); do printf '%d %s.tga\r\n' "$code" "$p"; done >"$out/font/all-$p.txt"
+  printf '256 end\r\n' >>"$out/font/all-$p.txt"
+done
+shapes=(w0 w1 h1 h0 sq a b)
+for code in $(seq 0 255); do printf '%d %s.tga\r\n' "$code" "${shapes[$((code % 7))]}"; done \
+  >"$out/font/all-mixed.txt"
+printf '256 end\r\n' >>"$out/font/all-mixed.txt"
 i=0
 for f in demo/vkstrt.ini demo/RES/script/sprites.txt "$demo/RES/font/sysfont.txt"; do
   for order in '\x00' '\x9a' '\xe4'; do
@@ -43,6 +53,22 @@ cp "$demo"/RES/sprites/*.tga "$out/tga/"
 cp "$demo/RES/font/sys/c065.tga" "$out/tga/glyph.tga"
 head -c 100 "$demo/RES/sprites/ball.tga" >"$out/tga/ball-short.tga"
 head -c 18 "$demo/RES/sprites/ball.tga" >"$out/tga/header-only.tga"
+# Extreme shapes: width x height, and how many pixel bytes follow the header
+# (fewer than the shape needs cuts the file short).
+tga() {
+  printf '\0\0\1\0\0\0\0\0\0\0\0\0'
+  printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8)))"
+  printf "\\x$(printf %02x $(($2 & 255)))\\x$(printf %02x $(($2 >> 8)))"
+  printf '\x08\0'
+  head -c "$3" /dev/zero | tr '\0' '\5'
+}
+tga 0 65535 0 >"$out/tga/w0-h65535.tga"
+tga 65535 0 0 >"$out/tga/w65535-h0.tga"
+tga 1 8000 8000 >"$out/tga/w1-h8000.tga"
+tga 8000 1 8000 >"$out/tga/w8000-h1.tga"
+tga 90 90 8100 >"$out/tga/w90-h90.tga"
+tga 255 255 8000 >"$out/tga/w255-h255-short.tga"
+tga 65535 65535 0 >"$out/tga/w65535-h65535-header-only.tga"
 head -c $((54 + 1024 + 320 * 4)) "$demo/RES/pics/view.bmp" >"$out/bmp/view-four-rows.bmp"
 head -c $((54 + 512)) "$demo/RES/pics/view.bmp" >"$out/bmp/view-half-palette.bmp"
 head -c 54 "$demo/korvn/logo1.bmp" >"$out/bmp/header-only.bmp"

@@ -1,5 +1,5 @@
-// Small valid pictures that the font and script targets put on the scratch
-// drive, so that their inputs find something to load.
+// Valid pictures that the font and script targets put on the scratch drive,
+// so that their inputs find something to load.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,13 @@ namespace fuzz {
 
 // An uncompressed 8-bit TGA of `width` x `height` pixels of value `fill`,
 // stored bottom row first.
-inline std::string SmallTga(uint8_t width, uint8_t height, uint8_t fill) {
+inline std::string SmallTga(uint16_t width, uint16_t height, uint8_t fill) {
   std::string file(18, '\0');
   file[2] = 1;  // colour-mapped, uncompressed
-  file[12] = static_cast<char>(width);
-  file[14] = static_cast<char>(height);
+  file[12] = static_cast<char>(width & 0xFF);
+  file[13] = static_cast<char>(width >> 8);
+  file[14] = static_cast<char>(height & 0xFF);
+  file[15] = static_cast<char>(height >> 8);
   file[16] = 8;
   file.append(size_t{width} * height, static_cast<char>(fill));
   return file;

@@ -17,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       uint16_t height = 0;
       TGA256_LoadFromFile("in.tga", rows, width, height);
       // The rows have the shape the header gives.
-      if (rows.size() != height) std::abort();
-      for (const auto& row : rows) {
-        if (row.size() != width) std::abort();
-      }
+      if (rows.size() != height || rows.width() != width) std::abort();
     }
   });
   return 0;

@@ -25,6 +25,13 @@ max_len() {
   esac
 }
 
+# The memory limit (-rss_limit_mb) is low enough that a reader which reserves
+# far more than its input holds is reported. The address sanitizer keeps freed
+# blocks aside to catch late uses, 256 MB of them by default, which alone
+# would reach that limit; 32 MB still catches a use soon after the free.
+# Options already in ASAN_OPTIONS come after and win.
+export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 pids=()
 for t in $targets; do
   binary="$build/fuzz/fuzz_$t"
@@ -33,7 +40,7 @@ for t in $targets; do
     exit 1
   fi
   mkdir -p "$build/fuzz-corpus/$t" "$build/fuzz-findings/$t"
-  "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
+  "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=256 -max_len="$(max_len "$t")" \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/$t/" \
     "$build/fuzz-corpus/$t" "fuzz/corpus/$t" >"$build/fuzz-$t.log" 2>&1 &
   pids+=("$!")
@@ -58,7 +65,7 @@ if [ "${FUZZ_MERGE:-0}" = 1 ] && [ $failed -eq 0 ]; then
     merged="$build/fuzz-merged/$t"
     rm -rf "$merged"
     mkdir -p "$merged"
-    "$build/fuzz/fuzz_$t" -merge=1 -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
+    "$build/fuzz/fuzz_$t" -merge=1 -timeout=5 -rss_limit_mb=256 -max_len="$(max_len "$t")" \
       "$merged" "fuzz/corpus/$t" "$build/fuzz-corpus/$t" >"$build/fuzz-merge-$t.log" 2>&1
     rm -rf "fuzz/corpus/$t"
     mv "$merged" "fuzz/corpus/$t"

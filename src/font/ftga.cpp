@@ -1,5 +1,7 @@
 #include "font/ftga.h"
 
+#include <algorithm>
+
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
@@ -15,15 +17,6 @@ uint32_t ColourMapBytes(const tgaheader& h) {
 }
 
 }  // namespace
-
-void ReshapeRows(tbarr& rows, uint16_t height, uint16_t width) {
-  rows.resize(height);
-  rows.shrink_to_fit();
-  for (auto& row : rows) {
-    row.resize(width);
-    row.shrink_to_fit();
-  }
-}
 
 void TGA256_LoadFromFile(std::string_view name, tbarr& rows, uint16_t& width, uint16_t& height) {
   BinaryFile file;
@@ -48,10 +41,16 @@ void TGA256_LoadFromFile(std::string_view name, tbarr& rows, uint16_t& width, ui
   ReshapeRows(rows, header.height, header.width);
   // The image ID and the colour map are passed over unread.
   file.Seek(static_cast<uint32_t>(pixels_at));
-  const bool top_first = GetBit(header.descriptor, kTopLeftOriginBit) != 0;
-  for (uint32_t i = 0; i < header.height; ++i) {
-    auto& row = rows[top_first ? i : header.height - 1 - i];
-    file.BlockRead(row.data(), header.width);
+  // The file holds every pixel (checked above), so one read takes them all:
+  // a read a row would cost more than the pixels for rows of one pixel. A
+  // picture stored bottom row first is then turned over in place.
+  const auto pixels = rows.pixels();
+  if (!pixels.empty()) {
+    file.BlockRead(pixels.data(), static_cast<uint32_t>(pixels.size()));
+    if (GetBit(header.descriptor, kTopLeftOriginBit) == 0) {
+      for (size_t top = 0; top < rows.size() / 2; ++top)
+        std::ranges::swap_ranges(rows[top], rows[rows.size() - 1 - top]);
+    }
   }
   file.Close();
 }

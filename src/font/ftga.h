@@ -3,7 +3,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "font/picture_rows.h"
 
 #pragma pack(push, 1)
 struct tgaheader {
@@ -22,12 +23,5 @@ struct tgaheader {
 };
 #pragma pack(pop)
 static_assert(sizeof(tgaheader) == 18);
-
-// An image as rows of bytes; rows[y][x], row 0 at the top.
-using tbarr = std::vector<std::vector<uint8_t>>;
-
-// Gives `rows` the shape height x width: cells in both shapes keep their
-// values, new cells are zero, the rest is released.
-void ReshapeRows(tbarr& rows, uint16_t height, uint16_t width);
 
 void TGA256_LoadFromFile(std::string_view name, tbarr& rows, uint16_t& width, uint16_t& height);

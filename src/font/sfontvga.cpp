@@ -79,7 +79,7 @@ void TvgaGraphFont2::DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t co
   const TvgaChar2& glyph = glyphs[code];
   const bool opaque = mode == 0;
   for (uint32_t row = 0; row < glyph.bitmap.size(); ++row) {
-    const auto& pixels = glyph.bitmap[row];
+    const auto pixels = glyph.bitmap[row];
     const uint32_t row_start = (uint32_t{y} + row) * kScreenStride + x;
     for (uint32_t col = 0; col < pixels.size(); ++col) {
       const uint8_t v = pixels[col];

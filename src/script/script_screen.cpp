@@ -52,7 +52,7 @@ void CommandSprite(TextFile& script, ScriptRun& run) {
   TGA256_LoadFromFile(CutToDosName(settings.dir + "\\sprites\\" + image), run.sprite_rows, width,
                       height);
   for (uint32_t i = 0; i < height; ++i) {
-    const std::vector<uint8_t>& row = run.sprite_rows[i];
+    const auto row = run.sprite_rows[i];
     for (uint32_t j = 0; j < width; ++j) {
       const uint8_t v = row[j];
       if (mode == kTransparentMode && v == 0) continue;

@@ -12,6 +12,7 @@
 #include "core/main_menu.h"
 #include "dos/realmode.h"
 #include "launcher_fixture.h"
+#include "picture_rows_builder.h"
 
 class MenuTest : public LauncherTest {
  protected:
@@ -26,8 +27,8 @@ class MenuTest : public LauncherTest {
     SystemFont.spacing = 2;
     // Every caption's letters draw as one pixel of value 3 at their origin.
     for (const char c : std::string_view("ABCQrvx")) {
-      MenuFont.glyphs[static_cast<uint8_t>(c)] = {1, 1, tbarr{{kGlyphValue}}};
-      SystemFont.glyphs[static_cast<uint8_t>(c)] = {1, 1, tbarr{{kGlyphValue}}};
+      MenuFont.glyphs[static_cast<uint8_t>(c)] = {1, 1, PictureOf({{kGlyphValue}})};
+      SystemFont.glyphs[static_cast<uint8_t>(c)] = {1, 1, PictureOf({{kGlyphValue}})};
     }
     const std::array<uint16_t, 3> ys = {20, 40, 60};
     for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +24,8 @@ using ::ReadFile;
 using ::WriteFile;
 
 struct RunResult {
-  int exit_code = -1;  // -1: killed or did not end in time
+  int exit_code = -1;    // -1: killed or did not end in time
+  long peak_rss_kb = 0;  // the most memory the program held at once
   std::string out;
   std::string err;
 };
@@ -71,15 +73,17 @@ inline RunResult RunProgram(const std::string& binary, const std::vector<std::st
   if (pid < 0) return result;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  rusage usage{};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      wait4(pid, &status, 0, &usage);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  result.peak_rss_kb = usage.ru_maxrss;
   result.out = ReadFile(out_path);
   result.err = ReadFile(err_path);
   std::filesystem::remove_all(capture);

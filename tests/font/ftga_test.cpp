@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "picture_rows_builder.h"
 #include "tga_builder.h"
 #include "video/screen_fixture.h"
 
@@ -9,21 +12,17 @@ namespace {
 
 using TgaTest = ScreenTest;
 
-tbarr Rows(std::initializer_list<std::vector<uint8_t>> rows) {
-  return tbarr(rows);
-}
-
 TEST_F(TgaTest, RowOrderComesFromDescriptorBitFive) {
   struct Case {
     uint8_t descriptor;
     tbarr expected;
   };
   const Case cases[] = {
-      {0x00, Rows({{4, 5, 6}, {1, 2, 3}})},
-      {0x20, Rows({{1, 2, 3}, {4, 5, 6}})},
+      {0x00, PictureOf({{4, 5, 6}, {1, 2, 3}})},
+      {0x20, PictureOf({{1, 2, 3}, {4, 5, 6}})},
       // Right-to-left (bit 4) and the attribute bits are ignored.
-      {0x10, Rows({{4, 5, 6}, {1, 2, 3}})},
-      {0x38, Rows({{1, 2, 3}, {4, 5, 6}})},
+      {0x10, PictureOf({{4, 5, 6}, {1, 2, 3}})},
+      {0x38, PictureOf({{1, 2, 3}, {4, 5, 6}})},
   };
   for (const auto& c : cases) {
     WriteHostFile("p.tga",
@@ -35,6 +34,12 @@ TEST_F(TgaTest, RowOrderComesFromDescriptorBitFive) {
     EXPECT_EQ(h, 2);
     EXPECT_EQ(rows, c.expected) << "descriptor " << int{c.descriptor};
   }
+  // An odd number of rows stored bottom row first: the middle one stays.
+  WriteHostFile("p.tga", MakeTga(2, 3, {1, 2, 3, 4, 5, 6}));
+  tbarr rows;
+  uint16_t w = 0, h = 0;
+  TGA256_LoadFromFile("p.tga", rows, w, h);
+  EXPECT_EQ(rows, PictureOf({{5, 6}, {3, 4}, {1, 2}}));
 }
 
 TEST_F(TgaTest, ImageIdAndColourMapArePassedOver) {
@@ -55,7 +60,7 @@ TEST_F(TgaTest, ImageIdAndColourMapArePassedOver) {
     tbarr rows;
     uint16_t w = 0, h = 0;
     TGA256_LoadFromFile("p.tga", rows, w, h);
-    EXPECT_EQ(rows, Rows({{1, 2}, {3, 4}}))
+    EXPECT_EQ(rows, PictureOf({{1, 2}, {3, 4}}))
         << "id " << int{c.id_length} << ", map " << c.map_length << " x " << int{c.map_bits};
   }
 }
@@ -66,10 +71,10 @@ TEST_F(TgaTest, MissingFileGivesAnEightByEightPlaceholderByTheReshapeRule) {
   TGA256_LoadFromFile("none.tga", empty, w, h);
   EXPECT_EQ(w, 8);
   EXPECT_EQ(h, 8);
-  EXPECT_EQ(empty, tbarr(8, std::vector<uint8_t>(8, 0)));
+  EXPECT_EQ(empty, tbarr(8, 8));
 
   // A 10x10 image keeps its top-left 8x8 cells; a 3x2 one grows with zeros.
-  tbarr big(10, std::vector<uint8_t>(10));
+  tbarr big(10, 10);
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 10; ++x)
       big[y][x] = static_cast<uint8_t>(y * 10 + x + 1);
@@ -81,9 +86,9 @@ TEST_F(TgaTest, MissingFileGivesAnEightByEightPlaceholderByTheReshapeRule) {
     for (int x = 0; x < 8; ++x)
       EXPECT_EQ(big[y][x], y * 10 + x + 1);
   }
-  tbarr small = Rows({{1, 2, 3}, {4, 5, 6}});
+  tbarr small = PictureOf({{1, 2, 3}, {4, 5, 6}});
   TGA256_LoadFromFile("none.tga", small, w, h);
-  tbarr expected(8, std::vector<uint8_t>(8, 0));
+  tbarr expected(8, 8);
   expected[0][0] = 1, expected[0][1] = 2, expected[0][2] = 3;
   expected[1][0] = 4, expected[1][1] = 5, expected[1][2] = 6;
   EXPECT_EQ(small, expected);
@@ -94,18 +99,20 @@ TEST_F(TgaTest, ANewPictureReplacesAnOldLargerOne) {
   for (int i = 0; i < 16; ++i)
     pixels[i] = static_cast<uint8_t>(100 + i);
   WriteHostFile("p.tga", MakeTga(4, 4, pixels, {.descriptor = 0x20}));
-  tbarr rows(10, std::vector<uint8_t>(10, 7));
+  tbarr rows(10, 10);
+  for (size_t y = 0; y < rows.size(); ++y)
+    std::ranges::fill(rows[y], 7);
   uint16_t w = 0, h = 0;
   TGA256_LoadFromFile("p.tga", rows, w, h);
-  EXPECT_EQ(rows, Rows({{100, 101, 102, 103},
-                        {104, 105, 106, 107},
-                        {108, 109, 110, 111},
-                        {112, 113, 114, 115}}));
+  EXPECT_EQ(rows, PictureOf({{100, 101, 102, 103},
+                             {104, 105, 106, 107},
+                             {108, 109, 110, 111},
+                             {112, 113, 114, 115}}));
 }
 
 TEST_F(TgaTest, ZeroSizeReadsNoPixels) {
   WriteHostFile("p.tga", MakeTga(5, 0, {}));
-  tbarr rows = Rows({{1}});
+  tbarr rows = PictureOf({{1}});
   uint16_t w = 1, h = 1;
   TGA256_LoadFromFile("p.tga", rows, w, h);
   EXPECT_EQ(w, 5);
@@ -114,7 +121,7 @@ TEST_F(TgaTest, ZeroSizeReadsNoPixels) {
 
   WriteHostFile("p.tga", MakeTga(0, 2, {}));
   TGA256_LoadFromFile("p.tga", rows, w, h);
-  EXPECT_EQ(rows, tbarr(2));
+  EXPECT_EQ(rows, tbarr(2, 0));
 }
 
 void ExpectReadPastEnd(const char* name, tbarr& rows) {
@@ -140,9 +147,9 @@ TEST_F(TgaTest, AShortFileEndsTheProgram) {
 
 TEST_F(TgaTest, AnOversizeHeaderIsRefusedBeforeAnythingIsReserved) {
   WriteHostFile("p.tga", MakeTga(65535, 65535, {1, 2, 3}));
-  tbarr rows = Rows({{7, 8}});
+  tbarr rows = PictureOf({{7, 8}});
   ExpectReadPastEnd("p.tga", rows);
-  EXPECT_EQ(rows, Rows({{7, 8}}));
+  EXPECT_EQ(rows, PictureOf({{7, 8}}));
 }
 
 }  // namespace

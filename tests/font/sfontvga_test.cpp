@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/realmode.h"
+#include "picture_rows_builder.h"
 #include "tga_builder.h"
 #include "video/screen_fixture.h"
 
@@ -55,7 +56,7 @@ TEST_F(FontTest, CreateLoadsEveryListedGlyph) {
   EXPECT_EQ(font.glyphs[66].width, 5);
   // The closing entry looks for a picture named "end" and gets the placeholder.
   EXPECT_EQ(font.glyphs[0].width, 8);
-  EXPECT_EQ(font.glyphs[0].bitmap, tbarr(8, std::vector<uint8_t>(8)));
+  EXPECT_EQ(font.glyphs[0].bitmap, tbarr(8, 8));
   EXPECT_TRUE(font.glyphs[67].bitmap.empty());
   EXPECT_EQ(font.glyphs[67].width, 0);
 }
@@ -71,7 +72,7 @@ TEST_F(FontTest, DescriptionEndings) {
   for (const Case c : {Case{"65 a.tga\r\n66 a.tga", 0}, Case{"66 a.tga\r\n65 end\r\n", 65}}) {
     WriteDescription(c.text);
     const TvgaGraphFont2 font = Load();
-    EXPECT_EQ(font.glyphs[c.placeholder_code].bitmap, tbarr(8, std::vector<uint8_t>(8))) << c.text;
+    EXPECT_EQ(font.glyphs[c.placeholder_code].bitmap, tbarr(8, 8)) << c.text;
     EXPECT_EQ(font.glyphs[66].width, 7) << c.text;
   }
 }
@@ -145,6 +146,27 @@ TEST_F(FontTest, AdvancesOfGlyphsSpacesAndCodesWithoutAPicture) {
   EXPECT_EQ(font.advance, 6);
   font.DrawString(0, 50, "", 100, 1);
   EXPECT_EQ(font.advance, 6);
+}
+
+TEST_F(FontTest, APictureWithoutPixelsCountsAsOneOnlyWhenItHasRows) {
+  WriteGlyph("a.tga", 7, 3, [](uint16_t, uint16_t) { return uint8_t{1}; });
+  WriteGlyph("rows.tga", 0, 65535, [](uint16_t, uint16_t) { return uint8_t{0}; });
+  WriteGlyph("none.tga", 65535, 0, [](uint16_t, uint16_t) { return uint8_t{0}; });
+  WriteDescription("65 a.tga\r\n82 rows.tga\r\n78 none.tga\r\n0 end\r\n");
+  TvgaGraphFont2 font = Load();
+  ClearScreen(0);
+  // 65535 rows of no pixels: nothing drawn, the advance is the spacing alone.
+  font.DrawString(0, 0, "AR", 100, 0);
+  EXPECT_EQ(font.advance, 2);
+  // No rows: no picture, A's advance stays.
+  font.DrawString(0, 0, "AN", 100, 0);
+  EXPECT_EQ(font.advance, 9);
+  for (uint32_t a = 0; a < 0x10000; ++a) {
+    if (ReadLowMem8(kScreen + a) != (a % 320 < 7 && a / 320 < 3 ? 101 : 0)) {
+      ADD_FAILURE() << "offset " << a;
+      break;
+    }
+  }
 }
 
 TEST_F(FontTest, ColourRuleInOpaqueAndTransparentMode) {

@@ -7,6 +7,7 @@
 #include "core/main_menu.h"
 #include "dos/cp866_literal.h"
 #include "e2e/picture_files.h"
+#include "picture_rows_builder.h"
 #include "script_fixture.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(ScreenCommandTest, AMissingSpriteDrawsTheCornerOfTheRunsRowsBefore) {
 
 TEST_F(ScreenCommandTest, MessageDrawsWithTheSystemFontKeepingTheLowBitsOfItsNumbers) {
   SystemFont.spacing = 2;
-  SystemFont.glyphs['A'] = {2, 1, tbarr{{0, 3}}};
+  SystemFont.glyphs['A'] = {2, 1, PictureOf({{0, 3}})};
   Run("message 65546 65537 300 257 \"A A\"\r\n");
   // Colour 300 is 44; mode 257 is 1, transparent.
   EXPECT_EQ(Screen(320 + 10), 0xCC);

@@ -203,5 +203,29 @@ TEST_F(DosConfinement, AFolderSwappedForALinkOutsideMeanwhileLeadsNowhere) {
   EXPECT_EQ(ReadHost(target / "victim.txt"), "outside");
 }
 
+// A DOS runner mounts the drives by their host paths: it starts only while
+// each path still leads, without a link, to the folder mapped at the start.
+TEST_F(DosConfinement, ADosRunnerStartsOnlyWhileEveryDriveIsTheFolderMapped) {
+  const fs::path runner = base_ / "runner.sh";
+  const fs::path record = base_ / "ran.txt";
+  WriteHost(runner, "#!/bin/sh\necho ran >> '" + record.string() + "'\n");
+  fs::permissions(runner, fs::perms::owner_all);
+  WriteHost(c_ / "RUN.COM", "");
+  dos().SetDosRunner(runner.string(), true);
+  const fs::path moved = base_ / "d-moved";
+  fs::rename(d_, moved);
+  int code = -1;
+  fs::create_directory_symlink(outside_, d_);
+  EXPECT_EQ(dos().Exec("run.com", "", code, {}), DosError::AccessDenied);
+  fs::remove(d_);
+  fs::create_directory(d_);  // a folder of the same name, but another one
+  EXPECT_EQ(dos().Exec("run.com", "", code, {}), DosError::AccessDenied);
+  EXPECT_FALSE(fs::exists(record));
+  fs::remove(d_);
+  fs::rename(moved, d_);
+  EXPECT_EQ(dos().Exec("run.com", "", code, {}), DosError::None);
+  EXPECT_EQ(ReadHost(record), "ran\n");
+}
+
 }  // namespace
 }  // namespace vpc::testing

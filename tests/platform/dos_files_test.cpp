@@ -144,6 +144,26 @@ TEST_F(DosFiles, SymbolicLinksInsideTheDriveWork) {
   EXPECT_EQ(ReadDos("data.txt"), "inside");
   // The folder behind the link is the current one.
   EXPECT_EQ(dos().RemoveDir("\\game"), DosError::CurrentDirectory);
+
+  // Targets with "..", absolute ones and chains lead where the host would
+  // take them; a loop, or a chain longer than 40 links, is refused.
+  fs::create_directory(c_ / "sub");
+  fs::create_symlink("../game/data.txt", c_ / "sub" / "up");
+  fs::create_symlink(c_ / "game" / "data.txt", c_ / "absolute");
+  fs::create_symlink("sub/up", c_ / "chain");
+  fs::create_directory_symlink("../alias/", c_ / "sub" / "back");
+  fs::create_symlink("loop2", c_ / "loop1");
+  fs::create_symlink("loop1", c_ / "loop2");
+  fs::create_symlink("game/data.txt", c_ / "l0");
+  for (int i = 1; i <= 40; ++i)
+    fs::create_symlink("l" + std::to_string(i - 1), c_ / ("l" + std::to_string(i)));
+  for (const char* path :
+       {"\\sub\\up", "\\absolute", "\\chain", "\\sub\\back\\data.txt", "\\l39"}) {
+    EXPECT_EQ(ReadDos(path), "inside") << path;
+  }
+  uint16_t h = 0;
+  EXPECT_EQ(dos().Open("\\loop1", OpenAccess::Read, h), DosError::AccessDenied);
+  EXPECT_EQ(dos().Open("\\l40", OpenAccess::Read, h), DosError::AccessDenied);
 }
 
 // Runs `call` on a thread of its own and gives its result. A call still

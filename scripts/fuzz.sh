@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"word_reader config script font tga bmp input_script"}
+targets=${FUZZ_TARGETS:-"word_reader config script font tga bmp input_script dos_path"}
 
 # The BMP target's inputs are whole pictures (65078 bytes); the text readers
 # get no more than a long hand-written file.

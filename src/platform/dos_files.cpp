@@ -1,9 +1,5 @@
 #include "platform/dos_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,6 +11,9 @@
 #include "platform/dos_exec.h"
 #include "platform/dos_faults.h"
 #include "platform/dos_path.h"
+#include "platform/dos_runner.h"
+#include "platform/host/confined_walk.h"
+#include "platform/host/host_folder.h"
 #include "platform/host_file_cache.h"
 
 namespace vpc {
@@ -25,62 +24,49 @@ namespace {
 constexpr uint16_t kFirstHandle = 5;  // 0-4 are the DOS standard devices
 constexpr size_t kMaxOpenFiles = 15;
 
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  // Hands the descriptor over.
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_ = -1;
-};
-
 struct OpenFile {
   HostFile file;
   OpenAccess access = OpenAccess::Read;
   std::string name;  // bare DOS name, for the fault plan
 };
 
+// A pipe, a device node or a socket: an entry that no DOS service uses.
+// Opening one would wait for another process or read without end, so every
+// service refuses it with AccessDenied, as DOS refuses a folder or a volume
+// label that it finds but cannot open, and searches leave it out.
 struct HostInfo {
   bool exists = false;
   bool is_dir = false;
+  bool is_device = false;
   bool read_only = false;  // no owner write permission
   uint64_t size_bytes = 0;
+  host::Entry entry;
 };
 
-HostInfo InfoOf(const struct stat& st) {
-  return {true, S_ISDIR(st.st_mode), (st.st_mode & S_IWUSR) == 0,
-          static_cast<uint64_t>(st.st_size)};
-}
-
-HostInfo StatHost(const fs::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return InfoOf(st);
+HostInfo InfoOf(const host::Entry& entry) {
+  HostInfo info;
+  info.exists = entry.kind != host::Kind::Missing;
+  info.is_dir = entry.kind == host::Kind::Folder;
+  info.is_device =
+      info.exists && entry.kind != host::Kind::Folder && entry.kind != host::Kind::File;
+  info.read_only = entry.read_only;
+  info.size_bytes = entry.size;
+  info.entry = entry;
+  return info;
 }
 
 // A host folder without owner write permission is write-protected: nothing
 // may be created or removed in it, also when the program runs as root.
-bool IsWriteProtectedFolder(const fs::path& folder) {
-  const HostInfo info = StatHost(folder);
-  return info.exists && info.read_only;
+bool IsWriteProtectedFolder(const host::Folder& folder) {
+  const host::Entry entry = folder.Stat();
+  return entry.kind != host::Kind::Missing && entry.read_only;
 }
 
-DosError FromErrno(int error, DosError not_found) {
-  switch (error) {
+DosError FromError(const std::error_code& ec, DosError not_found) {
+  if (ec.category() != std::system_category() && ec.category() != std::generic_category()) {
+    return DosError::AccessDenied;
+  }
+  switch (ec.value()) {
     case ENOENT:
       return not_found;
     case ENOTDIR:
@@ -98,18 +84,6 @@ DosError FromErrno(int error, DosError not_found) {
     default:  // EACCES, EPERM, EROFS, EISDIR, ELOOP, EEXIST, ENOTEMPTY, ...
       return DosError::AccessDenied;
   }
-}
-
-// A host entry that is a symbolic link stands for its target, as long as the
-// target lies inside the drive's folder; any other link is refused.
-DosError FollowLink(const fs::path& root, fs::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return DosError::None;
-  std::error_code ec;
-  fs::path target = fs::weakly_canonical(path, ec);
-  if (ec || !dos_path::IsInside(root, target)) return DosError::AccessDenied;
-  path = std::move(target);
-  return DosError::None;
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {
@@ -131,18 +105,31 @@ uint32_t DosSize(uint64_t size_bytes) {
 struct Dos::Impl {
   struct Drive {
     fs::path root;                 // canonical host folder
+    host::Folder folder;           // the root, held open since the start
     std::vector<std::string> cwd;  // names from the root, CP866, as spelled on the host
   };
 
   // A DOS path taken to the host.
   struct Resolved {
     char drive = 'C';
-    fs::path host;
+    // The host folder that holds the entry, and the entry's host name in it
+    // ("" for the folder itself: a drive's root).
+    std::optional<host::ConfinedWalk> place;
+    std::string leaf;
+    fs::path host;  // for the host's messages and HostPath
     // Names from the drive's root, CP866: spelled as on the host where the
     // entry exists, as written where it does not.
     std::vector<std::string> names;
     HostInfo info;
     bool names_folder = false;
+
+    const host::Folder& parent() const { return place->folder(); }
+    // The folder this names, opened.
+    DosError OpenFolder(host::Folder& out) const {
+      const std::error_code e =
+          leaf.empty() ? parent().Duplicate(out) : parent().OpenFolder(leaf, out);
+      return e ? FromError(e, DosError::PathNotFound) : DosError::None;
+    }
   };
 
   std::map<char, Drive> drives;
@@ -170,6 +157,19 @@ struct Dos::Impl {
     start.tail = std::string(tail);
     return start;
   }
+
+  // A runner mounts the drives by their host paths: each must still lead,
+  // without a link, to the very folder mapped at the start.
+  bool DrivesStillInPlace() const {
+    for (const auto& [letter, drive] : drives) {
+      host::Folder now;
+      if (host::Folder::OpenWithoutLinks(drive.root, now) ||
+          !now.Stat().SameObject(drive.folder.Stat())) {
+        return false;
+      }
+    }
+    return true;
+  }
   std::shared_ptr<FaultPlan> faults;
 
   // The fault plan's verdict on a call that is about to reach the disk.
@@ -183,23 +183,19 @@ struct Dos::Impl {
 
   // The host name of `name` (CP866) in `dir`: the exact name when it exists,
   // else the first (in host byte order) that matches blind to case.
-  // `spelling` gets the host entry's name in CP866; `plain`, the entry's
-  // information when the exact name was found and is no symbolic link.
-  static std::optional<std::string> LookupEntry(const fs::path& dir, const std::string& name,
-                                                std::string& spelling,
-                                                std::optional<HostInfo>& plain) {
+  // `spelling` gets the host entry's name in CP866.
+  static std::optional<std::string> LookupEntry(const host::Folder& dir, const std::string& name,
+                                                std::string& spelling) {
     const std::string exact = Cp866ToUtf8(name);
-    struct stat st {};
-    if (::lstat((dir / exact).c_str(), &st) == 0) {
+    if (dir.StatEntry(exact).kind != host::Kind::Missing) {
       spelling = name;
-      if (!S_ISLNK(st.st_mode)) plain = InfoOf(st);
       return exact;
     }
     const std::string wanted = dos_path::FoldCase(name);
     std::optional<std::string> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string host_name = it->path().filename().string();
+    std::vector<std::string> listing;
+    dir.List(listing);
+    for (std::string& host_name : listing) {
       const auto cp866 = Utf8ToCp866(host_name);
       if (!cp866 || dos_path::FoldCase(*cp866) != wanted) continue;
       if (!best || host_name < *best) {
@@ -210,8 +206,9 @@ struct Dos::Impl {
     return best;
   }
 
-  // Takes a parsed path to the host. A folder on the way that does not exist
-  // is PathNotFound, unless `lenient` (then the rest is joined as written).
+  // Takes a parsed path to the host, one folder handle at a time from the
+  // drive's root. A folder on the way that does not exist is PathNotFound,
+  // unless `lenient` (then the rest is joined as written).
   DosError Resolve(const dos_path::ParsedPath& parsed, Resolved& out, bool lenient = false) const {
     const char letter = parsed.drive.value_or(current);
     const auto drive = drives.find(letter);
@@ -221,38 +218,44 @@ struct Dos::Impl {
         return DosError::InvalidFilename;
       }
     }
-    const fs::path& root = drive->second.root;
     std::vector<std::string> names;
     if (!parsed.absolute) names = drive->second.cwd;
     dos_path::ApplyComponents(names, parsed.components);
 
-    fs::path host = root;
-    HostInfo info = StatHost(host);
-    for (size_t i = 0; i < names.size(); ++i) {
+    host::ConfinedWalk walk(drive->second.folder, drive->second.root);
+    std::string leaf;  // the entry named so far, in walk's folder; "" for the folder itself
+    HostInfo info = walk.valid() ? InfoOf(walk.folder().Stat()) : HostInfo{};
+    fs::path rest;  // names below an entry that is no folder, as written
+    for (std::string& name : names) {
       if (!info.is_dir) {
         if (!lenient) return DosError::PathNotFound;
-        host /= Cp866ToUtf8(names[i]);
+        rest /= Cp866ToUtf8(name);
         continue;
       }
-      std::string spelling;
-      std::optional<HostInfo> plain;
-      if (const auto entry = LookupEntry(host, names[i], spelling, plain)) {
-        names[i] = std::move(spelling);
-        if (plain) {
-          // What lstat said of an entry that is no link is what stat says.
-          host /= *entry;
-          info = *plain;
-          continue;
-        }
-        fs::path candidate = host / *entry;
-        if (const DosError e = FollowLink(root, candidate); e != DosError::None) return e;
-        host = std::move(candidate);
-      } else {
-        host /= Cp866ToUtf8(names[i]);
+      if (!leaf.empty()) {
+        if (const std::error_code e = walk.Enter(leaf)) return FromError(e, DosError::PathNotFound);
       }
-      info = StatHost(host);
+      std::string spelling;
+      if (const auto entry = LookupEntry(walk.folder(), name, spelling)) {
+        name = std::move(spelling);
+        host::Entry found;
+        if (const std::error_code e = walk.Leaf(*entry, leaf, found)) {
+          return FromError(e, DosError::PathNotFound);
+        }
+        info = InfoOf(found);
+      } else {
+        leaf = Cp866ToUtf8(name);
+        info = {};
+      }
     }
+    fs::path host = drive->second.root;
+    for (const std::string& name : walk.names())
+      host /= name;
+    if (!leaf.empty()) host /= leaf;
+    if (!rest.empty()) host /= rest;
     out.drive = letter;
+    out.place.emplace(std::move(walk));
+    out.leaf = std::move(leaf);
     out.host = std::move(host);
     out.names = std::move(names);
     out.info = info;
@@ -281,7 +284,7 @@ struct Dos::Impl {
     return r.info.exists && r.info.is_dir ? DosError::AccessDenied : DosError::PathNotFound;
   }
 
-  DosError AddFile(UniqueFd fd, OpenAccess access, std::string_view name, uint16_t& handle) {
+  DosError AddFile(host::Handle fd, OpenAccess access, std::string_view name, uint16_t& handle) {
     for (size_t i = 0; i < files.size(); ++i) {
       if (!files[i]) {
         files[i] = OpenFile{HostFile(fd.Release()), access, std::string(name)};
@@ -347,7 +350,10 @@ Dos::Dos(std::map<char, std::filesystem::path> drives, std::string_view start)
     fs::path root = fs::canonical(folder, ec);
     if (ec) root = fs::absolute(folder).lexically_normal();
     const char upper = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 0x20 : letter);
-    impl_->drives[upper] = Impl::Drive{std::move(root), {}};
+    // A folder that cannot be opened leaves the drive without entries.
+    host::Folder handle;
+    host::Folder::Open(root, handle);
+    impl_->drives[upper] = Impl::Drive{std::move(root), std::move(handle), {}};
   }
   const dos_path::ParsedPath parsed = dos_path::Parse(start);
   impl_->current = parsed.drive.value_or('C');
@@ -367,18 +373,20 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
   if (r.names_folder) return Impl::FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
-  if (r.info.is_dir) return DosError::AccessDenied;
+  if (r.info.is_dir || r.info.is_device) return DosError::AccessDenied;
   const std::string_view name = Impl::BareName(r);
   if (access != OpenAccess::Read && (r.info.read_only || impl_->FaultReadOnly(name))) {
     return DosError::AccessDenied;
   }
   if (!impl_->HasFreeHandle()) return DosError::TooManyOpenFiles;
   if (const DosError e = impl_->Fault(FaultOp::Open, name); e != DosError::None) return e;
-  const int mode = access == OpenAccess::Read    ? O_RDONLY
-                   : access == OpenAccess::Write ? O_WRONLY
-                                                 : O_RDWR;
-  UniqueFd fd(::open(r.host.c_str(), mode | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0) return FromErrno(errno, DosError::FileNotFound);
+  const host::Access mode = access == OpenAccess::Read    ? host::Access::Read
+                            : access == OpenAccess::Write ? host::Access::Write
+                                                          : host::Access::ReadWrite;
+  host::Handle fd;
+  if (const std::error_code e = r.parent().OpenFile(r.leaf, mode, false, fd)) {
+    return FromError(e, DosError::FileNotFound);
+  }
   return impl_->AddFile(std::move(fd), access, name, handle);
 }
 
@@ -389,14 +397,17 @@ DosError Dos::Create(std::string_view path, uint16_t& handle) {
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
   if (r.names_folder) return Impl::FolderAsFile(r);
   const std::string_view name = Impl::BareName(r);
-  if (r.info.exists && (r.info.is_dir || r.info.read_only || impl_->FaultReadOnly(name))) {
+  if (r.info.exists &&
+      (r.info.is_dir || r.info.is_device || r.info.read_only || impl_->FaultReadOnly(name))) {
     return DosError::AccessDenied;
   }
-  if (IsWriteProtectedFolder(r.host.parent_path())) return DosError::AccessDenied;
+  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (!impl_->HasFreeHandle()) return DosError::TooManyOpenFiles;
   if (const DosError e = impl_->Fault(FaultOp::Create, name); e != DosError::None) return e;
-  UniqueFd fd(::open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (fd.get() < 0) return FromErrno(errno, DosError::PathNotFound);
+  host::Handle fd;
+  if (const std::error_code e = r.parent().OpenFile(r.leaf, host::Access::ReadWrite, true, fd)) {
+    return FromError(e, DosError::PathNotFound);
+  }
   return impl_->AddFile(std::move(fd), OpenAccess::ReadWrite, name, handle);
 }
 
@@ -454,12 +465,14 @@ DosError Dos::Delete(std::string_view path) {
   if (r.names_folder) return Impl::FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
   const std::string_view name = Impl::BareName(r);
-  if (r.info.is_dir || r.info.read_only || impl_->FaultReadOnly(name)) {
+  if (r.info.is_dir || r.info.is_device || r.info.read_only || impl_->FaultReadOnly(name)) {
     return DosError::AccessDenied;
   }
-  if (IsWriteProtectedFolder(r.host.parent_path())) return DosError::AccessDenied;
+  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Delete, name); e != DosError::None) return e;
-  if (::unlink(r.host.c_str()) != 0) return FromErrno(errno, DosError::FileNotFound);
+  if (const std::error_code e = r.parent().RemoveFile(r.leaf)) {
+    return FromError(e, DosError::FileNotFound);
+  }
   return DosError::None;
 }
 
@@ -468,8 +481,10 @@ DosError Dos::MakeDir(std::string_view path) {
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
   if (r.names.empty() || r.info.exists) return DosError::AccessDenied;
-  if (IsWriteProtectedFolder(r.host.parent_path())) return DosError::AccessDenied;
-  if (::mkdir(r.host.c_str(), 0777) != 0) return FromErrno(errno, DosError::PathNotFound);
+  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
+  if (const std::error_code e = r.parent().MakeFolder(r.leaf)) {
+    return FromError(e, DosError::PathNotFound);
+  }
   return DosError::None;
 }
 
@@ -480,13 +495,16 @@ DosError Dos::RemoveDir(std::string_view path) {
   if (!r.info.exists || !r.info.is_dir) return DosError::PathNotFound;
   for (const auto& [letter, drive] : impl_->drives) {
     Impl::Resolved cwd;
-    if (impl_->CurrentFolder(letter, cwd) == DosError::None && cwd.host == r.host) {
+    if (impl_->CurrentFolder(letter, cwd) == DosError::None &&
+        cwd.info.entry.SameObject(r.info.entry)) {
       return DosError::CurrentDirectory;
     }
   }
-  if (r.names.empty()) return DosError::AccessDenied;  // a drive's root
-  if (IsWriteProtectedFolder(r.host.parent_path())) return DosError::AccessDenied;
-  if (::rmdir(r.host.c_str()) != 0) return FromErrno(errno, DosError::PathNotFound);
+  if (r.leaf.empty()) return DosError::AccessDenied;  // a drive's root
+  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
+  if (const std::error_code e = r.parent().RemoveFolder(r.leaf)) {
+    return FromError(e, DosError::PathNotFound);
+  }
   return DosError::None;
 }
 
@@ -545,18 +563,32 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch&
       if (dos_path::MatchesWildcard(name_pattern, dot)) dots.push_back({dot, kAttrDirectory, 0});
     }
   }
-  const fs::path& root = impl_->drives.at(folder.drive).root;
+  // The walk goes into the folder listed, so that links in it are followed
+  // from there.
+  host::ConfinedWalk& walk = *folder.place;
+  if (!folder.leaf.empty()) {
+    if (const std::error_code e = walk.Enter(folder.leaf)) {
+      return FromError(e, DosError::PathNotFound);
+    }
+  }
+  std::vector<std::string> listing;
+  if (const std::error_code e = walk.folder().List(listing)) {
+    return FromError(e, DosError::PathNotFound);
+  }
   std::vector<DosFoundEntry> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.host, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto name = Utf8ToCp866(it->path().filename().string());
+  for (const std::string& host_name : listing) {
+    const auto name = Utf8ToCp866(host_name);
     if (!name || !dos_path::IsValidName(*name) || !dos_path::MatchesWildcard(name_pattern, *name)) {
       continue;
     }
-    fs::path host = it->path();
-    if (FollowLink(root, host) != DosError::None) continue;
-    const HostInfo info = StatHost(host);
-    if (!info.exists || (info.is_dir && !want_folders)) continue;
+    host::Entry entry = walk.folder().StatEntry(host_name);
+    if (entry.kind == host::Kind::Link) {
+      host::ConfinedWalk follow(walk);
+      std::string leaf;
+      if (follow.Leaf(host_name, leaf, entry)) continue;
+    }
+    const HostInfo info = InfoOf(entry);
+    if (!info.exists || info.is_device || (info.is_dir && !want_folders)) continue;
     const uint8_t attr =
         info.is_dir ? kAttrDirectory
                     : static_cast<uint8_t>(kAttrArchive | (info.read_only ? kAttrReadOnly : 0));
@@ -591,12 +623,19 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   if (const DosError e = impl_->Resolve(program, r); e != DosError::None) return e;
   if (r.names_folder) return Impl::FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
-  if (r.info.is_dir) return DosError::AccessDenied;
+  if (r.info.is_dir || r.info.is_device) return DosError::AccessDenied;
   Impl::Resolved working;
   if (const DosError e = impl_->CurrentFolder(impl_->current, working); e != DosError::None) {
     return e;
   }
   if (!working.info.is_dir) return DosError::PathNotFound;
+  host::Folder working_folder;
+  if (const DosError e = working.OpenFolder(working_folder); e != DosError::None) return e;
+  host::Handle program_file;
+  if (const std::error_code e = r.parent().OpenProgram(r.leaf, program_file)) {
+    return FromError(e, DosError::FileNotFound);
+  }
+  if (IsDosProgram(r.host) && !impl_->DrivesStillInPlace()) return DosError::AccessDenied;
 
   std::vector<std::string> args;
   for (const std::string& arg : SplitCommandTail(tail))
@@ -606,7 +645,14 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
       e != DosError::None) {
     return e;
   }
-  return RunAndWait(launch, working.host, exit_code, while_waiting);
+  // The program file and the folder it starts in are handed over by their
+  // handles, so that what was checked is what starts, wherever the names
+  // lead by now.
+  if (launch.executable == r.host) {
+    if (const auto by_handle = host::HandlePath(program_file)) launch.executable = *by_handle;
+  }
+  const fs::path folder = host::HandlePath(working_folder.handle()).value_or(working.host);
+  return RunAndWait(launch, folder, exit_code, while_waiting);
 }
 
 void Dos::SetDosRunner(std::string command, bool headless) {

@@ -5,7 +5,12 @@
 // UTF-8 on the host, matched case-insensitively (an exact match first).
 //
 // Confinement: a symbolic link in a mapped folder stands for its target when
-// that lies inside the same mapped folder; any other link is AccessDenied.
+// that lies inside the same mapped folder (at most 40 links in one path);
+// any other link is AccessDenied. Paths are taken one name at a time through
+// open folder handles, links never followed by the host, so a folder that
+// another host process swaps for a link meanwhile leads nowhere outside.
+// Only regular files and folders are used: a pipe, device node or socket in
+// a mapped folder is AccessDenied to every service and left out of searches.
 // The DOS read-only attribute is a host file without owner write permission
 // and a host folder without it is write-protected; both are enforced here,
 // whatever rights the host process has. At most 15 files are open at once.

@@ -1,8 +1,13 @@
 // DOS paths, however written, reach only the host folders mapped as drives.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -153,6 +158,73 @@ TEST_F(DosConfinement, LinksOutOfTheDriveAreRefusedHoweverTheyAreReached) {
   EXPECT_EQ(dos().Exec("hostroot\\bin\\true", "", code, {}), DosError::AccessDenied);
   EXPECT_EQ(ReadHost(d_ / "dfile"), "on D");
   EXPECT_FALSE(fs::exists("/tmp/vk-new.txt"));
+}
+
+// Another host process may swap a folder of the drive for a link to a folder
+// outside at any moment; every service still acts inside the drive.
+TEST_F(DosConfinement, AFolderSwappedForALinkOutsideMeanwhileLeadsNowhere) {
+  const fs::path target = outside_ / "target";
+  fs::create_directories(target / "keep");
+  WriteHost(target / "victim.txt", "outside");
+  fs::create_directories(c_ / "sw" / "keep");
+  fs::create_directory_symlink(target, c_ / "swap-link");
+  const auto before = EntriesBesideC();
+
+  // Each exchange swaps the real folder and the link under the name "sw".
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const std::string a = (c_ / "sw").string();
+    const std::string b = (c_ / "swap-link").string();
+    while (!stop) {
+      renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+    }
+  });
+  int reached_outside = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+    const std::string n = std::to_string(i);
+    dos().MakeDir("sw\\d" + n);
+    uint16_t h = 0;
+    if (dos().Create("sw\\f" + n, h) == DosError::None) dos().Close(h);
+    // The real folder holds no victim.txt: to open one is to reach outside.
+    if (dos().Open("sw\\victim.txt", OpenAccess::Read, h) == DosError::None) {
+      ++reached_outside;
+      dos().Close(h);
+    }
+    dos().Delete("sw\\victim.txt");
+    dos().RemoveDir("sw\\keep");
+    DosSearch search;
+    if (dos().FindFirst("sw\\victim.*", kAttrAll, search) == DosError::None) ++reached_outside;
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(reached_outside, 0);
+  EXPECT_EQ(EntriesBesideC(), before);
+  EXPECT_EQ(ReadHost(target / "victim.txt"), "outside");
+}
+
+// A DOS runner mounts the drives by their host paths: it starts only while
+// each path still leads, without a link, to the folder mapped at the start.
+TEST_F(DosConfinement, ADosRunnerStartsOnlyWhileEveryDriveIsTheFolderMapped) {
+  const fs::path runner = base_ / "runner.sh";
+  const fs::path record = base_ / "ran.txt";
+  WriteHost(runner, "#!/bin/sh\necho ran >> '" + record.string() + "'\n");
+  fs::permissions(runner, fs::perms::owner_all);
+  WriteHost(c_ / "RUN.COM", "");
+  dos().SetDosRunner(runner.string(), true);
+  const fs::path moved = base_ / "d-moved";
+  fs::rename(d_, moved);
+  int code = -1;
+  fs::create_directory_symlink(outside_, d_);
+  EXPECT_EQ(dos().Exec("run.com", "", code, {}), DosError::AccessDenied);
+  fs::remove(d_);
+  fs::create_directory(d_);  // a folder of the same name, but another one
+  EXPECT_EQ(dos().Exec("run.com", "", code, {}), DosError::AccessDenied);
+  EXPECT_FALSE(fs::exists(record));
+  fs::remove(d_);
+  fs::rename(moved, d_);
+  EXPECT_EQ(dos().Exec("run.com", "", code, {}), DosError::None);
+  EXPECT_EQ(ReadHost(record), "ran\n");
 }
 
 }  // namespace

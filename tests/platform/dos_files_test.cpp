@@ -1,10 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "full_disk.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
 #include "platform/dos_test_fixture.h"
@@ -136,6 +144,71 @@ TEST_F(DosFiles, SymbolicLinksInsideTheDriveWork) {
   EXPECT_EQ(ReadDos("data.txt"), "inside");
   // The folder behind the link is the current one.
   EXPECT_EQ(dos().RemoveDir("\\game"), DosError::CurrentDirectory);
+
+  // Targets with "..", absolute ones and chains lead where the host would
+  // take them; a loop, or a chain longer than 40 links, is refused.
+  fs::create_directory(c_ / "sub");
+  fs::create_symlink("../game/data.txt", c_ / "sub" / "up");
+  fs::create_symlink(c_ / "game" / "data.txt", c_ / "absolute");
+  fs::create_symlink("sub/up", c_ / "chain");
+  fs::create_directory_symlink("../alias/", c_ / "sub" / "back");
+  fs::create_symlink("loop2", c_ / "loop1");
+  fs::create_symlink("loop1", c_ / "loop2");
+  fs::create_symlink("game/data.txt", c_ / "l0");
+  for (int i = 1; i <= 40; ++i)
+    fs::create_symlink("l" + std::to_string(i - 1), c_ / ("l" + std::to_string(i)));
+  for (const char* path :
+       {"\\sub\\up", "\\absolute", "\\chain", "\\sub\\back\\data.txt", "\\l39"}) {
+    EXPECT_EQ(ReadDos(path), "inside") << path;
+  }
+  uint16_t h = 0;
+  EXPECT_EQ(dos().Open("\\loop1", OpenAccess::Read, h), DosError::AccessDenied);
+  EXPECT_EQ(dos().Open("\\l40", OpenAccess::Read, h), DosError::AccessDenied);
+}
+
+// Runs `call` on a thread of its own and gives its result. A call still
+// waiting after five seconds fails the test and is freed by opening both
+// ends of `fifo`, so that a regression fails instead of hanging.
+DosError WithoutBlocking(const fs::path& fifo, const std::function<DosError()>& call) {
+  auto result = std::async(std::launch::async, call);
+  if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return result.get();
+  ADD_FAILURE() << "the call blocked";
+  const int both_ends = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  const DosError e = result.get();
+  if (both_ends >= 0) ::close(both_ends);
+  return e;
+}
+
+// Pipes and device nodes are no files DOS can use: every service refuses
+// them at once, and searches leave them out.
+TEST_F(DosFiles, PipesAndDevicesAreRefusedWithoutWaiting) {
+  const fs::path fifo = c_ / "vkstrt.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  WriteHost(c_ / "plain.txt", "x");
+  std::vector<std::string> devices = {"vkstrt.ini"};
+  // A copy of /dev/zero, where the host lets this process make one.
+  if (::mknod((c_ / "zero.pic").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0) {
+    devices.push_back("zero.pic");
+  }
+  for (const std::string& name : devices) {
+    SCOPED_TRACE(name);
+    for (const OpenAccess access : {OpenAccess::Read, OpenAccess::Write, OpenAccess::ReadWrite}) {
+      uint16_t h = 0;
+      EXPECT_EQ(WithoutBlocking(fifo, [&] { return dos().Open(name, access, h); }),
+                DosError::AccessDenied);
+    }
+    uint16_t h = 0;
+    EXPECT_EQ(WithoutBlocking(fifo, [&] { return dos().Create(name, h); }), DosError::AccessDenied);
+    EXPECT_EQ(dos().Delete(name), DosError::AccessDenied);
+    EXPECT_EQ(dos().Open(name + "\\x", OpenAccess::Read, h), DosError::PathNotFound);
+    int code = 0;
+    EXPECT_EQ(dos().Exec(name, "", code, {}), DosError::AccessDenied);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(c_ / name)));
+  }
+  DosSearch search;
+  ASSERT_EQ(dos().FindFirst("*.*", kAttrAll, search), DosError::None);
+  EXPECT_EQ(search.name, "plain.txt");
+  EXPECT_EQ(dos().FindNext(search), DosError::NoMoreFiles);
 }
 
 TEST_F(DosFiles, ReadOnlyFilesAreEnforcedEvenForRoot) {
@@ -289,10 +362,12 @@ TEST_F(DosFiles, ReadWriteSeekAndTruncate) {
   EXPECT_EQ(ReadHost(c_ / "in.txt"), "zbc");
 }
 
-// Host devices give the faults: /dev/full fills at once, and /proc/self/mem
-// cannot be read at address 0.
+// The host gives the faults: a full file system fills at once, and
+// /proc/self/mem cannot be read at address 0.
 TEST(DosDevices, FullDiskIsAShortWriteAndDeviceErrorsAreFaults) {
-  Dos dos({{'F', "/dev"}, {'P', "/proc/self"}}, "F:\\");
+  const std::unique_ptr<FullDisk> full = FullDisk::Make();
+  if (!full) GTEST_SKIP() << "the host lets this test make no full file system";
+  Dos dos({{'F', full->folder()}, {'P', "/proc/self"}}, "F:\\");
   uint16_t h = 0;
   ASSERT_EQ(dos.Open("FULL", OpenAccess::Write, h), DosError::None);
   uint32_t written = 99;

@@ -40,7 +40,8 @@ class DosTest : public ::testing::Test {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(base_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_directory() && !it->is_symlink()) chmod(it->path().c_str(), 0755);
+      std::error_code kind;  // a link loop is no folder
+      if (it->is_directory(kind) && !it->is_symlink(kind)) chmod(it->path().c_str(), 0755);
     }
     std::filesystem::remove_all(base_, ec);
   }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "dos/dos_file.h"
 #include "dos/dos_services.h"
 #include "dos/run_error.h"
+#include "full_disk.h"
 #include "script/script_commands.h"
 #include "script_fixture.h"
 
@@ -78,10 +80,11 @@ TEST_F(ScriptTest, ACopyThatCannotOpenReportsInTextModeWaitsForEnterAndTheScript
 }
 
 TEST_F(ScriptTest, ACopyStopsWhenTheDestinationsDiskIsFull) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const std::unique_ptr<FullDisk> full = FullDisk::Make();
+  if (!full) GTEST_SKIP() << "the host lets this test make no full file system";
   vpc::MachineConfig config;
   config.drives['C'] = root();
-  config.drives['D'] = "/dev";
+  config.drives['D'] = full->folder();
   vpc::Machine machine(config);
   vpc::Machine::SetCurrent(&machine);
   WriteFile("big.dat", Pattern(5000));

@@ -1,0 +1,196 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <utility>
+
+#include "platform/host/host_folder.h"
+
+namespace vpc::host {
+namespace {
+
+std::error_code LastError() {
+  return {errno, std::system_category()};
+}
+
+std::error_code Denied() {
+  return std::make_error_code(std::errc::permission_denied);
+}
+
+Entry EntryOf(const struct stat& st) {
+  Entry entry;
+  entry.kind = S_ISREG(st.st_mode)   ? Kind::File
+               : S_ISDIR(st.st_mode) ? Kind::Folder
+               : S_ISLNK(st.st_mode) ? Kind::Link
+                                     : Kind::Other;
+  entry.read_only = (st.st_mode & S_IWUSR) == 0;
+  entry.size = static_cast<uint64_t>(st.st_size);
+  entry.device = static_cast<uint64_t>(st.st_dev);
+  entry.inode = static_cast<uint64_t>(st.st_ino);
+  return entry;
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+Handle::~Handle() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+Handle::Handle(Handle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+Handle& Handle::operator=(Handle&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
+}
+
+int Handle::Release() {
+  return std::exchange(descriptor_, -1);
+}
+
+std::error_code Folder::Open(const std::filesystem::path& path, Folder& out) {
+  Handle handle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!handle.valid()) return LastError();
+  out = Folder(std::move(handle));
+  return {};
+}
+
+std::error_code Folder::OpenWithoutLinks(const std::filesystem::path& path, Folder& out) {
+  if (!path.is_absolute()) return std::make_error_code(std::errc::invalid_argument);
+  Folder folder;
+  if (const std::error_code e = Open(path.root_path(), folder)) return e;
+  for (const auto& part : path.relative_path()) {
+    const std::string name = part.string();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") return Denied();
+    Folder next;
+    if (const std::error_code e = folder.OpenFolder(name, next)) return e;
+    folder = std::move(next);
+  }
+  out = std::move(folder);
+  return {};
+}
+
+std::error_code Folder::Duplicate(Folder& out) const {
+  Handle handle(::fcntl(handle_.get(), F_DUPFD_CLOEXEC, 0));
+  if (!handle.valid()) return LastError();
+  out = Folder(std::move(handle));
+  return {};
+}
+
+Entry Folder::Stat() const {
+  struct stat st {};
+  if (::fstat(handle_.get(), &st) != 0) return {};
+  return EntryOf(st);
+}
+
+Entry Folder::StatEntry(const std::string& name) const {
+  struct stat st {};
+  if (::fstatat(handle_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  return EntryOf(st);
+}
+
+std::error_code Folder::OpenFolder(const std::string& name, Folder& out) const {
+  Handle handle(
+      ::openat(handle_.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!handle.valid()) return LastError();
+  out = Folder(std::move(handle));
+  return {};
+}
+
+std::error_code Folder::ReadLink(const std::string& name, std::string& target) const {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(handle_.get(), name.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return LastError();
+    if (static_cast<size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<size_t>(n));
+      target = std::move(buffer);
+      return {};
+    }
+    if (buffer.size() >= 65536) return std::make_error_code(std::errc::filename_too_long);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::error_code Folder::List(std::vector<std::string>& names) const {
+  names.clear();
+  // The listing reads through a handle of its own, from the start.
+  Handle own(::openat(handle_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!own.valid()) return LastError();
+  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(own.get()));
+  if (!dir) return LastError();
+  own.Release();
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
+  }
+  return errno != 0 ? LastError() : std::error_code();
+}
+
+std::error_code Folder::OpenFile(const std::string& name, Access access, bool create,
+                                 Handle& out) const {
+  int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+  if (create) flags |= O_CREAT | O_TRUNC;
+  // Without waiting: a pipe would block in open until another process opens
+  // its other end.
+  Handle handle(
+      ::openat(handle_.get(), name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!handle.valid()) return errno == ENXIO ? Denied() : LastError();
+  struct stat st {};
+  if (::fstat(handle.get(), &st) != 0) return LastError();
+  if (!S_ISREG(st.st_mode)) return Denied();
+  if (::fcntl(handle.get(), F_SETFL, ::fcntl(handle.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+    return LastError();
+  }
+  out = std::move(handle);
+  return {};
+}
+
+std::error_code Folder::OpenProgram(const std::string& name, Handle& out) const {
+  Handle handle(::openat(handle_.get(), name.c_str(), O_PATH | O_NOFOLLOW));
+  if (!handle.valid()) return LastError();
+  struct stat st {};
+  if (::fstat(handle.get(), &st) != 0) return LastError();
+  if (!S_ISREG(st.st_mode)) return Denied();
+  out = std::move(handle);
+  return {};
+}
+
+std::error_code Folder::MakeFolder(const std::string& name) const {
+  return ::mkdirat(handle_.get(), name.c_str(), 0777) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code Folder::RemoveFolder(const std::string& name) const {
+  return ::unlinkat(handle_.get(), name.c_str(), AT_REMOVEDIR) == 0 ? std::error_code()
+                                                                    : LastError();
+}
+
+std::error_code Folder::RemoveFile(const std::string& name) const {
+  return ::unlinkat(handle_.get(), name.c_str(), 0) == 0 ? std::error_code() : LastError();
+}
+
+std::optional<std::filesystem::path> HandlePath(const Handle& handle) {
+  if (!handle.valid()) return std::nullopt;
+  const std::filesystem::path path = "/proc/self/fd/" + std::to_string(handle.get());
+  struct stat by_path {};
+  struct stat by_handle {};
+  if (::stat(path.c_str(), &by_path) != 0 || ::fstat(handle.get(), &by_handle) != 0 ||
+      by_path.st_dev != by_handle.st_dev || by_path.st_ino != by_handle.st_ino) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+}  // namespace vpc::host

@@ -146,6 +146,19 @@ TEST(Signals, EachStopSignalMidCopyEndsTheRunWithNoPartialFileAndTheLogKept) {
   }
 }
 
+TEST(Signals, AWaitOnTheRealClockEndsWithinATickOrSo) {
+  const LauncherFolder folder("signal_real_clock");
+  e2e::MenuFolder(folder, "logs\r\n");
+  // The menu waits in real time for a key that comes in an hour.
+  Launch run(folder, "wait 65000\nkey Esc\n", {"--clock", "real"});
+  ASSERT_TRUE(Eventually([&] { return fs::exists(folder.root() / "Vkstartr.log"); }));
+  std::this_thread::sleep_for(500ms);
+  const auto start = Clock::now();
+  run.Signal(SIGTERM);
+  EXPECT_EQ(run.Wait(), 128 + SIGTERM) << run.Output();
+  EXPECT_LT(Clock::now() - start, 200ms);
+}
+
 TEST(Signals, ASignalWhileAProgramRunsEndsItAndWhatItStarted) {
   const LauncherFolder folder("signal_exec");
   e2e::MenuFolder(folder);

@@ -20,6 +20,7 @@
 #include "platform/dos_runner.h"
 #include "platform/host/host_file.h"
 #include "platform/host/standard_output.h"
+#include "platform/host/stop_signals.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 
@@ -74,6 +75,8 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
   } catch (const vpc::ProgramExit& exit) {
     exit_code = exit.code;
   } catch (const vpc::MachineStop& stop) {
+    // A signal ends the run as DOS ends a program: the screen back in text mode.
+    if (stop.signal != 0) machine.ReturnToTextMode();
     ReportStop(stop);
     exit_code = stop.code;
     machine_stopped = true;
@@ -149,6 +152,9 @@ int main(int argc, char** argv) {
   }
 
   app::HostOptions& options = parsed.options;
+  // From here on a signal ends the run at the machine's next safe point,
+  // with the clean-up of a stop (see vpc::Machine::EndOnStopSignal).
+  vpc::host::HandleStopSignals();
   if (options.trace_frames) {
     std::string error;
     if (!frontend::StartFrameTrace(*options.trace_frames, error)) {

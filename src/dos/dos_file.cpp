@@ -13,8 +13,9 @@ constexpr uint8_t kEndOfFileChar = 0x1A;
 // at Flush and Close.
 constexpr size_t kTextOutBufferBytes = 256;
 
+// Each service call is a safe point at which a stop signal ends the run.
 vpc::Dos& D() {
-  return vpc::Machine::Current().dos();
+  return vpc::Machine::Current().DosService();
 }
 
 std::string_view DosName(std::string_view path) {

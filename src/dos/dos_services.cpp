@@ -8,8 +8,9 @@
 
 namespace {
 
+// Each service call is a safe point at which a stop signal ends the run.
 vpc::Dos& D() {
-  return vpc::Machine::Current().dos();
+  return vpc::Machine::Current().DosService();
 }
 
 std::string_view DosName(std::string_view path) {

@@ -1,5 +1,6 @@
 #include "frontend/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -47,7 +48,7 @@ HeadlessFrontend::HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks)
 void HeadlessFrontend::Pump(vpc::Machine& machine) {
   // Elapsed ticks, not the BIOS count: midnight does not matter, and reading
   // 46Ch through the machine would take part in its idle rule.
-  if (machine.clock().ElapsedTicks() > max_ticks_) {
+  if (TicksSoFar(machine) > max_ticks_) {
     machine.Stop(kTickLimitExitCode, "vkstrt: the run passed the tick limit of " +
                                          std::to_string(max_ticks_) + " ticks (--max-ticks)");
   }
@@ -66,6 +67,23 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
     ++next_;
     keys_pushed_ = 0;
   }
+}
+
+uint64_t HeadlessFrontend::TicksSoFar(vpc::Machine& machine) const {
+  const uint64_t ticks = machine.clock().ElapsedTicks();
+  if (!program_) return ticks;
+  const std::chrono::duration<double, std::nano> running =
+      std::chrono::steady_clock::now() - program_->when;
+  return std::max(ticks,
+                  program_->ticks + static_cast<uint64_t>(running.count() / vpc::kTickNanoseconds));
+}
+
+void HeadlessFrontend::ProgramStarting(vpc::Machine& machine) {
+  program_ = ProgramStart{machine.clock().ElapsedTicks(), std::chrono::steady_clock::now()};
+}
+
+void HeadlessFrontend::ProgramEnded(vpc::Machine&) {
+  program_.reset();
 }
 
 void HeadlessFrontend::NoteInput(vpc::Machine& machine) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "frontend/input_script.h"
@@ -27,6 +28,9 @@ class HeadlessFrontend : public vpc::FrontendHooks {
 
   // Runs every step that is due, in order, each as soon as the one before it
   // is done; ends the run (124) once the clock has passed the tick limit.
+  // While a started program runs the machine's clock may stand still (the
+  // virtual clock moves only for the launcher's own waits), so then the
+  // limit counts the ticks at the program's start and the real time since.
   //
   // A shot or text step shows the screen as the program leaves it at the
   // moment the step falls due. The program does all its work of one moment
@@ -44,6 +48,8 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   // Nothing but the script gives input, and the machine pumps it on every
   // tick: sleeping to the deadline is all there is to do.
   void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  void ProgramStarting(vpc::Machine& machine) override;
+  void ProgramEnded(vpc::Machine& machine) override;
 
   size_t steps_done() const { return next_; }
 
@@ -60,9 +66,17 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   void WriteShot(vpc::Machine& machine, const Step& step);
   void WriteText(vpc::Machine& machine, const Step& step);
   void NoteInput(vpc::Machine& machine);
+  // The ticks that the tick limit counts (see Pump).
+  uint64_t TicksSoFar(vpc::Machine& machine) const;
 
   std::vector<Step> steps_;
   uint64_t max_ticks_;
+  // While a started program runs: the ticks and the host's time at its start.
+  struct ProgramStart {
+    uint64_t ticks = 0;
+    std::chrono::steady_clock::time_point when;
+  };
+  std::optional<ProgramStart> program_;
   size_t next_ = 0;
   // Keystrokes of the current step pushed so far.
   size_t keys_pushed_ = 0;

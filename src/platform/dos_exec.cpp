@@ -17,11 +17,14 @@
 #include <thread>
 
 #include "platform/cp866.h"
+#include "platform/host/process_group.h"
 
 namespace vpc {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
+// How long a program cut short has to end after SIGTERM before SIGKILL.
+constexpr auto kGraceBeforeKill = std::chrono::milliseconds(1500);
 
 DosError SpawnError(int error) {
   switch (error) {
@@ -54,16 +57,39 @@ class FileActions {
   bool ok_ = false;
 };
 
+// The attributes of one spawn: the program leads a process group of its
+// own, so that what it starts in turn can be ended with it.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ok_ = posix_spawnattr_init(&attributes_) == 0;
+    if (ok_) {
+      ok_ = posix_spawnattr_setpgroup(&attributes_, 0) == 0 &&
+            posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP) == 0;
+      if (!ok_) posix_spawnattr_destroy(&attributes_);
+    }
+  }
+  ~SpawnAttributes() {
+    if (ok_) posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  bool ok() const { return ok_; }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_{};
+  bool ok_ = false;
+};
+
 // A started child that is not reaped yet; one left behind when the wait is
-// cut short (the front-end throws to end the run) is killed and reaped.
+// cut short (a signal, the tick limit, the window closed) is ended with its
+// whole process group, and reaped.
 class Child {
  public:
   explicit Child(pid_t pid) : pid_(pid) {}
   ~Child() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    if (pid_ > 0) host::EndProcessGroup(pid_, kGraceBeforeKill);
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -216,7 +242,8 @@ DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std:
 DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& working_folder,
                     int& exit_code, const WhileWaiting& while_waiting) {
   FileActions actions;
-  if (!actions.ok()) return DosError::InsufficientMemory;
+  SpawnAttributes attributes;
+  if (!actions.ok() || !attributes.ok()) return DosError::InsufficientMemory;
   if (posix_spawn_file_actions_addchdir_np(actions.get(), working_folder.c_str()) != 0) {
     return DosError::InsufficientMemory;
   }
@@ -230,11 +257,13 @@ DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& worki
   std::vector<char*> env = Pointers(env_storage);
 
   pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, launch.executable.c_str(), actions.get(), nullptr, argv.data(), env.data());
+  const int error = posix_spawn(&pid, launch.executable.c_str(), actions.get(), attributes.get(),
+                                argv.data(), env.data());
   if (error != 0) return SpawnError(error);
 
   Child child(pid);
+  // Declared after the child: the terminal comes back before its group ends.
+  const host::TerminalForeground terminal(pid);
   int status = 0;
   while (!child.Poll(status)) {
     if (while_waiting) while_waiting();

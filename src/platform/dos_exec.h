@@ -42,7 +42,11 @@ DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std:
 
 // Starts the launch in `working_folder` with a copy of the host environment
 // and waits for it to end, calling `while_waiting` about every 5 ms. The exit
-// code is the program's, or 128 + the signal that ended it.
+// code is the program's, or 128 + the signal that ended it. The program leads
+// a process group of its own and has the terminal (see TerminalForeground)
+// while it runs; when `while_waiting` throws, the whole group is ended
+// (SIGTERM, then SIGKILL after a grace of 1.5 s) before the throw goes on.
+// What a program that ends by itself leaves running in its group is left so.
 DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& working_folder,
                     int& exit_code, const WhileWaiting& while_waiting);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/dpmi_host.h"
+#include "platform/host/stop_signals.h"
 #include "platform/video_bios.h"
 
 namespace vpc {
@@ -85,6 +87,9 @@ struct Machine::Impl {
   int empty_key_tests = 0;
   int held_tick_polls = 0;
   int held_status_polls = 0;
+
+  // A signal has ended the run; its stop is on its way out.
+  bool signal_stop_thrown = false;
 };
 
 Machine::Machine(MachineConfig config)
@@ -130,6 +135,7 @@ Machine* Machine::CurrentOrNull() {
 }
 
 void Machine::PumpFrontend() {
+  EndOnStopSignal();
   if (frontend_ == nullptr || impl_->pumping) return;
   struct Guard {
     bool& flag;
@@ -312,6 +318,7 @@ DateTime Machine::LocalDateTime() const {
 // one that sees the key for many polls and leaves it there.
 
 void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
+  EndOnStopSignal();
   if (clock_.kind() == ClockKind::Virtual) {
     clock_.AdvanceTo(t);
   } else if (frontend_ != nullptr) {
@@ -405,7 +412,9 @@ DosError Machine::Exec(std::string_view program, std::string_view tail, int& exi
     }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
-  } run(*this);
+  };
+  EndOnStopSignal();
+  const ProgramRun run(*this);
   return dos_.Exec(program, tail, exit_code, [this] { PumpFrontend(); });
 }
 
@@ -512,6 +521,25 @@ void Machine::Terminate(int exit_code) {
 
 void Machine::Stop(int code, std::string message) {
   throw MachineStop{code, std::move(message)};
+}
+
+void Machine::EndOnStopSignal() {
+  if (impl_->signal_stop_thrown || std::uncaught_exceptions() > 0) return;
+  const int signal = host::TakeStopSignal();
+  if (signal == 0) return;
+  impl_->signal_stop_thrown = true;
+  throw MachineStop{128 + signal, "", signal};
+}
+
+Dos& Machine::DosService() {
+  EndOnStopSignal();
+  return dos_;
+}
+
+void Machine::ReturnToTextMode() {
+  RealModeCallStructure regs{};
+  regs.eax = 0x0003;  // AH 00h: set mode; AL: 03h
+  VideoBiosInterrupt(*this, regs);
 }
 
 }  // namespace vpc

@@ -92,6 +92,9 @@ class Machine {
   Keyboard& keyboard() { return keyboard_; }
   Console& console() { return console_; }
   Dos& dos() { return dos_; }
+  // The DOS services for one call of the program: a stop signal received
+  // since the last safe point ends the run first (see EndOnStopSignal).
+  Dos& DosService();
 
   // The BIOS tick count as 46Ch holds it now.
   uint32_t BiosTicks();
@@ -102,6 +105,16 @@ class Machine {
   [[noreturn]] void Terminate(int exit_code);
   // The machine ends the run (throws MachineStop).
   [[noreturn]] void Stop(int code, std::string message);
+  // A safe point: when the host has asked the run to end by a signal (see
+  // platform/host/stop_signals.h), throws MachineStop with 128 + the signal.
+  // It does so once: never again for this machine, and not while another
+  // stop unwinds (clean-up on the way out reaches the safe points too).
+  // DOS service calls, front-end pumps, the idle waits and the wait for a
+  // started program all pass through here.
+  void EndOnStopSignal();
+  // What DOS does to the screen when it ends a program that left it in a
+  // graphics mode: the text mode 03h, through the video BIOS.
+  void ReturnToTextMode();
 
   // The program waits for a key and none is there: moves time on (virtual
   // clock) or sleeps (real clock) until one arrives; ends the run with 125

@@ -13,10 +13,12 @@ struct ProgramExit {
 
 // The machine ends the run from outside the program: the input script ran
 // out while the program waits for a key (125), the tick limit was reached
-// (124), the window was closed (0). `message` goes to standard error.
+// (124), the window was closed (0), the host sent a signal to end the run
+// (128 + the signal). `message` goes to standard error.
 struct MachineStop {
   int code = 0;
   std::string message;
+  int signal = 0;  // the host signal that ended the run, or 0
 };
 
 }  // namespace vpc

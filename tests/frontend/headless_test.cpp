@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_contents.h"
@@ -269,6 +270,31 @@ TEST_F(HeadlessTest, TheTickLimitEndsTheRunOncePassed) {
     EXPECT_EQ(stop.code, kTickLimitExitCode);
     EXPECT_NE(stop.message.find("tick limit of 10"), std::string::npos) << stop.message;
   }
+}
+
+TEST_F(HeadlessTest, WhileAProgramRunsTheTickLimitCountsRealTime) {
+  // The virtual clock stands at tick 10 while the program runs.
+  HeadlessFrontend frontend({}, 13);
+  PumpAtTick(frontend, 10);
+  const auto start = std::chrono::steady_clock::now();
+  frontend.ProgramStarting(*machine_);
+  int code = 0;
+  while (code == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    try {
+      frontend.Pump(*machine_);
+    } catch (const vpc::MachineStop& stop) {
+      code = stop.code;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(code, kTickLimitExitCode);
+  // Past 13 is tick 14: four ticks of real time, 220 ms.
+  EXPECT_GE(took, std::chrono::milliseconds(210));
+  EXPECT_LT(took, std::chrono::seconds(1));
+  // Once it has ended the machine's clock counts again, which has not moved.
+  frontend.ProgramEnded(*machine_);
+  EXPECT_NO_THROW(frontend.Pump(*machine_));
 }
 
 }  // namespace

@@ -128,5 +128,51 @@ TEST_F(DosExec, AStopWhileWaitingEndsTheProgram) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
+// Whether the process is still there to do anything (a zombie is not).
+bool Running(const std::string& pid_text) {
+  const std::string stat = ReadFile("/proc/" + pid_text + "/stat");
+  const size_t end_of_name = stat.rfind(')');
+  return end_of_name != std::string::npos && end_of_name + 2 < stat.size() &&
+         stat[end_of_name + 2] != 'Z';
+}
+
+TEST_F(DosExec, AStopWhileWaitingEndsWhatTheProgramStartedToo) {
+  struct Case {
+    const char* name;
+    std::string prefix;        // first in the program
+    std::chrono::seconds max;  // for the whole end
+  };
+  const Case cases[] = {
+      {"ends on SIGTERM", "", std::chrono::seconds(1)},
+      {"ignores SIGTERM", "trap '' TERM\n", std::chrono::seconds(5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(base_ / "child.pid");
+    WriteHost(c_ / "family.sh",
+              "#!/bin/sh\n" + c.prefix + "echo $$ > '" + (base_ / "parent.pid").string() +
+                  "'\nsleep 300 &\necho $! > '" + (base_ / "child.pid").string() + "'\nwait\n");
+    chmod((c_ / "family.sh").c_str(), 0755);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::chrono::steady_clock::time_point stopped;
+    int code = -1;
+    EXPECT_THROW(dos().Exec("family.sh", "", code,
+                            [&] {
+                              const bool started = !ReadFile(base_ / "child.pid").empty();
+                              if (started || std::chrono::steady_clock::now() > give_up) {
+                                stopped = std::chrono::steady_clock::now();
+                                throw std::runtime_error("stop");
+                              }
+                            }),
+                 std::runtime_error);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, c.max);
+    const std::string parent = ReadFile(base_ / "parent.pid");
+    const std::string child = ReadFile(base_ / "child.pid");
+    ASSERT_FALSE(child.empty());
+    EXPECT_FALSE(Running(parent.substr(0, parent.find('\n')))) << "the program survived";
+    EXPECT_FALSE(Running(child.substr(0, child.find('\n')))) << "its child survived";
+  }
+}
+
 }  // namespace
 }  // namespace vpc::testing

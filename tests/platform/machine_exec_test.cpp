@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/host/stop_signals.h"
 #include "platform/machine.h"
 
 namespace {
@@ -78,6 +80,103 @@ TEST_F(MachineExecTest, TheFrontEndHearsOfTheEndAlsoWhenTheRunIsStoppedMeanwhile
   ASSERT_FALSE(frontend.events.empty());
   EXPECT_EQ(frontend.events.front(), "starting");
   EXPECT_EQ(frontend.events.back(), "ended");
+}
+
+// The host's stop signals, handled as vkstrt handles them; each test takes
+// what it leaves pending.
+class MachineSignalTest : public MachineExecTest {
+ protected:
+  void SetUp() override {
+    MachineExecTest::SetUp();
+    vpc::host::HandleStopSignals();
+  }
+  void TearDown() override {
+    vpc::host::TakeStopSignal();
+    MachineExecTest::TearDown();
+  }
+};
+
+// Raises `signal` once the started program has started its own child.
+class SignallingFrontend : public RecordingFrontend {
+ public:
+  SignallingFrontend(fs::path started, int signal)
+      : started_(std::move(started)), signal_(signal) {}
+  void Pump(vpc::Machine& machine) override {
+    if (running && !raised_ && fs::exists(started_) && fs::file_size(started_) > 0) {
+      raised_ = true;
+      std::raise(signal_);
+    }
+    RecordingFrontend::Pump(machine);
+  }
+
+ private:
+  fs::path started_;
+  int signal_;
+  bool raised_ = false;
+};
+
+TEST_F(MachineSignalTest, ASignalWhileAProgramRunsEndsTheRunAndTheProgramsGroup) {
+  std::ofstream(root_ / "family.sh") << "#!/bin/sh\necho $$ > parent.pid\nsleep 300 &\n"
+                                        "echo $! > child.pid\nwait\n";
+  ::chmod((root_ / "family.sh").c_str(), 0755);
+  vpc::Machine machine(Config());
+  SignallingFrontend frontend(root_ / "child.pid", SIGTERM);
+  machine.SetFrontend(&frontend);
+  int exit_code = -1;
+  try {
+    machine.Exec("C:\\FAMILY.SH", "", exit_code);
+    ADD_FAILURE() << "the run went on";
+  } catch (const vpc::MachineStop& stop) {
+    EXPECT_EQ(stop.code, 128 + SIGTERM);
+    EXPECT_EQ(stop.signal, SIGTERM);
+  }
+  EXPECT_EQ(frontend.events.back(), "ended");
+  for (const char* pid_file : {"parent.pid", "child.pid"}) {
+    std::string pid;
+    std::ifstream(root_ / pid_file) >> pid;
+    std::string state = "gone";
+    if (std::ifstream stat{"/proc/" + pid + "/stat"}) {
+      std::string line;
+      std::getline(stat, line);
+      state = line.substr(line.rfind(')') + 2, 1);
+    }
+    EXPECT_TRUE(state == "gone" || state == "Z") << pid_file << " " << state;
+  }
+}
+
+TEST_F(MachineSignalTest, ADosCallEndsTheRunBeforeItDoesAnythingAndOnlyOnce) {
+  vpc::Machine machine(Config());
+  std::raise(SIGINT);
+  try {
+    machine.DosService().MakeDir("C:\\FIRST");
+    ADD_FAILURE() << "the call went on";
+  } catch (const vpc::MachineStop& stop) {
+    EXPECT_EQ(stop.code, 128 + SIGINT);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "FIRST"));
+  // A second signal while the first stop is on its way out is not a second stop.
+  std::raise(SIGHUP);
+  EXPECT_EQ(machine.DosService().MakeDir("C:\\SECOND"), vpc::DosError::None);
+  EXPECT_NO_THROW(machine.PumpFrontend());
+}
+
+TEST_F(MachineSignalTest, CleanUpWhileAnotherStopUnwindsIsNoSafePoint) {
+  vpc::Machine machine(Config());
+  struct CleanUp {
+    vpc::Machine& machine;
+    // A throw from here would end the process.
+    ~CleanUp() { machine.DosService().MakeDir("C:\\CLEANED"); }
+  };
+  EXPECT_THROW(
+      {
+        const CleanUp clean_up{machine};
+        std::raise(SIGQUIT);
+        machine.Stop(0, "");
+      },
+      vpc::MachineStop);
+  EXPECT_TRUE(fs::is_directory(root_ / "CLEANED"));
+  // The signal still ends the run at the next safe point.
+  EXPECT_THROW(machine.PumpFrontend(), vpc::MachineStop);
 }
 
 }  // namespace

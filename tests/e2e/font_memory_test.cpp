@@ -10,9 +10,12 @@ namespace {
 
 using e2e::LauncherFolder;
 
-// Far above the launcher's own few megabytes and the 16 MB of pixels that the
-// second font reads, far below what a picture's shape alone would cost.
-constexpr long kPeakLimitKb = 64 * 1024;
+// What the two fonts below may add to the peak of the same menu with the
+// demo's own fonts: the 16 MB of pixels that the second one reads (it adds
+// 16.5 MB), with room for a sanitizer's redzones and store of freed blocks
+// (58 MB under AddressSanitizer); far below what a picture's shape alone
+// would cost (1.3 GB with one allocation a row).
+constexpr long kExtraLimitKb = 80 * 1024;
 
 std::string EveryCodeNames(const std::string& picture) {
   std::string description;
@@ -26,6 +29,11 @@ std::string EveryCodeNames(const std::string& picture) {
 // menu font one of 1 x 65535 (64 KB): rows of no pixels, and rows of one,
 // must not cost more than the pixels the files hold.
 TEST(FontMemory, GlyphPicturesOfExtremeShapesCostWhatTheirFilesHold) {
+  const LauncherFolder plain("font_memory_plain");
+  e2e::MenuFolder(plain);
+  const e2e::RunResult baseline = plain.Run("wait 3\nkey Esc\n");
+  ASSERT_EQ(baseline.exit_code, 0) << baseline.err;
+
   const LauncherFolder folder("font_memory");
   e2e::MenuFolder(folder);
   folder.Write("res/font/empty.tga", e2e::MakeTga(0, 65535, {}));
@@ -35,7 +43,9 @@ TEST(FontMemory, GlyphPicturesOfExtremeShapesCostWhatTheirFilesHold) {
   const e2e::RunResult run = folder.Run("wait 3\nkey Esc\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   RecordProperty("peak_rss_kb", std::to_string(run.peak_rss_kb));
-  EXPECT_LT(run.peak_rss_kb, kPeakLimitKb);
+  RecordProperty("baseline_peak_rss_kb", std::to_string(baseline.peak_rss_kb));
+  EXPECT_LT(run.peak_rss_kb - baseline.peak_rss_kb, kExtraLimitKb)
+      << "peak " << run.peak_rss_kb << " kB against " << baseline.peak_rss_kb << " kB";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions&
 void ReportStop(const vpc::MachineStop& stop) {
   std::cout.flush();
   // Closing the window stops the run without a word.
-  if (!stop.message.empty()) std::cerr << stop.message << '\n';
+  if (!stop.message.empty()) std::cerr << "vkstrt: " << stop.message << '\n';
 }
 
 int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
@@ -174,6 +174,9 @@ int main(int argc, char** argv) {
   options.machine.clock = app::ClockFor(options, options.video);
   options.machine.headless = window == nullptr;
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
+  options.machine.notice = [](const std::string& line) {
+    std::cerr << "vkstrt: " << line << std::endl;
+  };
   const int exit_code = RunLauncher(std::move(options.machine), headless, window.get());
   return options.trace_frames ? EndFrameTrace(*options.trace_frames, exit_code) : exit_code;
 }

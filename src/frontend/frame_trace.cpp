@@ -1,9 +1,6 @@
 #include "frontend/frame_trace.h"
 
-#include <time.h>
-
 #include <cerrno>
-#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/host/host_clock.h"
 #include "platform/screen_capture.h"
 
 namespace frontend {
@@ -45,15 +43,9 @@ Trace& TheTrace() {
   return trace;
 }
 
-int64_t MonotonicMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
-}
-
 // Taken during static initialisation, the nearest the program can come to
 // its own start without the kernel's coarse start time.
-const int64_t g_program_start_us = MonotonicMicroseconds();
+const int64_t g_program_start_us = vpc::host::MonotonicMicroseconds();
 
 // FNV-1a over the pixels: cheap, and any change of the picture shows.
 uint64_t PixelDigest(const vpc::ScreenImage& image) {
@@ -87,7 +79,7 @@ void TraceFrame(vpc::Machine& machine) {
   Trace& trace = TheTrace();
   if (!trace.file) return;
   // The time first: capturing the picture takes time of its own.
-  const int64_t now_us = MonotonicMicroseconds();
+  const int64_t now_us = vpc::host::MonotonicMicroseconds();
   const uint64_t digest = PixelDigest(vpc::CaptureScreen(machine));
   errno = 0;
   EndLine(trace, std::fprintf(trace.file.get(),
@@ -98,7 +90,7 @@ void TraceFrame(vpc::Machine& machine) {
 void TraceKey(std::string_view name) {
   Trace& trace = TheTrace();
   if (!trace.file) return;
-  const int64_t now_us = MonotonicMicroseconds();
+  const int64_t now_us = vpc::host::MonotonicMicroseconds();
   errno = 0;
   EndLine(trace, std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %.*s\n",
                               ++trace.keys, now_us - g_program_start_us, now_us,

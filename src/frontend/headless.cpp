@@ -49,7 +49,7 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
   // Elapsed ticks, not the BIOS count: midnight does not matter, and reading
   // 46Ch through the machine would take part in its idle rule.
   if (TicksSoFar(machine) > max_ticks_) {
-    machine.Stop(kTickLimitExitCode, "vkstrt: the run passed the tick limit of " +
+    machine.Stop(kTickLimitExitCode, "the run passed the tick limit of " +
                                          std::to_string(max_ticks_) + " ticks (--max-ticks)");
   }
   if (!started_) {
@@ -134,14 +134,14 @@ void HeadlessFrontend::Capture(vpc::Machine& machine, const Step& step) {
 void HeadlessFrontend::WriteShot(vpc::Machine& machine, const Step& step) {
   std::string error;
   if (!vpc::WritePng(vpc::CaptureScreen(machine), step.file, error)) {
-    machine.Stop(kOutputFileExitCode, "vkstrt: cannot write " + Describe(step) + ": " + error);
+    machine.Stop(kOutputFileExitCode, "cannot write " + Describe(step) + ": " + error);
   }
 }
 
 void HeadlessFrontend::WriteText(vpc::Machine& machine, const Step& step) {
   std::string error;
   if (!vpc::host::WriteWholeFile(step.file, vpc::TextScreenDump(machine), error)) {
-    machine.Stop(kOutputFileExitCode, "vkstrt: cannot write " + Describe(step) + ": " + error);
+    machine.Stop(kOutputFileExitCode, "cannot write " + Describe(step) + ": " + error);
   }
 }
 

@@ -1,9 +1,7 @@
 #include "platform/bios_data_area.h"
 
-#include <chrono>
-#include <ctime>
-
 #include "platform/clock.h"
+#include "platform/host/host_clock.h"
 
 namespace vpc {
 
@@ -60,17 +58,15 @@ DateTime AddSeconds(const DateTime& start, int64_t seconds) {
 }
 
 DateTime HostLocalDateTime() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
+  const host::LocalTime local = host::LocalTimeNow();
   DateTime result;
-  result.year = local.tm_year + 1900;
-  result.month = local.tm_mon + 1;
-  result.day = local.tm_mday;
-  result.hour = local.tm_hour;
-  result.minute = local.tm_min;
+  result.year = local.year;
+  result.month = local.month;
+  result.day = local.day;
+  result.hour = local.hour;
+  result.minute = local.minute;
   // A leap second shows as :59, since DOS has no :60.
-  result.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  result.second = local.second > 59 ? 59 : local.second;
   return result;
 }
 

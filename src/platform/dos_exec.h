@@ -11,6 +11,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_runner.h"
+#include "platform/host/scratch_folder.h"
 
 namespace vpc {
 
@@ -26,19 +27,21 @@ struct HostLaunch {
   std::vector<std::string> argv;  // argv[0] included; UTF-8
   // "NAME=value" entries set in the child's copy of the environment.
   std::vector<std::string> environment;
-  // The child's standard output goes to /dev/null (a runner's banner).
+  // The child's standard output goes nowhere (a runner's banner).
   bool discard_output = false;
   // Files the start needs (a runner's configuration), removed with it.
-  std::unique_ptr<ScratchFolder> scratch;
+  std::unique_ptr<host::ScratchFolder> scratch;
 };
 
 // The one place that decides how a program file is started: a DOS program
 // (.EXE, .COM, .BAT, see IsDosProgram) goes to the DOS runner with what
 // `dos` knows; any other file the host can execute runs itself with `args`
 // (UTF-8); the rest is AccessDenied. A DOS program with no runner to start
-// it is AccessDenied too, and the reason is one line on standard error.
+// it is AccessDenied too, with `refusal` set to the reason, one line for the
+// user ("cannot start C:\GAME.EXE: ..."); it is left alone otherwise.
 DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    const DosStart& dos, const DosRunnerSetting& runner, HostLaunch& launch);
+                    const DosStart& dos, const DosRunnerSetting& runner, HostLaunch& launch,
+                    std::string& refusal);
 
 // Starts the launch in `working_folder` with a copy of the host environment
 // and waits for it to end, calling `while_waiting` about every 5 ms. The exit

@@ -136,6 +136,7 @@ struct Dos::Impl {
   char current = 'C';
   std::array<std::optional<OpenFile>, kMaxOpenFiles> files;
   DosRunnerSetting runner;
+  Notice notice;
   uint16_t last_read = 0;  // the handle of the last Read
 
   // What a DOS runner needs to set up the same drives and folders.
@@ -641,8 +642,11 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   for (const std::string& arg : SplitCommandTail(tail))
     args.push_back(Cp866ToUtf8(arg));
   HostLaunch launch;
-  if (const DosError e = PlanLaunch(r.host, args, impl_->StartOf(r, tail), impl_->runner, launch);
+  std::string refusal;
+  if (const DosError e =
+          PlanLaunch(r.host, args, impl_->StartOf(r, tail), impl_->runner, launch, refusal);
       e != DosError::None) {
+    if (!refusal.empty() && impl_->notice) impl_->notice(refusal);
     return e;
   }
   // The program file and the folder it starts in are handed over by their
@@ -657,6 +661,10 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
 
 void Dos::SetDosRunner(std::string command, bool headless) {
   impl_->runner = DosRunnerSetting{std::move(command), headless};
+}
+
+void Dos::SetNotice(Notice notice) {
+  impl_->notice = std::move(notice);
 }
 
 void Dos::SetFaultPlan(std::shared_ptr<FaultPlan> plan) {

@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/notice.h"
+
 namespace vpc {
 
 // DOS error codes, as INT 21h returns them in AX; DiskFull and
@@ -130,6 +132,9 @@ class Dos {
   // split into words without a shell ("" for none), and whether the run has
   // no display. See platform/dos_runner.h.
   void SetDosRunner(std::string command, bool headless);
+  // Where Exec says why a DOS program has no runner to start it; without
+  // one it says nothing.
+  void SetNotice(Notice notice);
 
   // The host file that a DOS path names (whether or not it exists), or
   // nullopt when the path lies outside every mapped drive.

@@ -1,13 +1,11 @@
 #include "platform/dos_runner.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <set>
-#include <system_error>
+#include <string_view>
+
+#include "platform/host/host_folder.h"
+#include "platform/host/process.h"
 
 namespace vpc {
 namespace fs = std::filesystem;
@@ -99,12 +97,8 @@ bool IsDosProgram(const fs::path& program) {
 
 std::vector<std::string> ReadFolderOrder(const fs::path& folder) {
   std::vector<std::string> names;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
+  host::Folder open;
+  if (!host::Folder::Open(folder, open)) open.List(names);
   return names;
 }
 
@@ -157,44 +151,7 @@ std::vector<std::string> DosboxShortNames(const std::vector<std::string>& host_n
 }
 
 std::string DefaultDosRunner() {
-  return FindOnPath("dosbox") ? "dosbox" : "";
-}
-
-std::optional<fs::path> FindOnPath(std::string_view name) {
-  const auto runnable = [](const fs::path& file) {
-    struct stat info {};
-    return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::access(file.c_str(), X_OK) == 0;
-  };
-  if (name.empty()) return std::nullopt;
-  if (name.find('/') != std::string_view::npos) {
-    if (runnable(fs::path(name))) return fs::path(name);
-    return std::nullopt;
-  }
-  const char* path = std::getenv("PATH");
-  std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const size_t colon = folders.find(':');
-    const std::string_view folder = folders.substr(0, colon);
-    const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-    if (runnable(candidate)) return candidate;
-    if (colon == std::string_view::npos) return std::nullopt;
-    folders.remove_prefix(colon + 1);
-  }
-}
-
-std::unique_ptr<ScratchFolder> ScratchFolder::Make() {
-  std::error_code ec;
-  const fs::path base = fs::temp_directory_path(ec);
-  if (ec) return nullptr;
-  std::string templ = (base / "vk-dosrun-XXXXXX").string();
-  if (::mkdtemp(templ.data()) == nullptr) return nullptr;
-  return std::unique_ptr<ScratchFolder>(new ScratchFolder(templ));
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+  return host::FindOnPath("dosbox") ? "dosbox" : "";
 }
 
 namespace {

@@ -13,10 +13,7 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -50,10 +47,6 @@ struct DosRunnerSetting {
 // "dosbox" when a program of that name is on the host's PATH, else empty.
 std::string DefaultDosRunner();
 
-// The file a command word names: itself when it holds a "/", else the first
-// of that name on the host's PATH; nullopt when that is no runnable file.
-std::optional<std::filesystem::path> FindOnPath(std::string_view name);
-
 // What the DOS knows of a program start. Names are the host's (UTF-8), from
 // a drive's root.
 struct DosStart {
@@ -63,21 +56,6 @@ struct DosStart {
   char program_drive = 'C';
   std::vector<std::string> program;  // folders, then the file
   std::string tail;                  // the command-line tail, CP866, as given
-};
-
-// A scratch folder removed with everything in it when this is destroyed.
-class ScratchFolder {
- public:
-  // Fails (nullptr) when the host cannot make one.
-  static std::unique_ptr<ScratchFolder> Make();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {}
-  std::filesystem::path path_;
 };
 
 // A command tail holds at most this many bytes (the PSP has 128: the length,

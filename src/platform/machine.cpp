@@ -112,6 +112,7 @@ Machine::Machine(MachineConfig config)
   keyboard_.Reset();
   RefreshTickCount();
   dos_.SetDosRunner(config_.dos_runner, config_.headless);
+  dos_.SetNotice(config_.notice);
 }
 
 Machine::~Machine() {
@@ -422,7 +423,7 @@ void Machine::WaitForKey() {
   PumpFrontend();
   while (!keyboard_.HasKey()) {
     if (frontend_ == nullptr || !frontend_->InputMayCome())
-      Stop(125, "vkstrt: no more input while the program waits for a key");
+      Stop(125, "no more input while the program waits for a key");
     WaitForNextTick();
   }
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/notice.h"
+
 namespace vpc {
 
 enum class ClockKind { Real, Virtual };
@@ -39,6 +41,8 @@ struct MachineConfig {
   // No display: programs started through the DOS runner get SDL's dummy
   // video and audio drivers.
   bool headless = false;
+  // Where the machine tells the user what does not end the run.
+  Notice notice;
 };
 
 }  // namespace vpc

@@ -14,7 +14,8 @@ struct ProgramExit {
 // The machine ends the run from outside the program: the input script ran
 // out while the program waits for a key (125), the tick limit was reached
 // (124), the window was closed (0), the host sent a signal to end the run
-// (128 + the signal). `message` goes to standard error.
+// (128 + the signal). `message` is what the user is told, one line without
+// the program's name; empty: nothing.
 struct MachineStop {
   int code = 0;
   std::string message;

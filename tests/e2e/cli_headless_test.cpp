@@ -4,6 +4,8 @@
 #include <string>
 
 #include "e2e/cli_process.h"
+#include "e2e/folder_builder.h"
+#include "e2e/menu_fixture.h"
 
 namespace {
 
@@ -34,8 +36,7 @@ TEST(CliHeadless, AnEmptyScriptEndsWith125WhenTheProgramWaitsForAKey) {
       e2e::RunVkstrt({"--video", "headless", "--input", script.string()}, folder);
   EXPECT_EQ(run.exit_code, 125);
   EXPECT_NE(run.out.find(kEnglishLine), std::string::npos) << run.out;
-  ASSERT_FALSE(run.err.empty());
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.err, "vkstrt: no more input while the program waits for a key\n");
 }
 
 TEST(CliHeadless, TheTickLimitEndsARunThatWaitsTooLong) {
@@ -45,7 +46,19 @@ TEST(CliHeadless, TheTickLimitEndsARunThatWaitsTooLong) {
   const e2e::RunResult run = e2e::RunVkstrt(
       {"--video", "headless", "--input", script.string(), "--max-ticks", "100"}, folder);
   EXPECT_EQ(run.exit_code, 124);
-  EXPECT_NE(run.err.find("tick limit"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "vkstrt: the run passed the tick limit of 100 ticks (--max-ticks)\n");
+}
+
+TEST(CliHeadless, ADosProgramWithoutItsRunnerIsOneLineOnStandardError) {
+  const e2e::LauncherFolder folder("cli_no_runner");
+  e2e::MenuFolder(folder);
+  folder.Write("GAME.EXE", "MZ");
+  folder.Script("a.txt", "exec GAME.EXE\r\n");
+  const e2e::RunResult run = folder.Run("wait 3\nkey Enter\nwait 3\nkey Esc\n",
+                                        {"--dos-runner", "/nonexistent/dosbox -x"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "vkstrt: cannot start C:\\GAME.EXE: the DOS runner /nonexistent/dosbox is not found\n");
 }
 
 TEST(CliHeadless, TwoRunsOfOneScriptGiveIdenticalShotsAndDumps) {

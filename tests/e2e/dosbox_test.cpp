@@ -13,6 +13,8 @@
 #include "e2e/menu_fixture.h"
 #include "platform/dos_exec.h"
 #include "platform/dos_runner.h"
+#include "platform/host/process.h"
+#include "platform/host/scratch_folder.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 using e2e::LauncherFolder;
 
 bool HaveDosbox() {
-  return vpc::FindOnPath("dosbox").has_value();
+  return vpc::host::FindOnPath("dosbox").has_value();
 }
 
 // HOME points at an empty folder while it lives, to see what DOSBox writes there.
@@ -153,12 +155,12 @@ TEST(Dosbox, AliasesAreTheNamesDosboxGives) {
   for (const std::string& name : vpc::DosboxShortNames(vpc::ReadFolderOrder(root)))
     expected.insert(name);
 
-  auto scratch = vpc::ScratchFolder::Make();
+  auto scratch = vpc::host::ScratchFolder::Make("vk-dosrun-");
   ASSERT_TRUE(scratch);
   const fs::path config = scratch->path() / "dosbox.conf";
   e2e::WriteFile(config, vpc::DosboxConfig(true));
   vpc::HostLaunch launch;
-  launch.executable = *vpc::FindOnPath("dosbox");
+  launch.executable = *vpc::host::FindOnPath("dosbox");
   launch.argv = {"dosbox",
                  "-conf",
                  config.string(),

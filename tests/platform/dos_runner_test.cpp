@@ -220,19 +220,22 @@ TEST_F(DosRunner, AStartIsRefusedWhenDosboxWouldDropItsLastCommands) {
 
 TEST_F(DosRunner, WithoutARunnerADosProgramDoesNotStartAndSaysWhy) {
   WriteHost(c_ / "GAME.EXE", "MZ");
+  std::vector<std::string> notices;
+  dos().SetNotice([&](const std::string& line) { notices.push_back(line); });
   int code = -1;
   for (int attempt = 0; attempt < 2; ++attempt) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(dos().Exec("game.exe", "", code, {}), DosError::AccessDenied);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "vkstrt: cannot start C:\\GAME.EXE: no DOS runner (dosbox is not on the path; see "
-              "--dos-runner)\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // the program says it
   }
   dos().SetDosRunner("/nonexistent/dosbox -x", false);
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(dos().Exec("game.exe", "", code, {}), DosError::AccessDenied);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "vkstrt: cannot start C:\\GAME.EXE: the DOS runner /nonexistent/dosbox is not found\n");
+  const std::string no_runner =
+      "cannot start C:\\GAME.EXE: no DOS runner (dosbox is not on the path; see --dos-runner)";
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{
+                no_runner, no_runner,
+                "cannot start C:\\GAME.EXE: the DOS runner /nonexistent/dosbox is not found"}));
   EXPECT_EQ(code, -1);
 }
 

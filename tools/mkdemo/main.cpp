@@ -7,7 +7,6 @@
 // sprites and both fonts are drawn here, the fonts from Debian's console
 // fonts. HOST_PROGRAM (by default demo-hello next to this program) becomes
 // BIN\HELLO, the program the demo's scripts start.
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>

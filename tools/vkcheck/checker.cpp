@@ -1,10 +1,9 @@
 #include "checker.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "dos/word_reader.h"
 #include "font/ftga.h"
 #include "platform/cp866.h"
+#include "platform/host/scratch_folder.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 #include "script/script.h"
@@ -47,28 +47,15 @@ constexpr uint32_t kTgaHeaderBytes = 18;
 constexpr uint8_t kTgaColourMapped = 1;
 constexpr uint8_t kTgaGrey = 3;
 
-// A scratch folder on the host, removed when done.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vkcheck-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a scratch folder in " +
-                               fs::temp_directory_path().string());
-    }
-    path_ = pattern;
+// The scratch folder of one check; a check cannot go on without it.
+std::unique_ptr<vpc::host::ScratchFolder> MakeScratchFolder() {
+  std::unique_ptr<vpc::host::ScratchFolder> scratch = vpc::host::ScratchFolder::Make("vkcheck-");
+  if (!scratch) {
+    throw std::runtime_error("cannot make a scratch folder in " +
+                             fs::temp_directory_path().string());
   }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+  return scratch;
+}
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -463,10 +450,10 @@ void Order(std::vector<Finding>& findings) {
 }  // namespace
 
 std::vector<Finding> CheckFolder(const CheckOptions& options) {
-  ScratchFolder scratch;
+  const std::unique_ptr<vpc::host::ScratchFolder> scratch = MakeScratchFolder();
   vpc::MachineConfig config;
   config.drives['C'] = options.folder;
-  config.drives[kScratchDrive] = scratch.path();
+  config.drives[kScratchDrive] = scratch->path();
   config.start = options.start;
   vpc::Machine machine(config);
   std::ostringstream console;  // debug echoes, which nobody is to see

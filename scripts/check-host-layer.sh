@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Only the host layer (src/platform/host/) includes operating-system headers;
+# every other source of the program and its tools reaches the host through
+# it, so that another host needs another host layer and nothing else.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+# POSIX's and Windows' own headers, and the C++ one for signals.
+headers='(unistd|fcntl|sys/[a-z_/]+|dlfcn|dirent|spawn|signal|time|termios|poll|pthread|sched|pwd|grp|netdb|netinet/[a-z_]+|arpa/[a-z_]+|syslog|utime|ftw|glob|libgen|windows|winbase|io|direct|process)\.h|csignal'
+pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(${headers})>"
+# Left as they are, each for its reason:
+allowed=(
+  # The host file cache is being rewritten onto host files of the host layer.
+  src/platform/host_file_cache.cpp
+  # The window module's loader is being moved into the host layer.
+  src/frontend/window_module.cpp
+  # The demo's stand-in for a host program: a program of the host's own that
+  # the launcher starts, built from nothing of the launcher.
+  tools/demo-hello/main.cpp
+)
+hits=$(cd "$root" && grep -rnE "$pattern" --include='*.h' --include='*.cpp' src tools |
+  grep -v '^src/platform/host/')
+for file in "${allowed[@]}"; do
+  hits=$(printf '%s\n' "$hits" | grep -v "^${file}:")
+done
+hits=$(printf '%s\n' "$hits" | sed '/^$/d')
+if [ -n "$hits" ]; then
+  echo "Operating-system headers outside src/platform/host/:"
+  echo "$hits"
+  exit 1
+fi
+echo "host layer: clean"

@@ -60,6 +60,7 @@ void ReportStop(const vpc::MachineStop& stop) {
 int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
                 frontend::DeferredWindow* window) {
   vpc::Machine machine(std::move(config));
+  machine.console().SetHostOutput(&std::cout);
   machine.SetFrontend(window != nullptr ? static_cast<vpc::FrontendHooks*>(window) : &headless);
   vpc::Machine::SetCurrent(&machine);
   // The DPMI start-up hands the program its selector for the first megabyte.

@@ -1,6 +1,6 @@
 #include "platform/console.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "platform/bios_data_area.h"
 #include "platform/cp866.h"
@@ -40,7 +40,7 @@ std::string ToHost(std::string_view cp866) {
 
 }  // namespace
 
-Console::Console(Machine& machine) : machine_(machine), host_out_(&std::cout) {}
+Console::Console(Machine& machine) : machine_(machine) {}
 
 uint8_t Console::Attribute() const {
   return static_cast<uint8_t>(background_ << 4 | text_colour_);
@@ -130,14 +130,14 @@ void Console::PutText(std::string_view cp866) {
 void Console::Write(std::string_view cp866) {
   machine_.PumpFrontend();
   PutText(cp866);
-  *host_out_ << ToHost(cp866);
+  if (host_out_ != nullptr) *host_out_ << ToHost(cp866);
 }
 
 void Console::WriteLine(std::string_view cp866) {
   machine_.PumpFrontend();
   PutText(cp866);
   PutText("\r\n");
-  *host_out_ << ToHost(cp866) << '\n' << std::flush;
+  if (host_out_ != nullptr) *host_out_ << ToHost(cp866) << '\n' << std::flush;
 }
 
 uint8_t Console::ReadKey() {
@@ -198,7 +198,7 @@ std::string Console::ReadLine() {
     PutText(std::string_view(reinterpret_cast<const char*>(&c), 1));
   }
   PutText("\r\n");
-  *host_out_ << ToHost(line) << '\n' << std::flush;
+  if (host_out_ != nullptr) *host_out_ << ToHost(line) << '\n' << std::flush;
   return line;
 }
 

@@ -17,7 +17,8 @@ class Console {
  public:
   explicit Console(Machine& machine);
 
-  // Host stream that mirrors the text written (standard output by default).
+  // Host stream that mirrors the text written (the program's standard
+  // output, which the program hands over); nullptr, as at first: none.
   void SetHostOutput(std::ostream* out) { host_out_ = out; }
 
   void Clear();                        // fills the screen with blanks in the current colours
@@ -49,7 +50,7 @@ class Console {
   void Scroll();
 
   Machine& machine_;
-  std::ostream* host_out_;
+  std::ostream* host_out_ = nullptr;
   uint8_t text_colour_ = 7;
   uint8_t background_ = 0;
   uint8_t row_ = 0;

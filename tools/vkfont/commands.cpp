@@ -37,10 +37,12 @@ int Fail(const std::string& message) {
   return kFailureExitCode;
 }
 
-// The machine the font code runs on, current while this object lives.
+// The machine the font code runs on, current while this object lives; what
+// the code writes on its console is the tool's standard output.
 class FontMachine {
  public:
   explicit FontMachine(const DriveMap& drives) : machine_(Config(drives)) {
+    machine_.console().SetHostOutput(&std::cout);
     vpc::Machine::SetCurrent(&machine_);
     StartRealModeServices();
   }

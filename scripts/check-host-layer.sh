@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # POSIX's and Windows' own headers, and the C++ one for signals.
 headers='(unistd|fcntl|sys/[a-z_/]+|dlfcn|dirent|spawn|signal|time|termios|poll|pthread|sched|pwd|grp|netdb|netinet/[a-z_]+|arpa/[a-z_]+|syslog|utime|ftw|glob|libgen|windows|winbase|io|direct|process)\.h|csignal'
 pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(${headers})>"
-# Left as they are, each for its reason:
+# Left as they are, each for its reason; an entry that is no longer needed
+# fails the check too, so that the list only shrinks.
 allowed=(
   # The host file cache is being rewritten onto host files of the host layer.
   src/platform/host_file_cache.cpp
@@ -19,13 +20,19 @@ allowed=(
 )
 hits=$(cd "$root" && grep -rnE "$pattern" --include='*.h' --include='*.cpp' src tools |
   grep -v '^src/platform/host/')
+status=0
 for file in "${allowed[@]}"; do
+  if ! printf '%s\n' "$hits" | grep -q "^${file}:"; then
+    echo "$file includes no operating-system header now: take it off the list"
+    status=1
+  fi
   hits=$(printf '%s\n' "$hits" | grep -v "^${file}:")
 done
 hits=$(printf '%s\n' "$hits" | sed '/^$/d')
 if [ -n "$hits" ]; then
   echo "Operating-system headers outside src/platform/host/:"
   echo "$hits"
-  exit 1
+  status=1
 fi
-echo "host layer: clean"
+[ "$status" -eq 0 ] && echo "host layer: clean"
+exit "$status"

@@ -1,6 +1,7 @@
 #include "frontend/frame_trace.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <string>
 #include <system_error>
 
-#include "platform/host/host_clock.h"
 #include "platform/screen_capture.h"
 
 namespace frontend {
@@ -43,9 +43,17 @@ Trace& TheTrace() {
   return trace;
 }
 
+// The steady clock counts from the host's monotonic start (CLOCK_MONOTONIC
+// on Linux), which a watcher reads too.
+int64_t MonotonicMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // Taken during static initialisation, the nearest the program can come to
 // its own start without the kernel's coarse start time.
-const int64_t g_program_start_us = vpc::host::MonotonicMicroseconds();
+const int64_t g_program_start_us = MonotonicMicroseconds();
 
 // FNV-1a over the pixels: cheap, and any change of the picture shows.
 uint64_t PixelDigest(const vpc::ScreenImage& image) {
@@ -79,7 +87,7 @@ void TraceFrame(vpc::Machine& machine) {
   Trace& trace = TheTrace();
   if (!trace.file) return;
   // The time first: capturing the picture takes time of its own.
-  const int64_t now_us = vpc::host::MonotonicMicroseconds();
+  const int64_t now_us = MonotonicMicroseconds();
   const uint64_t digest = PixelDigest(vpc::CaptureScreen(machine));
   errno = 0;
   EndLine(trace, std::fprintf(trace.file.get(),
@@ -90,7 +98,7 @@ void TraceFrame(vpc::Machine& machine) {
 void TraceKey(std::string_view name) {
   Trace& trace = TheTrace();
   if (!trace.file) return;
-  const int64_t now_us = vpc::host::MonotonicMicroseconds();
+  const int64_t now_us = MonotonicMicroseconds();
   errno = 0;
   EndLine(trace, std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %.*s\n",
                               ++trace.keys, now_us - g_program_start_us, now_us,

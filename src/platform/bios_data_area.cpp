@@ -1,7 +1,7 @@
 #include "platform/bios_data_area.h"
 
 #include "platform/clock.h"
-#include "platform/host/host_clock.h"
+#include "platform/host/local_time.h"
 
 namespace vpc {
 

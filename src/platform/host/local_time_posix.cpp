@@ -1,14 +1,8 @@
 #include <time.h>
 
-#include "platform/host/host_clock.h"
+#include "platform/host/local_time.h"
 
 namespace vpc::host {
-
-int64_t MonotonicMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
-}
 
 LocalTime LocalTimeNow() {
   const time_t now = time(nullptr);

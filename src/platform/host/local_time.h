@@ -1,14 +1,7 @@
-// The host's clocks as other processes see them: a monotonic one that a
-// watcher can read too, and the local wall-clock time of day.
+// The host's wall-clock time of day in its own time zone.
 #pragma once
 
-#include <cstdint>
-
 namespace vpc::host {
-
-// Microseconds of the host's monotonic clock (CLOCK_MONOTONIC on POSIX),
-// the same for every process on the host.
-int64_t MonotonicMicroseconds();
 
 // A local date and time as the host's time zone gives it.
 struct LocalTime {

@@ -1,7 +1,5 @@
 #include "frontend/frame_trace.h"
 
-#include <time.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -45,10 +43,12 @@ Trace& TheTrace() {
   return trace;
 }
 
+// The steady clock counts from the host's monotonic start (CLOCK_MONOTONIC
+// on Linux), which a watcher reads too.
 int64_t MonotonicMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // Taken during static initialisation, the nearest the program can come to

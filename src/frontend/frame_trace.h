@@ -4,9 +4,9 @@
 //   frame N SINCE_START_US MONOTONIC_US DIGEST
 //   key N SINCE_START_US MONOTONIC_US NAME
 // N counts frames (keys) from 1. SINCE_START_US is the time since the program
-// began (its static initialisation); MONOTONIC_US is the host's
-// CLOCK_MONOTONIC, so that a watcher that started the process can measure
-// from its own launch. DIGEST (16 hex digits) hashes the picture's pixels
+// began (its static initialisation); MONOTONIC_US is the host's monotonic
+// clock (CLOCK_MONOTONIC on Linux), so that a watcher that started the
+// process can measure from its own launch. DIGEST (16 hex digits) hashes the picture's pixels
 // without the palette: a frame whose digest differs from the one before it
 // shows a changed picture, not only changed colours.
 #pragma once

@@ -1,14 +1,13 @@
 #include "frontend/deferred_window.h"
 
-#include <clocale>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "frontend/headless.h"
+#include "platform/host/environment_override.h"
+#include "platform/host/thread_locale.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -21,35 +20,15 @@ namespace frontend {
 // own until the helper is done.
 //
 // Xlib reads the input method's Compose table, a file of thousands of lines,
-// as the window opens, which takes longer than all the rest; the program
+// as the window opens, which takes longer than all the rest (about 20 ms of
+// the first frame under Xvfb); the program
 // takes no composed text, so the window opens with an empty table. The
 // user's setting is back once the helper is done (the environment must not
 // change while another thread may read it), before any program is started.
 class DeferredWindow::MainThreadShield {
- public:
-  MainThreadShield() : own_locale_(duplocale(LC_GLOBAL_LOCALE)) {
-    if (own_locale_ != locale_t{}) uselocale(own_locale_);
-    if (const char* compose = std::getenv(kComposeFile)) users_compose_ = compose;
-    setenv(kComposeFile, "/dev/null", 1);
-  }
-  ~MainThreadShield() {
-    if (users_compose_) {
-      setenv(kComposeFile, users_compose_->c_str(), 1);
-    } else {
-      unsetenv(kComposeFile);
-    }
-    if (own_locale_ != locale_t{}) {
-      uselocale(LC_GLOBAL_LOCALE);
-      freelocale(own_locale_);
-    }
-  }
-  MainThreadShield(const MainThreadShield&) = delete;
-  MainThreadShield& operator=(const MainThreadShield&) = delete;
-
  private:
-  static constexpr const char* kComposeFile = "XCOMPOSEFILE";
-  locale_t own_locale_;
-  std::optional<std::string> users_compose_;
+  vpc::host::OwnThreadLocale locale_;
+  vpc::host::EnvironmentOverride compose_{"XCOMPOSEFILE", "/dev/null"};
 };
 
 DeferredWindow::Opener DeferredWindow::FromModule(WindowOptions options, HeadlessFrontend* script) {

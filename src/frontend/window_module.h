@@ -8,6 +8,7 @@
 
 #include "frontend/window_options.h"
 #include "platform/frontend_hooks.h"
+#include "platform/host/loaded_module.h"
 
 namespace frontend {
 
@@ -40,7 +41,7 @@ class WindowModule {
   OpenWindowFunction open() const { return open_; }
 
  private:
-  void* handle_ = nullptr;
+  vpc::host::LoadedModule library_;
   OpenWindowFunction open_ = nullptr;
 };
 

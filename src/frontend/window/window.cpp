@@ -148,8 +148,7 @@ struct WindowFrontend::Sdl {
   std::optional<ScreenshotFolder> screenshots;
 
   // The window is mapped with whatever was under it; it shows black until
-  // the program's first frame. Showing something now also gets the
-  // display's set-up for the first picture done before that frame.
+  // the program's first frame.
   void ShowBlack() {
     if (renderer) {
       SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
@@ -182,6 +181,9 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
     SDL_Quit();
     return nullptr;
   }
+  // Without controller support the keyboard still works. Controllers found
+  // arrive as events.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   auto sdl = std::make_unique<Sdl>();
   // Failing to reach the desktop, SDL falls back on drivers that show
   // nothing (offscreen); such a window is no window, unless asked for by name.
@@ -269,14 +271,6 @@ void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline
   for (;;) {
     Clock::time_point now = Clock::now();
     PresentIfDue(machine, now, ProgramState::Waiting);
-    if (!controllers_looked_for_) {
-      // Only now, so that the search through the input devices does not
-      // hold up the first frame; without controller support the keyboard
-      // still works. Those found arrive as events.
-      controllers_looked_for_ = true;
-      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-      continue;
-    }
     if (now >= deadline) return;
     const Clock::time_point wake = std::min(deadline, NextFrameWake(machine, now));
     const auto timeout = std::chrono::duration_cast<milliseconds>(wake - now);

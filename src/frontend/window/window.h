@@ -79,7 +79,6 @@ class WindowFrontend : public vpc::FrontendHooks {
   std::unique_ptr<Sdl> sdl_;
   bool in_program_ = false;
   bool keyboard_was_grabbed_ = false;
-  bool controllers_looked_for_ = false;
 
   Clock::time_point next_event_poll_{};
   Clock::duration frame_interval_;

@@ -1,0 +1,38 @@
+#include "platform/host/loaded_module.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace vpc::host {
+namespace {
+
+TEST(LoadedModuleTest, AModuleThatCannotBeLoadedIsEmptyWithTheLoadersReason) {
+  const std::filesystem::path missing = std::filesystem::path(testing::TempDir()) / "none.so";
+  std::string error;
+  const LoadedModule module = LoadedModule::Open(missing, error);
+  EXPECT_FALSE(module);
+  EXPECT_EQ(module.Find("malloc"), nullptr);
+  EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+}
+
+TEST(LoadedModuleTest, ALoadedModuleFindsItsSymbolsAndMovesWhole) {
+  std::string error;
+  LoadedModule module = LoadedModule::Open("libc.so.6", error);
+  ASSERT_TRUE(module) << error;
+  EXPECT_NE(module.Find("malloc"), nullptr);
+  EXPECT_EQ(module.Find("no_such_symbol_in_any_library"), nullptr);
+
+  LoadedModule moved = std::move(module);
+  EXPECT_FALSE(module);
+  EXPECT_NE(moved.Find("malloc"), nullptr);
+}
+
+TEST(LoadedModuleTest, TheRunningProgramIsThisTest) {
+  EXPECT_EQ(RunningProgramFile().filename(), "platform_tests");
+}
+
+}  // namespace
+}  // namespace vpc::host

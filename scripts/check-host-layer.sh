@@ -12,8 +12,6 @@ pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(${headers})>"
 allowed=(
   # The host file cache is being rewritten onto host files of the host layer.
   src/platform/host_file_cache.cpp
-  # The window module's loader is being moved into the host layer.
-  src/frontend/window_module.cpp
   # The demo's stand-in for a host program: a program of the host's own that
   # the launcher starts, built from nothing of the launcher.
   tools/demo-hello/main.cpp

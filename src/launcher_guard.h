@@ -9,9 +9,12 @@
 // that their declarations keep the real names and a later #include of them
 // reads nothing more; a standard header that the launcher starts to use goes
 // into this list. The platform's headers that src/dos may include are read
-// here too, where they are on the include path (in src/dos alone). An
+// here too, in src/dos. An
 // operating-system header included after this one finds its own names
 // turned and does not build either.
+//
+// Works the same with g++ 12 and clang 14: macros, #pragma once and the
+// standard headers' include guards, nothing of either compiler's own.
 #pragma once
 
 #include <algorithm>
@@ -43,16 +46,19 @@
 #include <utility>
 #include <vector>
 
-#if __has_include(<platform/machine.h>)
+// Only src/dos sees these (its build defines VK_LAUNCHER_REACHES_VPC). Not
+// __has_include: g++ 12 then lets a later #include of a missing file pass
+// without a word, which would hide a wrong-way include.
+#ifdef VK_LAUNCHER_REACHES_VPC
 #include <platform/dos_files.h>
 #include <platform/dpmi.h>
 #include <platform/machine.h>
 #endif
-#if __has_include(<platform/rmcs.h>)
-#include <platform/rmcs.h>
-#endif
 
 #define VK_HOST_CALL(name) launcher_host_call_##name
+// The operating system's own calls are declared only by its headers, which
+// come after this one: qualified, the turned name cannot be declared either.
+#define VK_OS_CALL(name) ::launcher_host_call_##name
 
 // Host files and standard streams (formatting into memory, snprintf, stays).
 #define fopen(...) VK_HOST_CALL(fopen)
@@ -114,31 +120,31 @@
 #define jthread VK_HOST_CALL(jthread)
 #define this_thread VK_HOST_CALL(this_thread)
 
-// The operating system's own calls.
-#define open(...) VK_HOST_CALL(open)
-#define creat(...) VK_HOST_CALL(creat)
-#define close(...) VK_HOST_CALL(close)
-#define read(...) VK_HOST_CALL(read)
-#define write(...) VK_HOST_CALL(write)
-#define lseek(...) VK_HOST_CALL(lseek)
-#define mkdir(...) VK_HOST_CALL(mkdir)
-#define rmdir(...) VK_HOST_CALL(rmdir)
-#define unlink(...) VK_HOST_CALL(unlink)
-#define chdir(...) VK_HOST_CALL(chdir)
-#define getcwd(...) VK_HOST_CALL(getcwd)
-#define opendir(...) VK_HOST_CALL(opendir)
-#define readdir(...) VK_HOST_CALL(readdir)
-#define fork(...) VK_HOST_CALL(fork)
-#define execv(...) VK_HOST_CALL(execv)
-#define execvp(...) VK_HOST_CALL(execvp)
-#define execve(...) VK_HOST_CALL(execve)
-#define posix_spawn(...) VK_HOST_CALL(posix_spawn)
-#define waitpid(...) VK_HOST_CALL(waitpid)
-#define kill(...) VK_HOST_CALL(kill)
-#define sleep(...) VK_HOST_CALL(sleep)
-#define usleep(...) VK_HOST_CALL(usleep)
-#define nanosleep(...) VK_HOST_CALL(nanosleep)
-#define gettimeofday(...) VK_HOST_CALL(gettimeofday)
-#define clock_gettime(...) VK_HOST_CALL(clock_gettime)
-#define dlopen(...) VK_HOST_CALL(dlopen)
-#define isatty(...) VK_HOST_CALL(isatty)
+// The operating system's own calls (the host layer makes them).
+#define open(...) VK_OS_CALL(open)
+#define creat(...) VK_OS_CALL(creat)
+#define close(...) VK_OS_CALL(close)
+#define read(...) VK_OS_CALL(read)
+#define write(...) VK_OS_CALL(write)
+#define lseek(...) VK_OS_CALL(lseek)
+#define mkdir(...) VK_OS_CALL(mkdir)
+#define rmdir(...) VK_OS_CALL(rmdir)
+#define unlink(...) VK_OS_CALL(unlink)
+#define chdir(...) VK_OS_CALL(chdir)
+#define getcwd(...) VK_OS_CALL(getcwd)
+#define opendir(...) VK_OS_CALL(opendir)
+#define readdir(...) VK_OS_CALL(readdir)
+#define fork(...) VK_OS_CALL(fork)
+#define execv(...) VK_OS_CALL(execv)
+#define execvp(...) VK_OS_CALL(execvp)
+#define execve(...) VK_OS_CALL(execve)
+#define posix_spawn(...) VK_OS_CALL(posix_spawn)
+#define waitpid(...) VK_OS_CALL(waitpid)
+#define kill(...) VK_OS_CALL(kill)
+#define sleep(...) VK_OS_CALL(sleep)
+#define usleep(...) VK_OS_CALL(usleep)
+#define nanosleep(...) VK_OS_CALL(nanosleep)
+#define gettimeofday(...) VK_OS_CALL(gettimeofday)
+#define clock_gettime(...) VK_OS_CALL(clock_gettime)
+#define dlopen(...) VK_OS_CALL(dlopen)
+#define isatty(...) VK_OS_CALL(isatty)

@@ -14,8 +14,6 @@
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
 
-Settings settings;
-
 namespace {
 
 constexpr std::string_view kConfigFileName = "vkstrt.ini";

@@ -13,9 +13,6 @@ constexpr std::string_view kFontErrorRus = u8"Ошибка при чтении �
 
 }  // namespace
 
-std::string version_text;
-std::string release_date_text;
-
 // Only message 0 has a caller (the configuration reader); the others are
 // kept as the tables always held them.
 const std::array<std::string, 11> MesEng = {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/korvn.h"
+#include "core/korvn_settings.h"
 #include "core/vk_logs.h"
 #include "dos/crt.h"
 #include "dos/realmode.h"
@@ -51,8 +51,6 @@ void SetLevel(float value) {
 
 }  // namespace
 
-TvgaGraphFont2 SystemFont;
-TvgaGraphFont2 MenuFont;
 TVesaScreen Screen;
 tlogo Background{};
 uint8_t CurrentEntry = 0;
@@ -63,12 +61,6 @@ TLevel Level;
 
 void NoteStartTicks() {
   LastTickCount = BiosTickCount();
-}
-
-void SetMenuRamps() {
-  VGA_Palette_Blend(208, 0, 0, 0, 223, 63, 0, 0);
-  VGA_Palette_Blend(224, 0, 0, 0, 239, 63, 63, 0);
-  VGA_Palette_Blend(240, 0, 0, 0, 255, 63, 63, 63);
 }
 
 void RunGraphicalPhase() {

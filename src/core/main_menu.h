@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/menu_look.h"
 #include "font/picture.h"
 #include "font/sfontvga.h"
 #include "video/tbvga.h"
@@ -20,11 +21,6 @@ struct TLevel {
   float blue = 63.0f;
 };
 
-// Created once by the graphical phase and kept to the end: the system font
-// (version line, the script command "message") and the menu font (labels,
-// entries).
-extern TvgaGraphFont2 SystemFont;
-extern TvgaGraphFont2 MenuFont;
 extern TVesaScreen Screen;
 extern tlogo Background;
 // Index of the highlighted entry.
@@ -44,9 +40,6 @@ void NoteStartTicks();
 // Fonts, video mode with the intro, ramps, background, menu screen and the
 // menu loop; returns when Escape ends the loop.
 void RunGraphicalPhase();
-// The menu's three ramps: 208-223 black to red, 224-239 black to yellow,
-// 240-255 black to white.
-void SetMenuRamps();
 // Draws the complete menu screen and restores its colours.
 void ShowMainMenu();
 // True, storing the new count, when the BIOS tick count has changed.

@@ -1,7 +1,6 @@
 #include "dos/run_error.h"
 
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -119,14 +118,9 @@ std::string RunErrorReportLine3(const RunErrorStop& stop) {
 void WriteRunErrorReport(const RunErrorStop& stop) {
   const std::string lines[] = {RunErrorReportLine1(stop), RunErrorReportLine2(stop),
                                RunErrorReportLine3(stop)};
-  if (vpc::Machine* machine = vpc::Machine::CurrentOrNull()) {
-    for (const std::string& line : lines)
-      machine->console().WriteLine(line);
-  } else {
-    for (const std::string& line : lines)
-      std::cout << line << '\n';
-    std::cout.flush();
-  }
+  vpc::Console& console = vpc::Machine::Current().console();
+  for (const std::string& line : lines)
+    console.WriteLine(line);
 }
 
 void SetPendingIoError(InOutError error, CodePlace where) {

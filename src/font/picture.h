@@ -1,9 +1,10 @@
-// Full-screen 320x200 8-bit BMP pictures: the menu background, the "logo"
-// pictures and the two intro logos.
+// Full-screen 320x200 8-bit BMP pictures: the menu background and the "logo"
+// pictures, and the reader that the intro logos (video/vga_intro.h) share.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "video/palette.h"
@@ -16,5 +17,12 @@ struct tlogo {
 };
 static_assert(sizeof(tlogo) == 1024 + 64000);
 
+class BinaryFile;
+
 void LoadLogo(std::string_view name, tlogo& record, uint8_t last);
-void VGA_Show_Logo();
+
+// Reads the colour table and the rows, bottom row first, until the file
+// ends. What a short file does not supply keeps what the destination held.
+// `row_at(r)` gives the 320 bytes of row r.
+void ReadPicture(BinaryFile& file, TVGALogoColTable& palette,
+                 const std::function<uint8_t*(int)>& row_at);

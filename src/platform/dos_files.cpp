@@ -679,4 +679,12 @@ std::optional<std::filesystem::path> Dos::HostPath(std::string_view dos_path) co
   return r.host;
 }
 
+bool Dos::SameFile(std::string_view a, std::string_view b) const {
+  const auto host_a = HostPath(a);
+  const auto host_b = HostPath(b);
+  if (!host_a || !host_b) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(*host_a, *host_b, error);
+}
+
 }  // namespace vpc

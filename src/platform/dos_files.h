@@ -139,6 +139,9 @@ class Dos {
   // The host file that a DOS path names (whether or not it exists), or
   // nullopt when the path lies outside every mapped drive.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_path) const;
+  // Whether two DOS paths reach one and the same existing host file, however
+  // they are written (another drive mapped onto the same folder, links).
+  bool SameFile(std::string_view a, std::string_view b) const;
 
   // Faults to meet from now on (tests); nullptr for none.
   void SetFaultPlan(std::shared_ptr<FaultPlan> plan);

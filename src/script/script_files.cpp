@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/main_menu.h"
+#include "core/menu_look.h"
 #include "core/vk_logs.h"
 #include "dos/copy_file.h"
 #include "dos/cp866_literal.h"

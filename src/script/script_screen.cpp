@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/korvn.h"
-#include "core/main_menu.h"
+#include "core/korvn_settings.h"
+#include "core/menu_look.h"
 #include "core/vk_logs.h"
 #include "dos/cp866_literal.h"
 #include "dos/dos_file.h"

@@ -6,9 +6,9 @@
 #include "dos/cp866_literal.h"
 #include "dos/crt.h"
 #include "dos/realmode.h"
-#include "font/picture.h"
 #include "video/vbe_blocks.h"
 #include "video/vesa_setup.h"
+#include "video/vga_intro.h"
 
 VideoState video;
 

@@ -7,6 +7,7 @@
 #include "dos/realmode.h"
 #include "video/palette.h"
 #include "video/screen_fixture.h"
+#include "video/vga_intro.h"
 
 namespace {
 

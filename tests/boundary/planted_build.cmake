@@ -1,0 +1,123 @@
+# Builds launcher files with a planted boundary break and expects each build
+# to fail for that reason, with the flags of the file's own module (one
+# response file per module, written by tests/CMakeLists.txt). Each file is
+# first built as it is, which must succeed, so that a failure cannot come
+# from the harness. Syntax checks only, all cases side by side.
+#   cmake -DCASES=host_call|wrong_way_include -DCXX=... -DFLAGS_DIR=...
+#         -DSOURCE_DIR=... -DWORK_DIR=... -P planted_build.cmake
+cmake_minimum_required(VERSION 3.22)
+
+# The planted lines, whole declarations at namespace scope.
+set(fopen [[std::FILE* Planted() { return std::fopen("x", "r"); }]])
+set(filesystem [[bool Planted() { return std::filesystem::exists("x"); }]])
+set(cout [[void Planted() { std::cout << 1; }]])
+set(getenv [[const char* Planted() { return std::getenv("HOME"); }]])
+set(exit [[void Planted() { std::exit(1); }]])
+set(time [[long Planted() { return std::time(nullptr); }]])
+set(posix_open [[#include <fcntl.h>
+int Planted() { return open("x", O_RDONLY); }]])
+
+# module | file of that module | planted line or, for a host call, the name
+# of its variable above | what the error must name
+set(host_call_cases
+    "picture|font/picture.cpp|fopen|launcher_host_call_fopen"
+    "picture|font/picture.cpp|filesystem|launcher_host_call_filesystem"
+    "script|script/script.cpp|cout|launcher_host_call_cout"
+    "korvn|core/korvn_main.cpp|getenv|launcher_host_call_getenv"
+    "dos|dos/crt.cpp|exit|launcher_host_call_exit"
+    "dos|dos/crt.cpp|time|launcher_host_call_time"
+    "tbvga|video/tbvga.cpp|posix_open|launcher_host_call_open")
+set(wrong_way_include_cases
+    "dos|dos/crt.cpp|#include \"video/tbvga.h\"|video/tbvga\\.h"
+    "picture|font/picture.cpp|#include \"core/korvn.h\"|core/korvn\\.h"
+    "fonts|font/sfontvga.cpp|#include \"video/tbvga.h\"|video/tbvga\\.h"
+    "tbvga|video/tbvga.cpp|#include \"core/main_menu.h\"|core/main_menu\\.h"
+    "script|script/script.cpp|#include \"core/main_menu.h\"|core/main_menu\\.h"
+    "vk_logs|core/vk_logs.cpp|#include \"platform/machine.h\"|platform/machine\\.h")
+
+function(compile module file out_ok out_log)
+  execute_process(COMMAND ${CXX} @${FLAGS_DIR}/${module}.rsp -fsyntax-only ${file}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(result EQUAL 0)
+    set(${out_ok} TRUE PARENT_SCOPE)
+  else()
+    set(${out_ok} FALSE PARENT_SCOPE)
+  endif()
+  set(${out_log} "${log}" PARENT_SCOPE)
+endfunction()
+
+if(NOT DEFINED ${CASES}_cases)
+  message(FATAL_ERROR "no cases named ${CASES}")
+endif()
+
+# One case (CASE is its index): its verdict goes to WORK_DIR/CASE.verdict,
+# empty when the planted break was refused as it must be.
+if(DEFINED CASE)
+  list(GET ${CASES}_cases ${CASE} case)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 module)
+  list(GET fields 1 file)
+  list(GET fields 2 plant)
+  list(GET fields 3 expected)
+  if(plant MATCHES "^[a-z_]+$")
+    set(plant "${${plant}}")
+  endif()
+  set(verdict ${WORK_DIR}/${CASE}.verdict)
+  set(source ${SOURCE_DIR}/src/${file})
+  compile(${module} ${source} ok log)
+  if(NOT ok)
+    file(WRITE ${verdict} "${file} does not build as it is with the flags of ${module}:\n${log}")
+    return()
+  endif()
+  # The copy lies outside src/, so it finds headers only through the
+  # module's include path, as the original does.
+  file(READ ${source} text)
+  if(plant MATCHES "^#include \"")
+    set(text "${plant}\n${text}")
+  else()
+    set(text "${text}\n${plant}\n")
+  endif()
+  get_filename_component(name ${file} NAME)
+  set(planted ${WORK_DIR}/${CASE}_${name})
+  file(WRITE ${planted} "${text}")
+  compile(${module} ${planted} ok log)
+  if(ok)
+    file(WRITE ${verdict} "${file} in ${module} built with: ${plant}")
+  elseif(NOT log MATCHES "${expected}")
+    file(WRITE ${verdict} "${file} in ${module} with: ${plant}\nfailed, but not naming ${expected}:\n${log}")
+  else()
+    file(WRITE ${verdict} "")
+  endif()
+  return()
+endif()
+
+# All cases at once, one process each.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+list(LENGTH ${CASES}_cases count)
+math(EXPR last "${count} - 1")
+set(commands)
+foreach(index RANGE ${last})
+  list(APPEND commands COMMAND ${CMAKE_COMMAND} -DCASES=${CASES} -DCASE=${index} -DCXX=${CXX}
+       -DFLAGS_DIR=${FLAGS_DIR} -DSOURCE_DIR=${SOURCE_DIR} -DWORK_DIR=${WORK_DIR}
+       -P ${CMAKE_CURRENT_LIST_FILE})
+endforeach()
+execute_process(${commands})
+set(failures 0)
+foreach(index RANGE ${last})
+  list(GET ${CASES}_cases ${index} case)
+  if(NOT EXISTS ${WORK_DIR}/${index}.verdict)
+    set(text "no verdict")
+  else()
+    file(READ ${WORK_DIR}/${index}.verdict text)
+  endif()
+  if(text STREQUAL "")
+    message(STATUS "refused as it must: ${case}")
+  else()
+    message(SEND_ERROR "${case}: ${text}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} planted break(s) not refused")
+endif()

@@ -82,10 +82,6 @@ const Command* FindCommand(std::string_view word) {
 
 }  // namespace
 
-std::string CutToDosName(std::string_view name) {
-  return std::string(name.substr(0, kMaxDosName));
-}
-
 std::span<const ScriptCommandInfo> ScriptCommandTable() {
   return kCommandInfo;
 }
@@ -99,7 +95,7 @@ uint32_t ReadNumberArgument(TextFile& script) {
 void LaunchScript(std::string_view path) {
   if (logs) WriteLog("[script]: Running Script: " + std::string(path));
   TextFile script;
-  if (script.Open(CutToDosName(path)) != 0) {
+  if (script.Open(path) != 0) {
     if (logs) WriteLog("[script]: Error while opening script file");
     return;
   }

@@ -49,8 +49,7 @@ void CommandSprite(TextFile& script, ScriptRun& run) {
   if (logs) WriteLog(std::string(u8"[script]: вывод спрайта: "_cp866) + image);
   uint16_t width = 0;
   uint16_t height = 0;
-  TGA256_LoadFromFile(CutToDosName(settings.dir + "\\sprites\\" + image), run.sprite_rows, width,
-                      height);
+  TGA256_LoadFromFile(settings.dir + "\\sprites\\" + image, run.sprite_rows, width, height);
   for (uint32_t i = 0; i < height; ++i) {
     const auto row = run.sprite_rows[i];
     for (uint32_t j = 0; j < width; ++j) {

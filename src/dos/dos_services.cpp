@@ -1,7 +1,5 @@
 #include "dos/dos_services.h"
 
-#include <algorithm>
-
 #include "dos/dos_file.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"

@@ -113,6 +113,9 @@ uint32_t ReadLowMem32(uint32_t linear) {
 void WriteLowMem8(uint32_t linear, uint8_t value) {
   M().Write8(linear, value);
 }
+void WriteScreenWindow8(uint32_t offset, uint8_t value) {
+  WriteLowMem8(kScreenWindow + offset % kScreenWindowSize, value);
+}
 void WriteLowMem16(uint32_t linear, uint16_t value) {
   M().Write16(linear, value);
 }

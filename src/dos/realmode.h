@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/memory_map.h"
 #include "platform/rmcs.h"
 
 // The one real-mode register record of the run, all zero at start. Callers
@@ -27,6 +28,14 @@ void FreeLowMem(uint16_t Selector);
 bool RealModeInterrupt(uint16_t IntNo, vpc::RealModeCallStructure& regs);
 void CopyToLowMem(uint16_t Segment, uint16_t Offset, const void* Source, uint32_t Count);
 void CopyFromLowMem(uint16_t Segment, uint16_t Offset, void* Dest, uint32_t Count);
+
+// The 64 KB display window at A0000h, as the machine maps it.
+constexpr uint32_t kScreenWindow = vpc::kVgaWindow;
+constexpr uint32_t kScreenWindowSize = vpc::kVgaWindowSize;
+constexpr uint16_t kScreenWindowSegment = vpc::kVgaWindowSegment;
+// A byte of the display window at `offset` taken modulo its size, as an
+// offset in segment A000h wraps: drawing is not clipped.
+void WriteScreenWindow8(uint32_t offset, uint8_t value);
 
 // Direct access through LowMemSelector, by linear address.
 uint8_t ReadLowMem8(uint32_t linear);

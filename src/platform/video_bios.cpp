@@ -39,8 +39,7 @@ constexpr uint16_t kVbeNoClearBit = 0x8000;      // 4F02h BX bit 15
 constexpr uint16_t kVbeModeNumberMask = 0x01FF;  // bits 0-8; the rest are flags
 constexpr uint16_t kFirstVbeMode = 0x100;
 
-constexpr uint16_t kBlankCell = 0x0720;     // a space, light grey on black
-constexpr uint32_t kMode13Bytes = 0x10000;  // the 64 KB window
+constexpr uint16_t kBlankCell = 0x0720;  // a space, light grey on black
 constexpr uint32_t kBytesPerKb = 1024;
 constexpr uint32_t kTotalMemoryUnit = 0x10000;
 
@@ -51,7 +50,6 @@ constexpr uint32_t kMaxPitchBytes = 8192;
 // processor to call it; callers only record the pointer.
 constexpr uint16_t kRomSegment = 0xC000;
 constexpr uint16_t kWindowFunctionOffset = 0x0100;
-constexpr uint16_t kVgaWindowSegment = 0xA000;
 
 constexpr std::string_view kOemString = "VPC SVGA";
 constexpr std::string_view kVendorName = "VPC";
@@ -218,7 +216,7 @@ bool SetVgaMode(Machine& machine, uint8_t mode, bool clear) {
   if (mode == kMode320x200x8) {
     if (clear) {
       auto& memory = card.memory();
-      std::fill_n(memory.begin(), std::min<size_t>(kMode13Bytes, memory.size()), 0);
+      std::fill_n(memory.begin(), std::min<size_t>(kVgaWindowSize, memory.size()), 0);
     }
     card.SetWindowBase(0);
     card.LoadDefaultPalette();

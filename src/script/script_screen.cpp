@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kScreenWindow = 0xA0000;
-constexpr uint32_t kScreenWindowSize = 0x10000;
 constexpr uint32_t kScreenStride = 320;
 constexpr uint16_t kTransparentMode = 1;
 
@@ -56,7 +54,7 @@ void CommandSprite(TextFile& script, ScriptRun& run) {
       const uint8_t v = row[j];
       if (mode == kTransparentMode && v == 0) continue;
       // No clipping: past column 319 the sprite goes on in the next line.
-      WriteLowMem8(kScreenWindow + ((y + i) * kScreenStride + x + j) % kScreenWindowSize, v);
+      WriteScreenWindow8((y + i) * kScreenStride + x + j, v);
     }
   }
 }

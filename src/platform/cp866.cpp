@@ -42,8 +42,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at `pos`, strictly (no overlong forms, no
-// surrogates, nothing past 10FFFFh); advances `pos` past it.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos) {
   const auto lead = static_cast<uint8_t>(s[pos]);
   size_t length = 0;
@@ -71,8 +71,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos) {
   pos += length;
   return cp;
 }
-
-}  // namespace
 
 char32_t Cp866ToUnicode(uint8_t byte) {
   return byte < 0x80 ? char32_t{byte} : char32_t{kUpperHalf[byte - 0x80]};

@@ -38,6 +38,7 @@ constexpr uint16_t kScreenWindowSegment = vpc::kVgaWindowSegment;
 void WriteScreenWindow8(uint32_t offset, uint8_t value);
 
 // Direct access through LowMemSelector, by linear address.
+// ReadLowMem8 and ReadLowMem16 are the original's; only tests call them.
 uint8_t ReadLowMem8(uint32_t linear);
 uint16_t ReadLowMem16(uint32_t linear);
 uint32_t ReadLowMem32(uint32_t linear);
@@ -62,8 +63,8 @@ void Wait1Tick();
 // The BIOS tick count at 46Ch, one 32-bit read.
 uint32_t BiosTickCount();
 std::string IntToStr(int32_t Value);
+// The original's interface; only tests call it.
 uint32_t Linear_Addr(uint32_t Phys, uint32_t Size);
-uint16_t Get_DosSegment_Selector(uint16_t Segment);
 
 // INT 31h as the DPMI host answers it, for the few services the video module
 // calls itself (descriptors, segment base and limit, physical mapping).

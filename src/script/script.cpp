@@ -49,7 +49,7 @@ constexpr std::array kMessageArguments{Number, Number, Number, Number, Word};
 
 // "end" is no entry: like every word not listed it ends the run quietly.
 // clang-format off
-constexpr std::array<Command, 11> kCommands{{
+constexpr auto kCommands = std::to_array<Command>({
     {{"copy", kTwoWords}, CommandCopy},
     {{"exec", kTwoWords}, CommandExec},
     {{"exec1", kTwoWords}, CommandExec1},
@@ -61,7 +61,7 @@ constexpr std::array<Command, 11> kCommands{{
     {{"wait", kOneReal}, CommandWait},
     {{"message", kMessageArguments}, CommandMessage},
     {{"readkey", kNoArguments}, CommandReadkey},
-}};
+});
 // clang-format on
 static_assert(kCommands.size() == 11);
 

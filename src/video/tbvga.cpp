@@ -92,11 +92,6 @@ bool TVesaScreen::Init(TVbeMemMode memMode, uint16_t mode) {
   return true;
 }
 
-void TVesaScreen::Done() {
-  video.VesaInfo.reset();
-  video.ModeInfo.reset();
-}
-
 TVbeMemMode TVesaScreen::GetCurrentMemMode() {
   return video.CurrentMemMode;
 }

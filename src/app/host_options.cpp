@@ -42,7 +42,7 @@ struct OptionInfo {
 };
 
 // clang-format off
-constexpr std::array<OptionInfo, 18> kOptions{{
+constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--drive", Option::Drive, true},
     {"--start", Option::Start, true},
     {"--time", Option::Time, true},
@@ -61,7 +61,7 @@ constexpr std::array<OptionInfo, 18> kOptions{{
     {"--help", Option::Help, false},
     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
-}};
+});
 // clang-format on
 static_assert(kOptions.size() == 18);
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kScreenWindow = 0xA0000;
 constexpr uint8_t kTransparent = 1;
 constexpr uint8_t kVersionColour = 222;
 constexpr uint16_t kVersionX = 3;

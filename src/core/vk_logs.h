@@ -10,6 +10,7 @@ extern bool logs;
 
 void InitLogs(std::string_view file_name);
 void WriteLog(std::string_view text);
+// The original's interface; only tests call these now.
 void FlushLog();
 void CloseLog();
 

@@ -10,21 +10,20 @@
 #include "dos/dos_same_file.h"
 #include "dos/dos_services.h"
 #include "dos/realmode.h"
+#include "platform/dos_files.h"
 
 namespace {
 
 // Reused by every copy; its content is never looked at after a copy.
 std::array<uint8_t, 2048> copy_buffer;
 
-std::string DosName(std::string_view name) {
-  return std::string(name.substr(0, kMaxDosName));
-}
-
 // The console is the only place a copy failure is reported: the menu's
 // screen gives way to text mode and the user must acknowledge with Enter.
+// The names are shown as DOS took them.
 void ReportCopyFailure(std::string_view source, std::string_view destination) {
   InitTextMode();
-  WriteLn("error while copying file " + std::string(source) + " to " + std::string(destination));
+  WriteLn("error while copying file " + std::string(vpc::DosName(source)) + " to " +
+          std::string(vpc::DosName(destination)));
   ReadLn();
 }
 
@@ -62,23 +61,20 @@ bool CopyFileBlocks(BinaryFile& source, BinaryFile& destination) {
 }
 
 void CopyFile(std::string_view source, std::string_view destination) {
-  const std::string from = DosName(source);
-  const std::string to = DosName(destination);
-
   BinaryFile in;
-  if (in.Reset(from) != 0) {
+  if (in.Reset(source) != 0) {
     ReportCopyFailure(source, destination);
     return;
   }
   // Creating the destination would empty the source before its first read.
-  if (DosSameFile(from, to)) {
+  if (DosSameFile(source, destination)) {
     in.Close();
     ReportCopyFailure(source, destination);
     return;
   }
-  UnfinishedDestination unfinished(to);
+  UnfinishedDestination unfinished{std::string(destination)};
   BinaryFile out;
-  if (out.Rewrite(to) != 0) {
+  if (out.Rewrite(destination) != 0) {
     in.Close();
     ReportCopyFailure(source, destination);
     return;
@@ -91,7 +87,7 @@ void CopyFile(std::string_view source, std::string_view destination) {
   unfinished.Finished();
   // A shortened add-on file must not pass for an installed one.
   if (disk_full) {
-    DosDelete(to);
+    DosDelete(destination);
     ReportCopyFailure(source, destination);
   }
 }

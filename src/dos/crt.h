@@ -7,7 +7,7 @@
 
 void ClrScr();
 void TextColor(uint8_t colour);
-void TextBackground(uint8_t colour);
+void TextBackground(uint8_t colour);  // the original's; only tests call it
 void Write(std::string_view cp866);
 void WriteLn(std::string_view cp866 = {});
 // A key's character, or 0 and then, on the next call, an extended key's scan code.

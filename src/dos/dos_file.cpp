@@ -18,10 +18,6 @@ vpc::Dos& D() {
   return vpc::Machine::Current().DosService();
 }
 
-std::string_view DosName(std::string_view path) {
-  return path.substr(0, std::min(path.size(), kMaxDosName));
-}
-
 void CheckDos(vpc::DosError error, CodePlace where = CodePlace::Here()) {
   if (error != vpc::DosError::None) RunErrorFromDos(static_cast<uint16_t>(error), where);
 }
@@ -50,7 +46,7 @@ uint16_t TextFile::Open(std::string_view path) {
   len_ = 0;
   eof_ = false;
   uint16_t handle = 0;
-  const vpc::DosError error = D().Open(DosName(path), vpc::OpenAccess::Read, handle);
+  const vpc::DosError error = D().Open(path, vpc::OpenAccess::Read, handle);
   if (error != vpc::DosError::None) return static_cast<uint16_t>(error);
   handle_ = handle;
   return 0;
@@ -119,7 +115,7 @@ void TextOutFile::Rewrite(std::string_view path) {
   if (handle_ != 0) Close();
   pending_.clear();
   uint16_t handle = 0;
-  CheckDos(D().Create(DosName(path), handle));
+  CheckDos(D().Create(path, handle));
   handle_ = handle;
 }
 
@@ -162,7 +158,7 @@ uint16_t BinaryFile::Reset(std::string_view path) {
   if (handle_ != 0) Close();
   position_ = 0;
   uint16_t handle = 0;
-  const vpc::DosError error = D().Open(DosName(path), vpc::OpenAccess::ReadWrite, handle);
+  const vpc::DosError error = D().Open(path, vpc::OpenAccess::ReadWrite, handle);
   if (error != vpc::DosError::None) return static_cast<uint16_t>(error);
   handle_ = handle;
   return 0;
@@ -172,7 +168,7 @@ uint16_t BinaryFile::Rewrite(std::string_view path) {
   if (handle_ != 0) Close();
   position_ = 0;
   uint16_t handle = 0;
-  const vpc::DosError error = D().Create(DosName(path), handle);
+  const vpc::DosError error = D().Create(path, handle);
   if (error != vpc::DosError::None) return static_cast<uint16_t>(error);
   handle_ = handle;
   return 0;

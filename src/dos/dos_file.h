@@ -11,9 +11,6 @@
 #include <string>
 #include <string_view>
 
-// Names handed to DOS are cut to this many bytes.
-constexpr size_t kMaxDosName = 255;
-
 // A text file opened for reading and consumed byte by byte with no way back.
 class TextFile {
  public:

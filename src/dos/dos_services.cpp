@@ -1,7 +1,5 @@
 #include "dos/dos_services.h"
 
-#include <algorithm>
-
 #include "dos/dos_file.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
@@ -13,10 +11,6 @@ vpc::Dos& D() {
   return vpc::Machine::Current().DosService();
 }
 
-std::string_view DosName(std::string_view path) {
-  return path.substr(0, std::min(path.size(), kMaxDosName));
-}
-
 uint16_t Code(vpc::DosError error) {
   return static_cast<uint16_t>(error);
 }
@@ -24,19 +18,19 @@ uint16_t Code(vpc::DosError error) {
 }  // namespace
 
 uint16_t DosDelete(std::string_view path) {
-  return Code(D().Delete(DosName(path)));
+  return Code(D().Delete(path));
 }
 
 uint16_t DosMakeDir(std::string_view path) {
-  return Code(D().MakeDir(DosName(path)));
+  return Code(D().MakeDir(path));
 }
 
 uint16_t DosRemoveDir(std::string_view path) {
-  return Code(D().RemoveDir(DosName(path)));
+  return Code(D().RemoveDir(path));
 }
 
 uint16_t DosChangeDir(std::string_view path) {
-  return Code(D().ChangeDir(DosName(path)));
+  return Code(D().ChangeDir(path));
 }
 
 uint16_t DosSetDrive(uint8_t drive) {
@@ -73,7 +67,7 @@ DosFind::~DosFind() = default;
 
 uint16_t DosFind::First(std::string_view pattern, uint8_t attributes) {
   state_->search = {};
-  const vpc::DosError error = D().FindFirst(DosName(pattern), attributes, state_->search);
+  const vpc::DosError error = D().FindFirst(pattern, attributes, state_->search);
   state_->active = error == vpc::DosError::None;
   return Code(error);
 }
@@ -100,5 +94,5 @@ uint8_t DosFind::attributes() const {
 
 uint16_t DosExec(std::string_view program, std::string_view tail) {
   int exit_code = 0;
-  return Code(vpc::Machine::Current().Exec(DosName(program), tail, exit_code));
+  return Code(vpc::Machine::Current().Exec(program, tail, exit_code));
 }

@@ -13,7 +13,7 @@ uint16_t DosMakeDir(std::string_view path);
 uint16_t DosRemoveDir(std::string_view path);
 uint16_t DosChangeDir(std::string_view path);
 uint16_t DosSetDrive(uint8_t drive);  // 0 = A:
-uint8_t DosCurrentDrive();            // 0 = A:
+uint8_t DosCurrentDrive();            // 0 = A:; the original's, only tests call it
 // The current drive and folder as "C:\GAME" (root: "C:\").
 std::string DosGetCurrentDir();
 

@@ -17,7 +17,6 @@ constexpr uint32_t kBiosTickCount = 0x46C;
 constexpr uint8_t kVideoBios = 0x10;
 constexpr uint8_t kKeyboardBios = 0x16;
 
-constexpr uint16_t kDpmiSegmentToDescriptor = 0x0002;
 constexpr uint16_t kDpmiGetSegmentBase = 0x0006;
 constexpr uint16_t kDpmiAllocateDosMemory = 0x0100;
 constexpr uint16_t kDpmiFreeDosMemory = 0x0101;
@@ -113,6 +112,9 @@ uint32_t ReadLowMem32(uint32_t linear) {
 void WriteLowMem8(uint32_t linear, uint8_t value) {
   M().Write8(linear, value);
 }
+void WriteScreenWindow8(uint32_t offset, uint8_t value) {
+  WriteLowMem8(kScreenWindow + offset % kScreenWindowSize, value);
+}
 void WriteLowMem16(uint32_t linear, uint16_t value) {
   M().Write16(linear, value);
 }
@@ -168,14 +170,6 @@ uint32_t Linear_Addr(uint32_t Phys, uint32_t Size) {
   r.edi = Size & 0xFFFF;
   M().Int31(r);
   return (uint32_t{vpc::Low16(r.ebx)} << 16) | vpc::Low16(r.ecx);
-}
-
-uint16_t Get_DosSegment_Selector(uint16_t Segment) {
-  vpc::DpmiRegisters r;
-  r.eax = kDpmiSegmentToDescriptor;
-  r.ebx = Segment;
-  M().Int31(r);
-  return vpc::Low16(r.eax);
 }
 
 void CallDpmi(DpmiCall& call) {

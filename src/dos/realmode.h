@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/memory_map.h"
 #include "platform/rmcs.h"
 
 // The one real-mode register record of the run, all zero at start. Callers
@@ -28,7 +29,16 @@ bool RealModeInterrupt(uint16_t IntNo, vpc::RealModeCallStructure& regs);
 void CopyToLowMem(uint16_t Segment, uint16_t Offset, const void* Source, uint32_t Count);
 void CopyFromLowMem(uint16_t Segment, uint16_t Offset, void* Dest, uint32_t Count);
 
+// The 64 KB display window at A0000h, as the machine maps it.
+constexpr uint32_t kScreenWindow = vpc::kVgaWindow;
+constexpr uint32_t kScreenWindowSize = vpc::kVgaWindowSize;
+constexpr uint16_t kScreenWindowSegment = vpc::kVgaWindowSegment;
+// A byte of the display window at `offset` taken modulo its size, as an
+// offset in segment A000h wraps: drawing is not clipped.
+void WriteScreenWindow8(uint32_t offset, uint8_t value);
+
 // Direct access through LowMemSelector, by linear address.
+// ReadLowMem8 and ReadLowMem16 are the original's; only tests call them.
 uint8_t ReadLowMem8(uint32_t linear);
 uint16_t ReadLowMem16(uint32_t linear);
 uint32_t ReadLowMem32(uint32_t linear);
@@ -53,8 +63,8 @@ void Wait1Tick();
 // The BIOS tick count at 46Ch, one 32-bit read.
 uint32_t BiosTickCount();
 std::string IntToStr(int32_t Value);
+// The original's interface; only tests call it.
 uint32_t Linear_Addr(uint32_t Phys, uint32_t Size);
-uint16_t Get_DosSegment_Selector(uint16_t Segment);
 
 // INT 31h as the DPMI host answers it, for the few services the video module
 // calls itself (descriptors, segment base and limit, physical mapping).

@@ -28,8 +28,7 @@ void ReadPicture(BinaryFile& file, TVGALogoColTable& palette,
 }
 
 void LoadLogo(std::string_view name, tlogo& record, uint8_t last) {
-  std::string path = settings.dir + "\\" + std::string(name);
-  if (path.size() > kMaxDosName) path.resize(kMaxDosName);
+  const std::string path = settings.dir + "\\" + std::string(name);
   BinaryFile file;
   if (file.Reset(path) == 0) {
     ReadPicture(file, record.palette, [&record](int r) { return record.image[r].data(); });

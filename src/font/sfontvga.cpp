@@ -12,8 +12,6 @@ namespace {
 constexpr uint16_t kSpace = 32;
 constexpr uint16_t kSpaceWidth = 3;
 constexpr int32_t kReservedValue = 127;
-constexpr uint32_t kScreenWindow = 0xA0000;
-constexpr uint32_t kScreenWindowSize = 0x10000;
 constexpr uint32_t kScreenStride = 320;
 
 std::string Join(std::string_view folder, std::string_view name) {
@@ -86,8 +84,7 @@ void TvgaGraphFont2::DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t co
       if (v == 0 && !opaque) continue;
       // No clipping: past column 319 the glyph goes on in the next row, and
       // offsets wrap within the 64 KB window.
-      WriteLowMem8(kScreenWindow + (row_start + col) % kScreenWindowSize,
-                   static_cast<uint8_t>(v + colour));
+      WriteScreenWindow8(row_start + col, static_cast<uint8_t>(v + colour));
     }
   }
   advance = static_cast<uint16_t>(int32_t{spacing} + glyph.width);

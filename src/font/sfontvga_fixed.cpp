@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int32_t kReservedValue = 127;
-constexpr uint32_t kScreenWindow = 0xA0000;
-constexpr uint32_t kScreenWindowSize = 0x10000;
 constexpr uint32_t kScreenStride = 320;
 
 static_assert([] {
@@ -108,8 +106,7 @@ void TvgaGraphFont::DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t col
       if (v == 0) continue;
       // No clipping: past column 319 the cell goes on in the next row, and
       // offsets wrap within the 64 KB window.
-      WriteLowMem8(kScreenWindow + (row_start + c) % kScreenWindowSize,
-                   static_cast<uint8_t>(v + colour));
+      WriteScreenWindow8(row_start + c, static_cast<uint8_t>(v + colour));
     }
   }
 }

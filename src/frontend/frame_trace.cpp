@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/keyboard.h"
 #include "platform/screen_capture.h"
 
 namespace frontend {
@@ -95,14 +96,15 @@ void TraceFrame(vpc::Machine& machine) {
                               ++trace.frames, now_us - g_program_start_us, now_us, digest));
 }
 
-void TraceKey(std::string_view name) {
+void TraceKey(const vpc::KeyStroke& key) {
   Trace& trace = TheTrace();
   if (!trace.file) return;
   const int64_t now_us = MonotonicMicroseconds();
   errno = 0;
-  EndLine(trace, std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %.*s\n",
-                              ++trace.keys, now_us - g_program_start_us, now_us,
-                              static_cast<int>(name.size()), name.data()));
+  EndLine(trace,
+          std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %02x:%02x\n",
+                       ++trace.keys, now_us - g_program_start_us, now_us, unsigned{key.scan},
+                       unsigned{key.ascii}));
 }
 
 bool StopFrameTrace(std::string& error) {

@@ -13,11 +13,11 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 namespace vpc {
 class Machine;
-}
+struct KeyStroke;
+}  // namespace vpc
 
 namespace frontend {
 
@@ -29,8 +29,8 @@ bool StartFrameTrace(const std::filesystem::path& file, std::string& error);
 bool FrameTraceActive();
 // The front-end has just presented the machine's screen.
 void TraceFrame(vpc::Machine& machine);
-// A key event has reached the front-end; `name` is one word.
-void TraceKey(std::string_view name);
+// A key event has reached the front-end; its NAME is "scan:ascii" in hex.
+void TraceKey(const vpc::KeyStroke& key);
 // Closes the trace (a later Start opens a new one); false with `error` set
 // to the reason when some of it could not be written.
 bool StopFrameTrace(std::string& error);

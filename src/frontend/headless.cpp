@@ -1,7 +1,6 @@
 #include "frontend/headless.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -19,14 +18,6 @@ std::filesystem::path FromCurrentFolder(const std::filesystem::path& file) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(file, error);
   return error ? file : absolute;
-}
-
-// "scan:ascii" in hex, one word for the frame trace.
-void TraceKeyStroke(const vpc::KeyStroke& key) {
-  if (!FrameTraceActive()) return;
-  char name[8];
-  std::snprintf(name, sizeof name, "%02x:%02x", key.scan, key.ascii);
-  TraceKey(name);
 }
 
 std::string Describe(const Step& step) {
@@ -97,7 +88,7 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
     case StepKind::Type:
       // A full buffer holds the step back until the program takes keys.
       while (keys_pushed_ < step.keys.size() && machine.keyboard().Push(step.keys[keys_pushed_])) {
-        TraceKeyStroke(step.keys[keys_pushed_]);
+        TraceKey(step.keys[keys_pushed_]);
         ++keys_pushed_;
         NoteInput(machine);
       }

@@ -49,10 +49,4 @@ uint16_t ConventionalMemory::LargestAvailable() const {
   return static_cast<uint16_t>(std::min<uint32_t>(largest, 0xFFFF));
 }
 
-std::optional<uint16_t> ConventionalMemory::BlockParagraphs(uint16_t segment) const {
-  const auto it = blocks_.find(segment);
-  if (it == blocks_.end()) return std::nullopt;
-  return it->second;
-}
-
 }  // namespace vpc

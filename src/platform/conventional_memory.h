@@ -21,7 +21,6 @@ class ConventionalMemory {
   bool Free(uint16_t segment);
   // The largest block that Allocate would grant now, in paragraphs.
   uint16_t LargestAvailable() const;
-  std::optional<uint16_t> BlockParagraphs(uint16_t segment) const;
 
  private:
   // Calls visit(start, end) for every free run in address order, stopping

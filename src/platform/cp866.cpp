@@ -7,7 +7,7 @@ namespace {
 
 // Code points of the bytes 80h-FFh; bytes below 80h are ASCII.
 // clang-format off
-constexpr std::array<char16_t, 128> kUpperHalf = {
+constexpr auto kUpperHalf = std::to_array<char16_t>({
     0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // 80h
     0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // 88h
     0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // 90h
@@ -24,7 +24,7 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // E8h
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,  // F0h
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,  // F8h
-};
+});
 // clang-format on
 static_assert(kUpperHalf.size() == 128);
 
@@ -42,8 +42,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at `pos`, strictly (no overlong forms, no
-// surrogates, nothing past 10FFFFh); advances `pos` past it.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos) {
   const auto lead = static_cast<uint8_t>(s[pos]);
   size_t length = 0;
@@ -71,8 +71,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos) {
   pos += length;
   return cp;
 }
-
-}  // namespace
 
 char32_t Cp866ToUnicode(uint8_t byte) {
   return byte < 0x80 ? char32_t{byte} : char32_t{kUpperHalf[byte - 0x80]};

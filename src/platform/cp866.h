@@ -2,12 +2,18 @@
 // bytes on the DOS side and UTF-8 on the host.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vpc {
+
+// One UTF-8 sequence at `pos` (before the end of `s`), strictly: no
+// overlong forms, no surrogates, nothing past 10FFFFh. Advances `pos` past it;
+// nullopt, leaving `pos`, for a malformed one.
+std::optional<char32_t> DecodeUtf8(std::string_view s, size_t& pos);
 
 // The Unicode code point of a CP866 byte.
 char32_t Cp866ToUnicode(uint8_t byte);

@@ -368,6 +368,7 @@ Dos::Dos(std::map<char, std::filesystem::path> drives, std::string_view start)
 Dos::~Dos() = default;
 
 DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
+  path = DosName(path);
   impl_->SettleFiles();
   if (path.empty()) return DosError::FileNotFound;
   Impl::Resolved r;
@@ -392,6 +393,7 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
 }
 
 DosError Dos::Create(std::string_view path, uint16_t& handle) {
+  path = DosName(path);
   impl_->SettleFiles();
   if (path.empty()) return DosError::PathNotFound;
   Impl::Resolved r;
@@ -460,6 +462,7 @@ DosError Dos::Close(uint16_t handle) {
 }
 
 DosError Dos::Delete(std::string_view path) {
+  path = DosName(path);
   if (path.empty()) return DosError::FileNotFound;
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
@@ -478,6 +481,7 @@ DosError Dos::Delete(std::string_view path) {
 }
 
 DosError Dos::MakeDir(std::string_view path) {
+  path = DosName(path);
   if (path.empty()) return DosError::PathNotFound;
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
@@ -490,6 +494,7 @@ DosError Dos::MakeDir(std::string_view path) {
 }
 
 DosError Dos::RemoveDir(std::string_view path) {
+  path = DosName(path);
   if (path.empty()) return DosError::PathNotFound;
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
@@ -510,6 +515,7 @@ DosError Dos::RemoveDir(std::string_view path) {
 }
 
 DosError Dos::ChangeDir(std::string_view path) {
+  path = DosName(path);
   if (path.empty()) return DosError::PathNotFound;
   Impl::Resolved r;
   if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
@@ -539,6 +545,7 @@ DosError Dos::GetCurrentDir(uint8_t drive, std::string& folder) const {
 }
 
 DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch& search) {
+  pattern = DosName(pattern);
   impl_->SettleFiles();
   search = DosSearch{};
   dos_path::ParsedPath parsed = dos_path::Parse(pattern);
@@ -618,6 +625,7 @@ DosError Dos::FindNext(DosSearch& search) {
 
 DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_code,
                    const WhileWaiting& while_waiting) {
+  program = DosName(program);
   impl_->SettleFiles();
   if (program.empty()) return DosError::FileNotFound;
   Impl::Resolved r;
@@ -680,11 +688,11 @@ std::optional<std::filesystem::path> Dos::HostPath(std::string_view dos_path) co
 }
 
 bool Dos::SameFile(std::string_view a, std::string_view b) const {
-  const auto host_a = HostPath(a);
-  const auto host_b = HostPath(b);
+  const auto host_a = HostPath(DosName(a));
+  const auto host_b = HostPath(DosName(b));
   if (!host_a || !host_b) return false;
   std::error_code error;
-  return std::filesystem::equivalent(*host_a, *host_b, error);
+  return fs::equivalent(*host_a, *host_b, error);
 }
 
 }  // namespace vpc

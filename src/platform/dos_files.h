@@ -49,6 +49,14 @@ enum class DosError : uint16_t {
   InvalidFilename = 123,
 };
 
+// A name or path handed to a service counts with its first 255 bytes only:
+// the launcher's strings hold no more, so DOS never sees the rest. This is
+// the part that counts, for a message that shows what DOS was given.
+constexpr size_t kMaxDosName = 255;
+constexpr std::string_view DosName(std::string_view path) {
+  return path.substr(0, kMaxDosName);
+}
+
 enum class OpenAccess : uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
 
 // DOS file attributes.
@@ -137,10 +145,11 @@ class Dos {
   void SetNotice(Notice notice);
 
   // The host file that a DOS path names (whether or not it exists), or
-  // nullopt when the path lies outside every mapped drive.
+  // nullopt when the path lies outside every mapped drive. The path is taken
+  // whole: this is no DOS service but the host's view, for checking options.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_path) const;
-  // Whether two DOS paths reach one and the same existing host file, however
-  // they are written (another drive mapped onto the same folder, links).
+  // Whether two DOS paths name one existing host file (a copy onto itself
+  // would empty it before its first read).
   bool SameFile(std::string_view a, std::string_view b) const;
 
   // Faults to meet from now on (tests); nullptr for none.

@@ -1,17 +1,14 @@
 #include "platform/machine.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <optional>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "platform/bios_data_area.h"
 #include "platform/dpmi_host.h"
 #include "platform/host/stop_signals.h"
+#include "platform/machine_impl.h"
 #include "platform/video_bios.h"
 
 namespace vpc {
@@ -30,21 +27,6 @@ constexpr uint16_t kDacReadIndexPort = 0x3C7;
 constexpr uint16_t kDacWriteIndexPort = 0x3C8;
 constexpr uint16_t kDacDataPort = 0x3C9;
 
-// Input status register 1: bit 3 vertical retrace, bit 0 display disabled.
-// The display is blanked while the retrace lasts, so both bits go together.
-constexpr uint8_t kStatusVerticalRetrace = 0x08;
-constexpr uint8_t kStatusDisplayDisabled = 0x01;
-// A 70 Hz display whose vertical retrace takes the first 1/20 of each frame.
-constexpr int64_t kFrameNanoseconds = 1'000'000'000 / 70;
-constexpr int64_t kRetraceNanoseconds = kFrameNanoseconds / 20;
-
-// Key tests in a row, with no tick or retrace read between them, after which
-// the program is taken to be waiting for input.
-constexpr int kKeyTestsBeforeIdle = 64;
-// Polls that a waiting key may hold time back for: a program that sees the
-// key this often without taking it is not about to take it.
-constexpr int kPollsHeldForAKey = 64;
-
 constexpr uint16_t kBlankCell = 0x0720;  // a blank in light grey on black
 constexpr uint16_t kConventionalMemoryKb = 640;
 constexpr uint16_t kColourCrtcPort = 0x3D4;
@@ -58,39 +40,7 @@ bool InRange(uint32_t address, uint32_t begin, uint32_t end) {
   return address >= begin && address < end;
 }
 
-// Whether a poll that has just been answered means the program waits for
-// time to pass (see the idle rule below). `held_polls` counts the polls in a
-// row that a waiting key has held time back for.
-bool PollMovesTime(bool same, bool key_about_to_be_taken, int& held_polls) {
-  if (same && key_about_to_be_taken && ++held_polls < kPollsHeldForAKey) return false;
-  held_polls = 0;
-  return same;
-}
-
 }  // namespace
-
-struct Machine::Impl {
-  explicit Impl(const DateTime& start)
-      : memory(kFirstMegabyte), start_time(start), ticks(TicksAtTimeOfDay(start)) {}
-
-  std::vector<uint8_t> memory;
-  DpmiHost dpmi;
-  DateTime start_time;
-  BiosTickCount ticks;
-
-  // The idle rule's memory of what the program saw last.
-  bool pumping = false;
-  std::optional<uint32_t> last_tick_read;
-  std::optional<uint8_t> last_status_read;
-  bool keyboard_polled_since_tick_read = false;
-  bool keyboard_polled_since_status_read = false;
-  int empty_key_tests = 0;
-  int held_tick_polls = 0;
-  int held_status_polls = 0;
-
-  // A signal has ended the run; its stop is on its way out.
-  bool signal_stop_thrown = false;
-};
 
 Machine::Machine(MachineConfig config)
     : config_(std::move(config)),
@@ -302,102 +252,6 @@ uint32_t Machine::BiosTicks() {
 DateTime Machine::LocalDateTime() const {
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(clock_.Now());
   return AddSeconds(impl_->start_time, elapsed.count());
-}
-
-// ---------------------------------------------------------------------------
-// The idle rule. The program busy-polls the tick count, the retrace bit and
-// the keyboard; a poll that sees nothing new means it waits for time to pass.
-// After answering such a poll the real clock sleeps until the next change
-// (or input) and the virtual clock jumps there, so that polling costs no
-// host time and virtual runs are repeatable.
-//
-// A waiting key holds time back only while the program looks at the
-// keyboard between its polls: then it is about to take the key, and moving
-// time first would delay it. A program that keeps polling the clock without
-// looking at the keyboard (a plain wait for the next tick with a key typed
-// ahead) is not taking the key, and holding time back would stall it. Nor is
-// one that sees the key for many polls and leaves it there.
-
-void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
-  EndOnStopSignal();
-  if (clock_.kind() == ClockKind::Virtual) {
-    clock_.AdvanceTo(t);
-  } else if (frontend_ != nullptr) {
-    frontend_->WaitUntil(*this, clock_.HostInstant(t));
-  } else {
-    std::this_thread::sleep_until(clock_.HostInstant(t));
-  }
-  PumpFrontend();
-}
-
-void Machine::WaitForNextTick() {
-  WaitUntilTime(clock_.TickStart(clock_.ElapsedTicks() + 1));
-}
-
-void Machine::AfterTickRead() {
-  Impl& s = *impl_;
-  const uint32_t value = BiosTicks();
-  const bool same = s.last_tick_read == value;
-  const bool key_about_to_be_taken = s.keyboard_polled_since_tick_read && keyboard_.HasKey();
-  s.last_tick_read = value;
-  s.keyboard_polled_since_tick_read = false;
-  s.empty_key_tests = 0;
-  if (PollMovesTime(same, key_about_to_be_taken, s.held_tick_polls)) WaitForNextTick();
-}
-
-uint8_t Machine::InputStatus() {
-  const auto status_at = [](std::chrono::nanoseconds t) {
-    const bool retrace = t.count() % kFrameNanoseconds < kRetraceNanoseconds;
-    return retrace ? uint8_t{kStatusVerticalRetrace | kStatusDisplayDisabled} : uint8_t{0};
-  };
-  if (impl_->pumping) return status_at(clock_.Now());
-  PumpFrontend();
-  Impl& s = *impl_;
-  const auto now = clock_.Now();
-  const uint8_t value = status_at(now);
-  const bool same = s.last_status_read == value;
-  const bool key_about_to_be_taken = s.keyboard_polled_since_status_read && keyboard_.HasKey();
-  s.last_status_read = value;
-  s.keyboard_polled_since_status_read = false;
-  s.empty_key_tests = 0;
-  if (PollMovesTime(same, key_about_to_be_taken, s.held_status_polls)) {
-    const int64_t frame_start = now.count() - now.count() % kFrameNanoseconds;
-    const int64_t in_frame = now.count() - frame_start;
-    const int64_t edge = in_frame < kRetraceNanoseconds ? frame_start + kRetraceNanoseconds
-                                                        : frame_start + kFrameNanoseconds;
-    WaitUntilTime(std::chrono::nanoseconds(edge));
-  }
-  return value;
-}
-
-std::optional<KeyStroke> Machine::TestKey() {
-  if (impl_->pumping) return keyboard_.Peek();
-  PumpFrontend();
-  Impl& s = *impl_;
-  s.keyboard_polled_since_tick_read = true;
-  s.keyboard_polled_since_status_read = true;
-  if (const auto key = keyboard_.Peek()) {
-    s.empty_key_tests = 0;
-    return key;
-  }
-  if (++s.empty_key_tests >= kKeyTestsBeforeIdle) {
-    s.empty_key_tests = 0;
-    // Real clock: sleep until the next tick or input rather than spin. The
-    // virtual clock does not move for key tests alone, except that with input
-    // still to come (a script step that waits for ticks to pass before its
-    // next key) only the clock moving lets that input arrive; the next tick
-    // boundary is the earliest moment a step can fall due.
-    const bool input_may_come = frontend_ != nullptr && frontend_->InputMayCome();
-    if (clock_.kind() == ClockKind::Real || input_may_come) WaitForNextTick();
-  }
-  return std::nullopt;
-}
-
-KeyStroke Machine::TakeKey() {
-  impl_->keyboard_polled_since_tick_read = true;
-  impl_->keyboard_polled_since_status_read = true;
-  WaitForKey();
-  return keyboard_.Pop();
 }
 
 DosError Machine::Exec(std::string_view program, std::string_view tail, int& exit_code) {

@@ -20,20 +20,12 @@
 #include "platform/frontend_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/machine_config.h"
+#include "platform/memory_map.h"
 #include "platform/rmcs.h"
 #include "platform/stop.h"
 #include "platform/video_card.h"
 
 namespace vpc {
-
-// BIOS data area addresses.
-constexpr uint32_t kBdaTickCount = 0x46C;
-constexpr uint32_t kBdaMidnightFlag = 0x470;
-constexpr uint32_t kVgaWindow = 0xA0000;
-constexpr uint32_t kVgaWindowSize = 0x10000;
-constexpr uint32_t kTextScreen = 0xB8000;
-constexpr uint32_t kTextScreenSize = 0x8000;
-constexpr uint32_t kFirstMegabyte = 0x100000;
 
 class Machine {
  public:

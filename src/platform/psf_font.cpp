@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
+
+#include "platform/cp866.h"
 
 namespace vpc {
 namespace {
@@ -58,35 +61,6 @@ std::optional<std::vector<uint8_t>> ReadMaybeCompressed(const std::filesystem::p
 uint32_t Get32(const std::vector<uint8_t>& data, size_t at) {
   return uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
          uint32_t{data[at + 3]} << 24;
-}
-
-// One UTF-8 character at `at`; advances `at`. nullopt on a malformed byte.
-std::optional<char32_t> NextUtf8(const std::vector<uint8_t>& data, size_t& at) {
-  const uint8_t lead = data[at];
-  int extra = 0;
-  char32_t code = 0;
-  if (lead < 0x80) {
-    code = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (at + extra >= data.size()) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const uint8_t next = data[at + i];
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = code << 6 | (next & 0x3F);
-  }
-  at += 1 + extra;
-  return code;
 }
 
 }  // namespace
@@ -167,6 +141,7 @@ std::optional<PsfFont> PsfFont::Load(const std::filesystem::path& file) {
       }
     }
   } else {
+    const std::string_view table(reinterpret_cast<const char*>(data.data()), data.size());
     while (glyph < glyphs && at < data.size()) {
       if (data[at] == kPsf2Separator) {
         ++at;
@@ -176,7 +151,7 @@ std::optional<PsfFont> PsfFont::Load(const std::filesystem::path& file) {
         ++at;
         in_sequences = true;
       } else {
-        const std::optional<char32_t> code = NextUtf8(data, at);
+        const std::optional<char32_t> code = DecodeUtf8(table, at);
         if (!code) return std::nullopt;
         if (!in_sequences) font.unicode_to_glyph_.emplace(*code, static_cast<int>(glyph));
       }

@@ -49,7 +49,7 @@ constexpr std::array kMessageArguments{Number, Number, Number, Number, Word};
 
 // "end" is no entry: like every word not listed it ends the run quietly.
 // clang-format off
-constexpr std::array<Command, 11> kCommands{{
+constexpr auto kCommands = std::to_array<Command>({
     {{"copy", kTwoWords}, CommandCopy},
     {{"exec", kTwoWords}, CommandExec},
     {{"exec1", kTwoWords}, CommandExec1},
@@ -61,7 +61,7 @@ constexpr std::array<Command, 11> kCommands{{
     {{"wait", kOneReal}, CommandWait},
     {{"message", kMessageArguments}, CommandMessage},
     {{"readkey", kNoArguments}, CommandReadkey},
-}};
+});
 // clang-format on
 static_assert(kCommands.size() == 11);
 
@@ -82,10 +82,6 @@ const Command* FindCommand(std::string_view word) {
 
 }  // namespace
 
-std::string CutToDosName(std::string_view name) {
-  return std::string(name.substr(0, kMaxDosName));
-}
-
 std::span<const ScriptCommandInfo> ScriptCommandTable() {
   return kCommandInfo;
 }
@@ -99,7 +95,7 @@ uint32_t ReadNumberArgument(TextFile& script) {
 void LaunchScript(std::string_view path) {
   if (logs) WriteLog("[script]: Running Script: " + std::string(path));
   TextFile script;
-  if (script.Open(CutToDosName(path)) != 0) {
+  if (script.Open(path) != 0) {
     if (logs) WriteLog("[script]: Error while opening script file");
     return;
   }

@@ -17,8 +17,6 @@ struct ScriptRun {
   tbarr sprite_rows;
 };
 
-// A name as it reaches DOS: cut to the longest name DOS takes.
-std::string CutToDosName(std::string_view name);
 // A number argument, its read checked at once.
 uint32_t ReadNumberArgument(TextFile& script);
 

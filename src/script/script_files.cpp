@@ -28,7 +28,7 @@ void Log(std::string_view text, std::string_view argument) {
 
 void RunProgram(std::string_view program, std::string_view parameters) {
   // Whether it started and how it ended are not examined.
-  DosExec(CutToDosName(program), parameters.substr(0, kMaxCommandTail));
+  DosExec(program, parameters.substr(0, kMaxCommandTail));
 }
 
 }  // namespace
@@ -52,26 +52,26 @@ void ChangeToFolder(std::string_view folder) {
   std::string path(folder);
   const bool root = path == "\\" || (path.size() == 3 && path[1] == ':' && path[2] == '\\');
   if (!root && path.back() == '\\') path.pop_back();
-  DosChangeDir(CutToDosName(path));
+  DosChangeDir(path);
 }
 
 void CommandCopy(TextFile& script, ScriptRun&) {
   const std::string source = ReadWord(script);
   const std::string destination = ReadWord(script);
   if (logs) WriteLog("[script]: copying file " + source + " to " + destination);
-  CopyFile(CutToDosName(source), CutToDosName(destination));
+  CopyFile(source, destination);
 }
 
 void CommandDel(TextFile& script, ScriptRun&) {
   const std::string file = ReadWord(script);
   Log(u8"[script]: удаление файла: "_cp866, file);
-  DosDelete(CutToDosName(file));
+  DosDelete(file);
 }
 
 void CommandMkdir(TextFile& script, ScriptRun&) {
   const std::string folder = ReadWord(script);
   Log(u8"[script]: Создание каталога: "_cp866, folder);
-  DosMakeDir(CutToDosName(folder));
+  DosMakeDir(folder);
 }
 
 void CommandRmdir(TextFile& script, ScriptRun&) {
@@ -79,14 +79,14 @@ void CommandRmdir(TextFile& script, ScriptRun&) {
   Log(u8"[script]: Удаление каталога: "_cp866, folder);
   DosFind find;
   // The first two entries of a folder are "." and "..".
-  if (find.First(CutToDosName(folder + "\\*"), kAllAttributes) == 0 && find.Next() == 0) {
+  if (find.First(folder + "\\*", kAllAttributes) == 0 && find.Next() == 0) {
     while (find.Next() == 0) {
       Log(u8"[script]: удаление файла: "_cp866, find.name());
-      DosDelete(CutToDosName(folder + "\\" + find.name()));
+      DosDelete(folder + "\\" + find.name());
     }
   }
   find.Close();
-  if (const uint16_t error = DosRemoveDir(CutToDosName(folder)); error != 0) {
+  if (const uint16_t error = DosRemoveDir(folder); error != 0) {
     RunErrorFromDos(error);
   }
 }

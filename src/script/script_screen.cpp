@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kScreenWindow = 0xA0000;
-constexpr uint32_t kScreenWindowSize = 0x10000;
 constexpr uint32_t kScreenStride = 320;
 constexpr uint16_t kTransparentMode = 1;
 
@@ -49,15 +47,14 @@ void CommandSprite(TextFile& script, ScriptRun& run) {
   if (logs) WriteLog(std::string(u8"[script]: вывод спрайта: "_cp866) + image);
   uint16_t width = 0;
   uint16_t height = 0;
-  TGA256_LoadFromFile(CutToDosName(settings.dir + "\\sprites\\" + image), run.sprite_rows, width,
-                      height);
+  TGA256_LoadFromFile(settings.dir + "\\sprites\\" + image, run.sprite_rows, width, height);
   for (uint32_t i = 0; i < height; ++i) {
     const auto row = run.sprite_rows[i];
     for (uint32_t j = 0; j < width; ++j) {
       const uint8_t v = row[j];
       if (mode == kTransparentMode && v == 0) continue;
       // No clipping: past column 319 the sprite goes on in the next line.
-      WriteLowMem8(kScreenWindow + ((y + i) * kScreenStride + x + j) % kScreenWindowSize, v);
+      WriteScreenWindow8((y + i) * kScreenStride + x + j, v);
     }
   }
 }

@@ -19,6 +19,7 @@ struct TVGAColEntry {
 using TVGAColTable = std::array<TVGAColEntry, 256>;
 static_assert(sizeof(TVGAColTable) == 768);
 
+// The original's interface; only tests call it.
 void VGA_WaitRetrace();
 void VGA_Palette_ChangeColor(uint16_t index, uint8_t r, uint8_t g, uint8_t b);
 void VGA_Palette_GetColor(uint16_t index, uint8_t& r, uint8_t& g, uint8_t& b);

@@ -25,7 +25,6 @@ constexpr uint16_t kVbeVersion12 = 0x0102;
 
 constexpr uint16_t kVgaWidth = 320;
 constexpr uint16_t kVgaHeight = 200;
-constexpr uint16_t kVgaWindowSegment = 0xA000;
 
 // No conventional memory for a BIOS query: the program cannot go on. The
 // report is not closed, but its lines are flushed so that the reason for the
@@ -93,11 +92,6 @@ bool TVesaScreen::Init(TVbeMemMode memMode, uint16_t mode) {
   return true;
 }
 
-void TVesaScreen::Done() {
-  video.VesaInfo.reset();
-  video.ModeInfo.reset();
-}
-
 TVbeMemMode TVesaScreen::GetCurrentMemMode() {
   return video.CurrentMemMode;
 }
@@ -154,7 +148,7 @@ void DrawPixelVGA(uint16_t x, uint16_t y, uint32_t colour) {
 }
 
 void FlipPagesVGA() {
-  CopyToLowMem(kVgaWindowSegment, 0, video.BackBuffer->data(), video.BackBuffer->size());
+  CopyToLowMem(kScreenWindowSegment, 0, video.BackBuffer->data(), video.BackBuffer->size());
 }
 
 void SetVideoStartRM(uint16_t x, uint16_t y) {

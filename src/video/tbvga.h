@@ -24,8 +24,7 @@ using TVGAScreen = std::array<uint8_t, 64000>;
 class TVesaScreen {
  public:
   bool Init(TVbeMemMode memMode, uint16_t mode);
-  void Done();
-  TVbeMemMode GetCurrentMemMode();
+  TVbeMemMode GetCurrentMemMode();  // the original's; only tests call it
   void GetVesaInfo();
   void GetModeInfo(uint16_t mode);
   // VBE 4F02h; `mode` with its flag bits (4000h: use the linear frame buffer).
@@ -94,6 +93,7 @@ void SetVideoStartRM(uint16_t x, uint16_t y);
 // The VESA page flip: shows the page just drawn and draws into the other one.
 void FlipPagesVESA();
 
+// The original's queries; only tests call them.
 uint16_t VBE_Get_Width();
 uint16_t VBE_Get_Height();
 TVbeMemMode VBE_Get_Memory_Mode();

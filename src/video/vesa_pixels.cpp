@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kVgaWindowAddress = 0xA0000;
-constexpr uint32_t kWindowBytes = 0x10000;
-
 uint32_t OffsetOf(uint16_t x, uint16_t y) {
   return (uint32_t{video.ScreenWidth} * y + x) * video.BytesPerPixel + video.DrawPage;
 }
@@ -31,31 +28,31 @@ void PlaceBankedPixel() {
 void DrawPixelBank8(uint16_t x, uint16_t y, uint32_t colour) {
   video.PixelOffset = OffsetOf(x, y);
   PlaceBankedPixel();
-  WriteLowMem8(kVgaWindowAddress + video.BankOffset, static_cast<uint8_t>(colour));
+  WriteLowMem8(kScreenWindow + video.BankOffset, static_cast<uint8_t>(colour));
 }
 
 void DrawPixelBank16(uint16_t x, uint16_t y, uint32_t colour) {
   video.PixelOffset = OffsetOf(x, y);
   PlaceBankedPixel();
-  WriteLowMem16(kVgaWindowAddress + video.BankOffset, static_cast<uint16_t>(colour));
+  WriteLowMem16(kScreenWindow + video.BankOffset, static_cast<uint16_t>(colour));
 }
 
 void DrawPixelBank32(uint16_t x, uint16_t y, uint32_t colour) {
   video.PixelOffset = OffsetOf(x, y);
   PlaceBankedPixel();
-  WriteLowMem32(kVgaWindowAddress + video.BankOffset, colour);
+  WriteLowMem32(kScreenWindow + video.BankOffset, colour);
 }
 
 void DrawNextPixelBank8(uint32_t colour) {
   video.PixelOffset += video.BytesPerPixel;
   PlaceBankedPixel();
-  WriteLowMem8(kVgaWindowAddress + video.BankOffset, static_cast<uint8_t>(colour));
+  WriteLowMem8(kScreenWindow + video.BankOffset, static_cast<uint8_t>(colour));
 }
 
 void DrawNextPixelBank16(uint32_t colour) {
   video.PixelOffset += video.BytesPerPixel;
   PlaceBankedPixel();
-  WriteLowMem16(kVgaWindowAddress + video.BankOffset, static_cast<uint16_t>(colour));
+  WriteLowMem16(kScreenWindow + video.BankOffset, static_cast<uint16_t>(colour));
 }
 
 // Steps within the 64 KB window and moves the window only when the step
@@ -64,12 +61,12 @@ void DrawNextPixelBank16(uint32_t colour) {
 // PixelOffset is left as the last DrawPixelBank32 set it.
 void DrawNextPixelBank32(uint32_t colour) {
   video.BankOffset += video.BytesPerPixel;
-  if (video.BankOffset >= kWindowBytes) {
-    video.Bank += kWindowBytes / video.Granularity;
-    video.BankOffset -= kWindowBytes;
+  if (video.BankOffset >= kScreenWindowSize) {
+    video.Bank += kScreenWindowSize / video.Granularity;
+    video.BankOffset -= kScreenWindowSize;
   }
   MoveWindowToBank();
-  WriteLowMem32(kVgaWindowAddress + video.BankOffset, colour);
+  WriteLowMem32(kScreenWindow + video.BankOffset, colour);
 }
 
 void DrawPixelLFB8(uint16_t x, uint16_t y, uint32_t colour) {

@@ -26,8 +26,6 @@ constexpr uint16_t kDpmiSetSegmentBase = 0x0007;
 constexpr uint16_t kDpmiSetSegmentLimit = 0x0008;
 constexpr uint16_t kDpmiMapPhysical = 0x0800;
 
-constexpr uint32_t kVgaWindowAddress = 0xA0000;
-constexpr uint32_t kVgaWindowLimit = 0xFFFF;
 constexpr uint32_t kTotalMemoryUnitBytes = 65536;
 constexpr uint32_t kKbPerTotalMemoryUnit = 64;
 constexpr uint32_t kBytesPerKb = 1024;
@@ -160,10 +158,10 @@ void SetUpWindowSelector() {
   video.WindowSelector = allocate.carry ? 0 : allocate.ax;
   DpmiCall set_base{.ax = kDpmiSetSegmentBase,
                     .bx = video.WindowSelector,
-                    .cx = static_cast<uint16_t>(kVgaWindowAddress >> 16),
-                    .dx = static_cast<uint16_t>(kVgaWindowAddress)};
+                    .cx = static_cast<uint16_t>(kScreenWindow >> 16),
+                    .dx = static_cast<uint16_t>(kScreenWindow)};
   const bool based = CallReportingDpmi(set_base);
-  const bool limited = SetSegmentLimit(video.WindowSelector, kVgaWindowLimit);
+  const bool limited = SetSegmentLimit(video.WindowSelector, kScreenWindowSize - 1);
   if (based && limited) {
     Report(u8">dpmi: селектор на дескриптор: "_cp866, video.WindowSelector);
   } else {

@@ -115,20 +115,20 @@ TEST_F(FrameTraceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsTraced) {
   EXPECT_FALSE(StartFrameTrace(folder_ / "no-such-folder" / "trace.txt", error));
   EXPECT_EQ(error, "No such file or directory");
   EXPECT_FALSE(FrameTraceActive());
-  TraceKey("x");  // harmless without a trace
+  TraceKey({0x2D, 'x'});  // harmless without a trace
 }
 
 TEST_F(FrameTraceTest, TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReportedAtItsEnd) {
   std::string error;
   ASSERT_TRUE(StartFrameTrace("/dev/full", error)) << error;
-  TraceKey("x");
+  TraceKey({0x2D, 'x'});
   EXPECT_FALSE(FrameTraceActive());
   TraceFrame(*machine_);  // nothing more is tried
   EXPECT_FALSE(StopFrameTrace(error));
   EXPECT_EQ(error, "No space left on device");
   // The next trace starts afresh.
   ASSERT_TRUE(StartFrameTrace(folder_ / "trace.txt", error)) << error;
-  TraceKey("y");
+  TraceKey({0x15, 'y'});
   EXPECT_TRUE(StopFrameTrace(error)) << error;
   ASSERT_EQ(ReadTrace(folder_ / "trace.txt").size(), 1u);
 }

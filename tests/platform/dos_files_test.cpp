@@ -44,6 +44,34 @@ TEST_F(DosFiles, DrivesMapToTheirHostFolders) {
   EXPECT_EQ(dos().Open("q:x", OpenAccess::Read, h), DosError::InvalidDrive);
 }
 
+TEST_F(DosFiles, EveryServiceTakesTheFirst255BytesOfAName) {
+  const std::string file(255, 'f');
+  const std::string folder(255, 'd');
+  const std::string more = "past the cut";
+  uint16_t h = 0;
+  ASSERT_EQ(dos().Create(file + more, h), DosError::None);
+  ASSERT_EQ(dos().Close(h), DosError::None);
+  EXPECT_TRUE(fs::exists(c_ / file));
+  ASSERT_EQ(dos().Open(file + more, OpenAccess::Read, h), DosError::None);
+  ASSERT_EQ(dos().Close(h), DosError::None);
+  DosSearch search;
+  ASSERT_EQ(dos().FindFirst(file + "*", kAttrAll, search), DosError::None);
+  EXPECT_EQ(search.name, file);
+  EXPECT_TRUE(dos().SameFile(file + "1", file + "2"));
+  EXPECT_EQ(dos().Delete(file + more), DosError::None);
+  EXPECT_FALSE(fs::exists(c_ / file));
+
+  ASSERT_EQ(dos().MakeDir(folder + more), DosError::None);
+  EXPECT_TRUE(fs::is_directory(c_ / folder));
+  ASSERT_EQ(dos().ChangeDir(folder + more), DosError::None);
+  std::string current;
+  ASSERT_EQ(dos().GetCurrentDir(0, current), DosError::None);
+  EXPECT_EQ(current, folder);
+  ASSERT_EQ(dos().ChangeDir("\\"), DosError::None);
+  EXPECT_EQ(dos().RemoveDir(folder + more), DosError::None);
+  EXPECT_FALSE(fs::exists(c_ / folder));
+}
+
 TEST_F(DosFiles, NamesAreFoundBlindToCaseWithTheExactNameFirst) {
   WriteHost(c_ / "ReadMe.TXT", "mixed");
   WriteHost(c_ / "data", "lower");
@@ -270,7 +298,8 @@ TEST_F(DosFiles, ErrorCodes) {
       {"bar in a folder name", dos().MakeDir("a|b\\c"), DosError::InvalidFilename},
       {"quote", dos().Create("\"q\"", h), DosError::InvalidFilename},
       {"colon inside", dos().Create("C:a:b", h), DosError::InvalidFilename},
-      {"longer than the host allows", dos().Create(std::string(300, 'n'), h),
+      // 200 CP866 bytes are 400 UTF-8 bytes on the host.
+      {"longer than the host allows", dos().Create(std::string(200, '\xE0'), h),
        DosError::InvalidFilename},
       {"delete missing", dos().Delete("nope.txt"), DosError::FileNotFound},
       {"delete a folder", dos().Delete("empty"), DosError::AccessDenied},

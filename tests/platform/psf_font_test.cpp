@@ -171,6 +171,14 @@ TEST_F(PsfFontTest, RejectsWhatIsNotAWholeFont) {
   truncated2.resize(40);
   std::vector<uint8_t> bad_utf8 = Psf2WithTable();
   bad_utf8[32 + 3 * 6] = 0xC0;  // the table's 'A' becomes a lead byte that nothing continues
+  // The table's 'A' spelled otherwise: decoded loosely, these would map
+  // U+0041 and U+D800.
+  const auto first_entry = [](std::vector<uint8_t> code) {
+    std::vector<uint8_t> bytes = Psf2WithTable();
+    const auto at = bytes.begin() + 32 + 3 * 6;
+    bytes.insert(bytes.erase(at), code.begin(), code.end());
+    return bytes;
+  };
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -182,6 +190,8 @@ TEST_F(PsfFontTest, RejectsWhatIsNotAWholeFont) {
       {"psf2 cut in its glyphs", truncated2},
       {"psf1 of zero height", {0x36, 0x04, 0x00, 0}},
       {"psf2 with broken UTF-8 in its table", bad_utf8},
+      {"psf2 with an overlong form in its table", first_entry({0xC1, 0x81})},
+      {"psf2 with a surrogate in its table", first_entry({0xED, 0xA0, 0x80})},
   };
   for (const Case& c : cases)
     EXPECT_FALSE(PsfFont::Load(Write("x.psf", c.bytes))) << c.name;

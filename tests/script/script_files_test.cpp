@@ -100,6 +100,27 @@ TEST_F(ScriptTest, ACopyStopsWhenTheDestinationsDiskIsFull) {
   vpc::Machine::SetCurrent(&m());
 }
 
+// DOS takes the first 255 bytes of a name; the log shows it whole and a copy
+// failure as DOS took it.
+TEST_F(ScriptTest, FileCommandsUseTheFirst255BytesOfAName) {
+  const std::string a(255, 'a');
+  const std::string b(255, 'b');
+  const std::string m(255, 'm');
+  WriteFile(a, "data");
+  Run("copy " + a + "1 " + b + "2\r\nmkdir " + m + "3\r\ndel " + a + "4\r\n");
+  EXPECT_EQ(ReadFile(b), "data");
+  EXPECT_TRUE(std::filesystem::is_directory(root() / m));
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_EQ(Logged().front(), "[script]: copying file " + a + "1 to " + b + "2");
+
+  InitVgaMode();
+  PushKeys("\r");
+  const size_t console_before = ConsoleText().size();
+  Run("copy " + a + "1 " + b + "2\r\n");
+  EXPECT_EQ(ConsoleText().substr(console_before),
+            "error while copying file " + a + " to " + b + "\n\n");
+}
+
 TEST_F(ScriptTest, DelAndMkdirIgnoreTheirFailures) {
   WriteFile("old.txt", "x");
   WriteFile("sub/keep.txt", "x");
@@ -203,6 +224,13 @@ TEST_F(ProgramTest, Exec1ReturnsToTheStartFolderWhenTheProgramIsMissing) {
   EXPECT_EQ(DosGetCurrentDir(), "C:\\START");
   EXPECT_TRUE(FileExists("START/here"));
   EXPECT_EQ(VideoMode(m()), 0x13);
+}
+
+TEST_F(ProgramTest, ExecTakesTheFirst255BytesOfTheProgramsName) {
+  const std::string program(255, 'p');
+  HostProgram(program);
+  Run("exec " + program + "ignored x\r\n");
+  EXPECT_EQ(ReadFile("where.txt"), Host(".") + "\nx\n");
 }
 
 TEST_F(ProgramTest, ExecRunsTheProgramInTheCurrentFolderWithATailOfAtMost126Bytes) {

@@ -61,11 +61,6 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-std::string CutToDos(std::string path) {
-  if (path.size() > kMaxDosName) path.resize(kMaxDosName);
-  return path;
-}
-
 // The whole of a text file as the launcher's text reads see it; empty when
 // it cannot be opened.
 std::string TextBytes(std::string_view path) {
@@ -288,7 +283,7 @@ class Checker : public ConfigObserver {
   void CheckPicture(const std::string& path, const std::optional<Place>& at,
                     std::string_view what) {
     if (!checked_.insert(path).second) return;
-    if (const auto problem = BmpProblem(CutToDos(path))) {
+    if (const auto problem = BmpProblem(path)) {
       if (at) {
         Add(at->file, at->line, std::string(what) + " " + path + ": " + *problem);
       } else {
@@ -304,7 +299,7 @@ class Checker : public ConfigObserver {
   }
   void CheckTga(const std::string& path, const Place& at, const std::string& what) {
     if (!checked_.insert(path).second) return;
-    if (const auto problem = TgaProblem(CutToDos(path))) {
+    if (const auto problem = TgaProblem(path)) {
       Add(at.file, at.line, what + " " + path + ": " + *problem);
     }
   }
@@ -347,7 +342,7 @@ class Checker : public ConfigObserver {
     for (const MenuScript& entry : scripts_) {
       if (entry.name == "quit") continue;
       const std::string path = settings.dir + "\\script\\" + entry.name;
-      if (TextFile probe; probe.Open(CutToDos(path)) != 0) {
+      if (TextFile probe; probe.Open(path) != 0) {
         Add(std::string(kConfigName), entry.line,
             "script " + path + " cannot be opened: choosing the entry does nothing");
         continue;
@@ -358,9 +353,9 @@ class Checker : public ConfigObserver {
 
   // Reads a script as the interpreter does, without running its commands.
   void FollowScript(const std::string& path) {
-    const std::string bytes = TextBytes(CutToDos(path));
+    const std::string bytes = TextBytes(path);
     TextFile file;
-    file.Open(CutToDos(path));
+    file.Open(path);
     const auto line = [&] { return LineOf(bytes, file.Consumed()); };
     const ScriptCommandInfo* previous = nullptr;
     try {

@@ -14,7 +14,7 @@ struct NamedKeycode {
 };
 
 // clang-format off
-constexpr std::array<NamedKeycode, 27> kKeysWithoutText = {{
+constexpr auto kKeysWithoutText = std::to_array<NamedKeycode>({
     {SDLK_RETURN, "Enter"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_ESCAPE, "Esc"},
     {SDLK_TAB, "Tab"}, {SDLK_BACKSPACE, "Backspace"},
     {SDLK_UP, "Up"}, {SDLK_DOWN, "Down"}, {SDLK_LEFT, "Left"}, {SDLK_RIGHT, "Right"},
@@ -23,7 +23,7 @@ constexpr std::array<NamedKeycode, 27> kKeysWithoutText = {{
     {SDLK_F1, "F1"}, {SDLK_F2, "F2"}, {SDLK_F3, "F3"}, {SDLK_F4, "F4"}, {SDLK_F5, "F5"},
     {SDLK_F6, "F6"}, {SDLK_F7, "F7"}, {SDLK_F8, "F8"}, {SDLK_F9, "F9"}, {SDLK_F10, "F10"},
     {SDLK_F11, "F11"}, {SDLK_F12, "F12"},
-}};
+});
 // clang-format on
 static_assert(kKeysWithoutText.size() == 27);
 
@@ -35,12 +35,12 @@ struct KeypadKey {
 };
 
 // clang-format off
-constexpr std::array<KeypadKey, 10> kKeypadKeys = {{
+constexpr auto kKeypadKeys = std::to_array<KeypadKey>({
     {SDLK_KP_7, 0x47}, {SDLK_KP_8, 0x48}, {SDLK_KP_9, 0x49},
     {SDLK_KP_4, 0x4B}, {SDLK_KP_6, 0x4D},
     {SDLK_KP_1, 0x4F}, {SDLK_KP_2, 0x50}, {SDLK_KP_3, 0x51},
     {SDLK_KP_0, 0x52}, {SDLK_KP_PERIOD, 0x53},
-}};
+});
 // clang-format on
 static_assert(kKeypadKeys.size() == 10);
 

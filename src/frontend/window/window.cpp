@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -377,11 +376,7 @@ bool WindowFrontend::Handle(vpc::Machine& machine, const SDL_Event& event) {
 
 bool WindowFrontend::Push(vpc::Machine& machine, vpc::KeyStroke key) {
   if (in_program_) return false;
-  if (FrameTraceActive()) {
-    char name[8];
-    std::snprintf(name, sizeof name, "%02x:%02x", key.scan, key.ascii);
-    TraceKey(name);
-  }
+  TraceKey(key);
   // A full buffer drops the key, as the BIOS does (with a beep).
   return machine.keyboard().Push(key);
 }

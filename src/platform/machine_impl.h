@@ -1,0 +1,39 @@
+// The machine's state that its header keeps out of sight: memory, the DPMI
+// host, the BIOS tick count and what the idle rule remembers. Shared by the
+// files that implement Machine.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/bios_data_area.h"
+#include "platform/dpmi_host.h"
+#include "platform/machine.h"
+
+namespace vpc {
+
+struct Machine::Impl {
+  explicit Impl(const DateTime& start)
+      : memory(kFirstMegabyte), start_time(start), ticks(TicksAtTimeOfDay(start)) {}
+
+  std::vector<uint8_t> memory;
+  DpmiHost dpmi;
+  DateTime start_time;
+  BiosTickCount ticks;
+
+  // The idle rule's memory of what the program saw last.
+  bool pumping = false;
+  std::optional<uint32_t> last_tick_read;
+  std::optional<uint8_t> last_status_read;
+  bool keyboard_polled_since_tick_read = false;
+  bool keyboard_polled_since_status_read = false;
+  int empty_key_tests = 0;
+  int held_tick_polls = 0;
+  int held_status_polls = 0;
+
+  // A signal has ended the run; its stop is on its way out.
+  bool signal_stop_thrown = false;
+};
+
+}  // namespace vpc

@@ -157,6 +157,56 @@ TEST_F(DiskCache, AWriteOutThatFailsIsReportedByAWriteOrAtClose) {
   EXPECT_EQ(fs::file_size(c_ / "close.bin"), 4096u);
 }
 
+// Whole blocks may wait; what waits is on the host before a search,
+// another handle or a started program looks at the file, and any other
+// write is on the host, with every block before it, when Write returns.
+TEST_F(DiskCache, WaitingBlocksAreOnTheHostBeforeAnythingElseLooks) {
+  uint16_t h = 0;
+  ASSERT_EQ(dos().Create("data.bin", h), DosError::None);
+  std::string want;
+  const auto blocks = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      const std::string block = FromSource(HostFile::kBlockBytes);
+      uint32_t written = 0;
+      ASSERT_EQ(dos().Write(h, block.data(), block.size(), written), DosError::None);
+      want += block;
+    }
+  };
+  blocks(3);
+  DosSearch search;
+  ASSERT_EQ(dos().FindFirst("data.bin", 0, search), DosError::None);
+  EXPECT_EQ(search.size, want.size());
+
+  blocks(3);
+  uint16_t other = 0;
+  ASSERT_EQ(dos().Open("data.bin", OpenAccess::Read, other), DosError::None);
+  std::string seen(want.size(), '\0');
+  uint32_t got = 0;
+  ASSERT_EQ(dos().Read(other, seen.data(), seen.size(), got), DosError::None);
+  EXPECT_EQ(seen.substr(0, got), want);
+  blocks(3);  // the other handle, already open, reads on
+  const size_t before = seen.size();
+  seen.assign(want.size() - before, '\0');
+  ASSERT_EQ(dos().Read(other, seen.data(), seen.size(), got), DosError::None);
+  EXPECT_EQ(seen.substr(0, got), want.substr(before));
+  EXPECT_EQ(dos().Close(other), DosError::None);
+
+  blocks(3);
+  fs::create_directory(c_ / "out");
+  WriteHost(c_ / "size.sh", "#!/bin/sh\nwc -c < data.bin > out/size.txt\n");
+  fs::permissions(c_ / "size.sh", fs::perms::owner_all);
+  int code = -1;
+  ASSERT_EQ(dos().Exec("size.sh", "", code, {}), DosError::None);
+  EXPECT_EQ(std::stoul(ReadHost(c_ / "out" / "size.txt")), want.size());
+
+  blocks(3);
+  uint32_t written = 0;
+  ASSERT_EQ(dos().Write(h, "a line\r\n", 8, written), DosError::None);
+  want += "a line\r\n";
+  EXPECT_EQ(ReadHost(c_ / "data.bin"), want);
+  EXPECT_EQ(dos().Close(h), DosError::None);
+}
+
 // Blocks that wait hold the source's bytes as they were read, even when the
 // source is written to and closed before they are out.
 TEST_F(DiskCache, WaitingBlocksHoldTheSourceAsRead) {

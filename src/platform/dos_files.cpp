@@ -137,7 +137,6 @@ struct Dos::Impl {
   std::array<std::optional<OpenFile>, kMaxOpenFiles> files;
   DosRunnerSetting runner;
   Notice notice;
-  uint16_t last_read = 0;  // the handle of the last Read
 
   // What a DOS runner needs to set up the same drives and folders.
   DosStart StartOf(const Resolved& program, std::string_view tail) const {
@@ -288,7 +287,7 @@ struct Dos::Impl {
   DosError AddFile(host::Handle fd, OpenAccess access, std::string_view name, uint16_t& handle) {
     for (size_t i = 0; i < files.size(); ++i) {
       if (!files[i]) {
-        files[i] = OpenFile{HostFile(fd.Release()), access, std::string(name)};
+        files[i] = OpenFile{HostFile(std::move(fd)), access, std::string(name)};
         handle = static_cast<uint16_t>(kFirstHandle + i);
         return DosError::None;
       }
@@ -303,32 +302,6 @@ struct Dos::Impl {
     for (auto& file : files) {
       if (file && &*file != except && (!except || file->file.SameFile(except->file))) {
         file->file.Settle();
-      }
-    }
-  }
-
-  // A copy waiting to be written out reads its source then: before the
-  // source changes, it goes to the host.
-  void SettleCopiesFrom(const OpenFile& source) {
-    for (auto& file : files) {
-      if (file && file->file.CopiesFrom(source.file)) file->file.Settle();
-    }
-  }
-
-  // The copies from `source` that wait go out from its read-ahead, while it
-  // still holds their bytes.
-  void WriteOutCopiesFrom(const OpenFile& source) {
-    for (auto& file : files) {
-      if (file && file->file.CopiesFrom(source.file)) file->file.WriteOutFrom(source.file);
-    }
-  }
-
-  // The same for a copy waiting in `target`, from whichever open file it
-  // copies.
-  void WriteOutCopyIn(OpenFile& target) {
-    for (auto& file : files) {
-      if (file && &*file != &target && target.file.CopiesFrom(file->file)) {
-        target.file.WriteOutFrom(file->file);
       }
     }
   }
@@ -421,8 +394,6 @@ DosError Dos::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got)
   if (file->access == OpenAccess::Write) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Read, file->name); e != DosError::None) return e;
   impl_->SettleFiles(file);
-  if (file->file.ReadRefills(count)) impl_->WriteOutCopiesFrom(*file);
-  impl_->last_read = handle;
   return file->file.Read(buffer, count, got);
 }
 
@@ -432,15 +403,10 @@ DosError Dos::Write(uint16_t handle, const void* buffer, uint32_t count, uint32_
   if (!file) return DosError::InvalidHandle;
   if (file->access == OpenAccess::Read) return DosError::AccessDenied;
   impl_->SettleFiles(file);
-  impl_->SettleCopiesFrom(*file);
   if (count == 0) return file->file.Truncate();
   if (const DosError e = impl_->Fault(FaultOp::Write, file->name); e != DosError::None) return e;
   if (impl_->faults) count = impl_->faults->Room(file->name, count);
-  // The blocks of a copy may wait in the cache; any other write is on the
-  // host at once.
-  const OpenFile* source = impl_->File(impl_->last_read);
-  const bool copying = source != nullptr && source != file && source->file.JustGave(buffer, count);
-  return file->file.Write(buffer, count, written, copying ? &source->file : nullptr);
+  return file->file.Write(buffer, count, written);
 }
 
 DosError Dos::Seek(uint16_t handle, uint32_t offset_from_start) {
@@ -453,8 +419,6 @@ DosError Dos::Close(uint16_t handle) {
   OpenFile* file = impl_->File(handle);
   if (!file) return DosError::InvalidHandle;
   const DosError fault = impl_->Fault(FaultOp::Close, file->name);
-  impl_->WriteOutCopiesFrom(*file);
-  impl_->WriteOutCopyIn(*file);
   const DosError closed = file->file.Close();
   impl_->files[handle - kFirstHandle].reset();
   if (fault != DosError::None) return fault;

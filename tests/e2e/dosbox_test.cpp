@@ -13,6 +13,7 @@
 #include "e2e/menu_fixture.h"
 #include "platform/dos_exec.h"
 #include "platform/dos_runner.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ std::set<std::string> ListedNames(const std::string& listing) {
 
 TEST(Dosbox, AliasesAreTheNamesDosboxGives) {
   if (!HaveDosbox()) GTEST_SKIP() << "dosbox is not installed";
-  const fs::path root = e2e::FreshFolder("dosbox_aliases");
+  const test_support::ScratchFolder scratch;
+  const fs::path root = scratch.Folder("dosbox_aliases");
   for (const char* name :
        {"Long Folder Name",  "longfoldername2", "LONGFO~1X",      "short",          "a.b.c",
         "verylongname.text", "abcdefghij.txt",  "abcdefghik.txt", "ABCDEFGHIL.TXT", "sp ace.txt",
@@ -153,9 +155,7 @@ TEST(Dosbox, AliasesAreTheNamesDosboxGives) {
   for (const std::string& name : vpc::DosboxShortNames(vpc::ReadFolderOrder(root)))
     expected.insert(name);
 
-  auto scratch = vpc::ScratchFolder::Make();
-  ASSERT_TRUE(scratch);
-  const fs::path config = scratch->path() / "dosbox.conf";
+  const fs::path config = scratch.path() / "dosbox.conf";
   e2e::WriteFile(config, vpc::DosboxConfig(true));
   vpc::HostLaunch launch;
   launch.executable = *vpc::FindOnPath("dosbox");

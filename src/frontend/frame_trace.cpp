@@ -53,7 +53,7 @@ int64_t MonotonicMicroseconds() {
 
 // Taken during static initialisation, the nearest the program can come to
 // its own start without the kernel's coarse start time.
-const int64_t g_program_start_us = MonotonicMicroseconds();
+const int64_t kProgramStartUs = MonotonicMicroseconds();
 
 // FNV-1a over the pixels: cheap, and any change of the picture shows.
 uint64_t PixelDigest(const vpc::ScreenImage& image) {
@@ -92,7 +92,7 @@ void TraceFrame(vpc::Machine& machine) {
   errno = 0;
   EndLine(trace, std::fprintf(trace.file.get(),
                               "frame %" PRIu64 " %" PRId64 " %" PRId64 " %016" PRIx64 "\n",
-                              ++trace.frames, now_us - g_program_start_us, now_us, digest));
+                              ++trace.frames, now_us - kProgramStartUs, now_us, digest));
 }
 
 void TraceKey(std::string_view name) {
@@ -101,7 +101,7 @@ void TraceKey(std::string_view name) {
   const int64_t now_us = MonotonicMicroseconds();
   errno = 0;
   EndLine(trace, std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %.*s\n",
-                              ++trace.keys, now_us - g_program_start_us, now_us,
+                              ++trace.keys, now_us - kProgramStartUs, now_us,
                               static_cast<int>(name.size()), name.data()));
 }
 

@@ -230,13 +230,13 @@ TEST_F(DemoFolder, FontsCoverCodePage866InTheirRamps) {
       for (uint8_t v : glyph.pixels)
         ASSERT_LE(v, 15) << "glyph " << code;
     }
-    EXPECT_TRUE(values.count(0) && values.count(1)) << "background and rim or stroke";
+    EXPECT_TRUE(values.contains(0) && values.contains(1)) << "background and rim or stroke";
   }
   // The menu font shades its strokes through the ramp, top to bottom.
   std::set<uint8_t> menu_values;
   for (const auto& [code, glyph] : Font("vrkfont.txt"))
     menu_values.insert(glyph.pixels.begin(), glyph.pixels.end());
-  EXPECT_TRUE(menu_values.count(15) && menu_values.count(8));
+  EXPECT_TRUE(menu_values.contains(15) && menu_values.contains(8));
 }
 
 TEST_F(DemoFolder, ConfigurationsNameScriptsAndTextsThatFit) {

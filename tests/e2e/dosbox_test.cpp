@@ -72,8 +72,7 @@ TEST(Dosbox, Exec1RunsABatchFileWithItsArgumentAndTheMenuComesBack) {
 // A host folder beside the launcher folder, outside every drive, with a
 // file that what runs inside DOSBox must not reach.
 fs::path OutsideFolder(const LauncherFolder& folder) {
-  const fs::path outside =
-      folder.root().parent_path() / (folder.root().filename().string() + ".out");
+  fs::path outside = folder.root().parent_path() / (folder.root().filename().string() + ".out");
   fs::remove_all(outside);
   fs::create_directories(outside);
   e2e::WriteFile(outside / "keep.txt", "keep");

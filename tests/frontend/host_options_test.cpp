@@ -22,7 +22,9 @@ class HostOptionsTest : public testing::Test {
     env_.current_folder = root_;
   }
 
-  ParsedOptions Parse(std::vector<std::string> args) const { return ParseHostOptions(args, env_); }
+  ParsedOptions Parse(const std::vector<std::string>& args) const {
+    return ParseHostOptions(args, env_);
+  }
 
   test_support::ScratchFolder scratch_;
   const fs::path root_ = scratch_.path();

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class PsfFontTest : public ::testing::Test {
  protected:
   fs::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const fs::path file = dir_ / name;
+    fs::path file = dir_ / name;
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -28,7 +28,7 @@ class PsfFontTest : public ::testing::Test {
   }
 
   fs::path WriteGzip(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const fs::path file = dir_ / name;
+    fs::path file = dir_ / name;
     gzFile out = gzopen(file.string().c_str(), "wb");
     gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
     gzclose(out);

@@ -65,7 +65,7 @@ ScratchFolder::~ScratchFolder() {
 }
 
 fs::path ScratchFolder::Folder(const std::string& name) const {
-  const fs::path folder = path_ / name;
+  fs::path folder = path_ / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;

@@ -12,6 +12,7 @@ packages=(
   dosbox                # the DOS runner that starts DOS programs of scripts
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime, for make fuzz
   clang-format          # the format check of the tests
+  clang-tidy            # scripts/run-clang-tidy.sh, which CI runs
   xvfb xauth xdotool    # make bench: the window's figures on a virtual X display
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )

@@ -7,22 +7,21 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 class FullDisk {
  public:
   // nullptr when the host lets this process make no such file system.
   static std::unique_ptr<FullDisk> Make() {
-    std::string templ = (std::filesystem::temp_directory_path() / "vk-full-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) return nullptr;
-    std::unique_ptr<FullDisk> disk(new FullDisk(templ));
+    std::unique_ptr<FullDisk> disk(new FullDisk);
     if (unshare(CLONE_NEWNS) != 0 ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", templ.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        mount("tmpfs", disk->folder().c_str(), "tmpfs", 0, "size=64k") != 0) {
       return nullptr;
     }
     disk->mounted_ = true;
@@ -35,19 +34,18 @@ class FullDisk {
     }
     return disk;
   }
+  // The scratch folder goes after the file system is taken off it.
   ~FullDisk() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    if (mounted_) umount2(folder().c_str(), MNT_DETACH);
   }
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;
 
   // The folder that holds "full", an empty file no byte can be written to.
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return scratch_.path(); }
 
  private:
-  explicit FullDisk(std::filesystem::path folder) : folder_(std::move(folder)) {}
-  std::filesystem::path folder_;
+  FullDisk() = default;
+  test_support::ScratchFolder scratch_;
   bool mounted_ = false;
 };

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +21,7 @@
 #include "file_contents.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "support/scratch_folder.h"
 #include "video/tbvga.h"
 
 class LauncherTest : public ::testing::Test {
@@ -30,23 +29,8 @@ class LauncherTest : public ::testing::Test {
   // 31 May 2009, 14:05:09.
   static constexpr vpc::DateTime kStartTime{2009, 5, 31, 14, 5, 9};
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "vk-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                       std::to_string(::getpid());
-    for (char& c : name) {
-      if (c == '/') c = '_';  // parameterised tests carry slashes in their names
-    }
-    root_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    StartMachine(kStartTime);
-  }
-
-  void TearDown() override {
-    StopMachine();
-    std::filesystem::remove_all(root_);
-  }
+  void SetUp() override { StartMachine(kStartTime); }
+  void TearDown() override { StopMachine(); }
 
   // A fresh machine whose clock starts at `start` and whose video BIOS offers
   // `vbe`, with the launcher's modules reset; files on drive C: stay. The
@@ -105,7 +89,8 @@ class LauncherTest : public ::testing::Test {
     machine_.reset();
   }
 
-  std::filesystem::path root_;
+  test_support::ScratchFolder scratch_;
+  const std::filesystem::path root_ = scratch_.path();
   std::unique_ptr<vpc::Machine> machine_;
   std::ostringstream console_out_;
 };

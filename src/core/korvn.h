@@ -49,4 +49,4 @@ class ConfigObserver {
   virtual void Skipped(const ConfigRead& word) = 0;
 };
 // Null (the default) watches nothing.
-void SetConfigObserver(ConfigObserver* observer);
+void SetConfigObserver(ConfigObserver* watcher);

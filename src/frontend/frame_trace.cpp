@@ -54,7 +54,7 @@ int64_t MonotonicMicroseconds() {
 
 // Taken during static initialisation, the nearest the program can come to
 // its own start without the kernel's coarse start time.
-const int64_t g_program_start_us = MonotonicMicroseconds();
+const int64_t kProgramStartUs = MonotonicMicroseconds();
 
 // FNV-1a over the pixels: cheap, and any change of the picture shows.
 uint64_t PixelDigest(const vpc::ScreenImage& image) {
@@ -93,7 +93,7 @@ void TraceFrame(vpc::Machine& machine) {
   errno = 0;
   EndLine(trace, std::fprintf(trace.file.get(),
                               "frame %" PRIu64 " %" PRId64 " %" PRId64 " %016" PRIx64 "\n",
-                              ++trace.frames, now_us - g_program_start_us, now_us, digest));
+                              ++trace.frames, now_us - kProgramStartUs, now_us, digest));
 }
 
 void TraceKey(const vpc::KeyStroke& key) {
@@ -103,7 +103,7 @@ void TraceKey(const vpc::KeyStroke& key) {
   errno = 0;
   EndLine(trace,
           std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %02x:%02x\n",
-                       ++trace.keys, now_us - g_program_start_us, now_us, unsigned{key.scan},
+                       ++trace.keys, now_us - kProgramStartUs, now_us, unsigned{key.scan},
                        unsigned{key.ascii}));
 }
 

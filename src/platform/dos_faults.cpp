@@ -50,7 +50,7 @@ FaultPlan& FaultPlan::ReadOnlyAfter(FaultOp op, uint32_t nth, std::string patter
   return *this;
 }
 
-FaultPlan& FaultPlan::ReadOnlyAfterOpens(uint32_t nth, std::string target) {
+FaultPlan& FaultPlan::ReadOnlyAfterOpens(uint32_t nth, const std::string& target) {
   Rule rule{FaultOp::Open, target, nth, 1, DosError::None, target};
   rule.any_open = true;
   rules_.push_back(std::move(rule));

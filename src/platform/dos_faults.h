@@ -49,7 +49,7 @@ class FaultPlan {
   FaultPlan& ReadOnlyAfter(FaultOp op, uint32_t nth, std::string pattern, std::string target);
   // Files matching `target` turn read-only after their own `nth` open
   // (Open or Create).
-  FaultPlan& ReadOnlyAfterOpens(uint32_t nth, std::string target);
+  FaultPlan& ReadOnlyAfterOpens(uint32_t nth, const std::string& target);
   // Files matching `target` are read-only from now on.
   FaultPlan& MakeReadOnly(std::string target);
 

@@ -317,7 +317,7 @@ struct Dos::Impl {
   }
 };
 
-Dos::Dos(std::map<char, std::filesystem::path> drives, std::string_view start)
+Dos::Dos(const std::map<char, std::filesystem::path>& drives, std::string_view start)
     : impl_(std::make_unique<Impl>()) {
   for (auto& [letter, folder] : drives) {
     std::error_code ec;

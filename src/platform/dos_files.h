@@ -97,7 +97,7 @@ class FaultPlan;  // platform/dos_faults.h
 
 class Dos {
  public:
-  Dos(std::map<char, std::filesystem::path> drives, std::string_view start);
+  Dos(const std::map<char, std::filesystem::path>& drives, std::string_view start);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;

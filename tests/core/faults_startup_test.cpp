@@ -20,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vpc::DosError;
 using vpc::FaultOp;
 using vpc::FaultPlan;
 

@@ -6,6 +6,7 @@
 #include "e2e/cli_process.h"
 #include "e2e/folder_builder.h"
 #include "e2e/menu_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ const std::string kEnglishLine = "Error while Reading ini file";
 const std::string kRussianLine = "Ошибка  при чтении конфиг";
 
 TEST(CliHeadless, AMissingConfigurationShowsMessageZeroWaitsForAKeyAndExits1) {
-  const fs::path folder = e2e::FreshFolder("cli_missing_ini");
+  const test_support::ScratchFolder scratch;
+  const fs::path folder = scratch.Folder("cli_missing_ini");
   const fs::path script = folder.parent_path() / "cli_missing_ini.txt";
   e2e::WriteFile(script, "text out.txt\nkey Enter\n");
   const e2e::RunResult run =
@@ -29,7 +31,8 @@ TEST(CliHeadless, AMissingConfigurationShowsMessageZeroWaitsForAKeyAndExits1) {
 }
 
 TEST(CliHeadless, AnEmptyScriptEndsWith125WhenTheProgramWaitsForAKey) {
-  const fs::path folder = e2e::FreshFolder("cli_empty_script");
+  const test_support::ScratchFolder scratch;
+  const fs::path folder = scratch.Folder("cli_empty_script");
   const fs::path script = folder.parent_path() / "cli_empty_script.txt";
   e2e::WriteFile(script, "");
   const e2e::RunResult run =
@@ -40,7 +43,8 @@ TEST(CliHeadless, AnEmptyScriptEndsWith125WhenTheProgramWaitsForAKey) {
 }
 
 TEST(CliHeadless, TheTickLimitEndsARunThatWaitsTooLong) {
-  const fs::path folder = e2e::FreshFolder("cli_tick_limit");
+  const test_support::ScratchFolder scratch;
+  const fs::path folder = scratch.Folder("cli_tick_limit");
   const fs::path script = folder.parent_path() / "cli_tick_limit.txt";
   e2e::WriteFile(script, "wait 1000\nkey Enter\n");
   const e2e::RunResult run = e2e::RunVkstrt(
@@ -65,7 +69,8 @@ TEST(CliHeadless, TwoRunsOfOneScriptGiveIdenticalShotsAndDumps) {
   std::string shots[2];
   std::string dumps[2];
   for (int run_number = 0; run_number < 2; ++run_number) {
-    const fs::path folder = e2e::FreshFolder("cli_repeat_" + std::to_string(run_number));
+    const test_support::ScratchFolder scratch;
+    const fs::path folder = scratch.Folder("cli_repeat_" + std::to_string(run_number));
     const fs::path script = folder.parent_path() / "cli_repeat.txt";
     e2e::WriteFile(script, "wait 3\nshot screen.png\ntext screen.txt\nkey Enter\n");
     const e2e::RunResult run =

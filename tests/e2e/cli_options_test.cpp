@@ -6,11 +6,13 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/menu_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 TEST(CliOptions, HelpListsTheOptionsAndExitCodes) {
-  const e2e::RunResult run = e2e::RunVkstrt({"--help"}, e2e::FreshFolder("cli_help"));
+  const test_support::ScratchFolder scratch;
+  const e2e::RunResult run = e2e::RunVkstrt({"--help"}, scratch.Folder("cli_help"));
   EXPECT_EQ(run.exit_code, 0);
   for (const char* text : {"--drive X=DIR", "--start", "--time", "--clock", "--vbe", "--video",
                            "--input", "--max-ticks", "--dos-runner", "--version", "124", "125"}) {
@@ -20,7 +22,8 @@ TEST(CliOptions, HelpListsTheOptionsAndExitCodes) {
 }
 
 TEST(CliOptions, VersionNamesTheProgram) {
-  const e2e::RunResult run = e2e::RunVkstrt({"--version"}, e2e::FreshFolder("cli_version"));
+  const test_support::ScratchFolder scratch;
+  const e2e::RunResult run = e2e::RunVkstrt({"--version"}, scratch.Folder("cli_version"));
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "vkstrt 0.6\n");
 }
@@ -30,7 +33,8 @@ TEST(CliOptions, AMalformedOptionIsOneLineOnStandardErrorAndExitCode2) {
       {"--vbe", "4.0"}, {"--bogus"}, {"vkstrt.ini"}, {"--drive", "D=/no/such/folder"}};
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args[0]);
-    const e2e::RunResult run = e2e::RunVkstrt(args, e2e::FreshFolder("cli_bad_option"));
+    const test_support::ScratchFolder scratch;
+    const e2e::RunResult run = e2e::RunVkstrt(args, scratch.Folder("cli_bad_option"));
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, "");
     ASSERT_FALSE(run.err.empty());
@@ -41,7 +45,8 @@ TEST(CliOptions, AMalformedOptionIsOneLineOnStandardErrorAndExitCode2) {
 }
 
 TEST(CliOptions, ABadInputScriptIsRefusedBeforeTheRunWithItsLine) {
-  const auto folder = e2e::FreshFolder("cli_bad_script");
+  const test_support::ScratchFolder scratch;
+  const auto folder = scratch.Folder("cli_bad_script");
   e2e::WriteFile(folder / "s.txt", "key Enter\nwait soon\n");
   const e2e::RunResult run = e2e::RunVkstrt({"--video", "headless", "--input", "s.txt"}, folder);
   EXPECT_EQ(run.exit_code, 2);
@@ -50,7 +55,8 @@ TEST(CliOptions, ABadInputScriptIsRefusedBeforeTheRunWithItsLine) {
 }
 
 TEST(CliOptions, AnInputScriptThatCannotBeReadIsOneLineNamingItAndExitCode2) {
-  const auto folder = e2e::FreshFolder("cli_unreadable_script");
+  const test_support::ScratchFolder scratch;
+  const auto folder = scratch.Folder("cli_unreadable_script");
   std::filesystem::create_directory(folder / "scripts");
   struct Case {
     std::string file;
@@ -73,7 +79,8 @@ TEST(CliOptions, AnInputScriptThatCannotBeReadIsOneLineNamingItAndExitCode2) {
 }
 
 TEST(CliOptions, AnInputScriptComesFromAFifoOrAProcessSubstitution) {
-  const auto folder = e2e::FreshFolder("cli_piped_script");
+  const test_support::ScratchFolder scratch;
+  const auto folder = scratch.Folder("cli_piped_script");
   const std::string vkstrt = VK_BINARY_DIR "/vkstrt";
   const std::vector<std::string> commands = {
       "exec \"$0\" --video headless --input <(printf 'text piped.txt\\n')",
@@ -92,7 +99,8 @@ TEST(CliOptions, AnInputScriptComesFromAFifoOrAProcessSubstitution) {
 }
 
 TEST(CliOptions, HelpOrVersionThatCannotBeWrittenIsExitCode2ButARunGoesOn) {
-  const auto folder = e2e::FreshFolder("cli_full_output");
+  const test_support::ScratchFolder scratch;
+  const auto folder = scratch.Folder("cli_full_output");
   for (const char* option : {"--help", "--version"}) {
     SCOPED_TRACE(option);
     const e2e::RunResult run =
@@ -119,7 +127,8 @@ TEST(CliOptions, AFrameTraceThatCannotBeWrittenIsReportedWhenTheRunEnds) {
   EXPECT_EQ(quit.exit_code, 2);
   EXPECT_EQ(quit.err, reported);
   // Any other end of the run keeps its own code; the trace is reported after it.
-  const auto empty = e2e::FreshFolder("cli_trace_full_waits");
+  const test_support::ScratchFolder scratch;
+  const auto empty = scratch.Folder("cli_trace_full_waits");
   const e2e::RunResult waits = e2e::RunVkstrt(
       {"--video", "headless", "--input", "/dev/null", "--trace-frames", "/dev/full"}, empty);
   EXPECT_EQ(waits.exit_code, 125);

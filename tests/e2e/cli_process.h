@@ -30,15 +30,6 @@ struct RunResult {
   std::string err;
 };
 
-// A fresh empty folder under the test's temporary folder.
-inline std::filesystem::path FreshFolder(const std::string& name) {
-  const std::filesystem::path folder =
-      std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 // Runs the program `binary` with `args` in `working_folder`; output is
 // captured in files beside that folder, so that the folder holds only what
 // the run makes.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,8 @@ struct ProgramRun {
 };
 
 ProgramRun RunMkdemo(const std::string& args) {
-  const fs::path errors = fs::temp_directory_path() / ("mkdemo-errors-" + std::to_string(getpid()));
+  const test_support::ScratchFolder scratch;
+  const fs::path errors = scratch.path() / "errors";
   const std::string command = "'" + kMkdemo.string() + "' " + args + " 2>'" + errors.string() + "'";
   const int status = std::system(command.c_str());
   ProgramRun run;
@@ -119,11 +121,11 @@ std::optional<Tga> ReadTga(const fs::path& file) {
 class DemoFolder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("vk-demo-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
+    scratch_ = std::make_unique<test_support::ScratchFolder>();
+    dir_ = scratch_->path() / "demo";
     made_ = RunMkdemo("'" + dir_.string() + "' '" + kHostProgram.string() + "'");
   }
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static void TearDownTestSuite() { scratch_.reset(); }
 
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kMkdemo)) << "build the mkdemo target first";
@@ -170,10 +172,12 @@ class DemoFolder : public ::testing::Test {
     return width;
   }
 
+  static std::unique_ptr<test_support::ScratchFolder> scratch_;
   static fs::path dir_;
   static ProgramRun made_;
 };
 
+std::unique_ptr<test_support::ScratchFolder> DemoFolder::scratch_;
 fs::path DemoFolder::dir_;
 ProgramRun DemoFolder::made_;
 
@@ -226,13 +230,13 @@ TEST_F(DemoFolder, FontsCoverCodePage866InTheirRamps) {
       for (uint8_t v : glyph.pixels)
         ASSERT_LE(v, 15) << "glyph " << code;
     }
-    EXPECT_TRUE(values.count(0) && values.count(1)) << "background and rim or stroke";
+    EXPECT_TRUE(values.contains(0) && values.contains(1)) << "background and rim or stroke";
   }
   // The menu font shades its strokes through the ramp, top to bottom.
   std::set<uint8_t> menu_values;
   for (const auto& [code, glyph] : Font("vrkfont.txt"))
     menu_values.insert(glyph.pixels.begin(), glyph.pixels.end());
-  EXPECT_TRUE(menu_values.count(15) && menu_values.count(8));
+  EXPECT_TRUE(menu_values.contains(15) && menu_values.contains(8));
 }
 
 TEST_F(DemoFolder, ConfigurationsNameScriptsAndTextsThatFit) {
@@ -354,7 +358,8 @@ TEST_F(DemoFolder, TextsAreCp866WithCrLfLineEnds) {
 // exit code, and what it wrote to standard output.
 ProgramRun RunLauncher(const fs::path& folder, const std::string& options,
                        const std::string& tour) {
-  const fs::path base = fs::temp_directory_path() / ("vk-demo-run-" + std::to_string(getpid()));
+  const test_support::ScratchFolder scratch;
+  const fs::path base = scratch.path() / "run";
   std::ofstream(base.string() + ".txt") << tour;
   const std::string command = "cd '" + folder.string() + "' && '" + kLauncher.string() +
                               "' --video headless " + options + " --input '" + base.string() +
@@ -419,7 +424,8 @@ TEST(Mkdemo, RefusesTextsTheWordReaderWouldMisread) {
                                    {"blank at the end", "dir RES "},
                                    {"tab", "dir\tRES"},
                                    {"outside code page 866", "label 1 1 1 \xE2\x82\xAC"}};
-  const fs::path base = fs::temp_directory_path() / ("vk-mkdemo-" + std::to_string(getpid()));
+  const test_support::ScratchFolder scratch;
+  const fs::path base = scratch.path() / "mkdemo";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(base);

@@ -14,7 +14,7 @@
 #include "platform/dos_exec.h"
 #include "platform/dos_runner.h"
 #include "platform/host/process.h"
-#include "platform/host/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -73,8 +73,7 @@ TEST(Dosbox, Exec1RunsABatchFileWithItsArgumentAndTheMenuComesBack) {
 // A host folder beside the launcher folder, outside every drive, with a
 // file that what runs inside DOSBox must not reach.
 fs::path OutsideFolder(const LauncherFolder& folder) {
-  const fs::path outside =
-      folder.root().parent_path() / (folder.root().filename().string() + ".out");
+  fs::path outside = folder.root().parent_path() / (folder.root().filename().string() + ".out");
   fs::remove_all(outside);
   fs::create_directories(outside);
   e2e::WriteFile(outside / "keep.txt", "keep");
@@ -140,7 +139,8 @@ std::set<std::string> ListedNames(const std::string& listing) {
 
 TEST(Dosbox, AliasesAreTheNamesDosboxGives) {
   if (!HaveDosbox()) GTEST_SKIP() << "dosbox is not installed";
-  const fs::path root = e2e::FreshFolder("dosbox_aliases");
+  const test_support::ScratchFolder scratch;
+  const fs::path root = scratch.Folder("dosbox_aliases");
   for (const char* name :
        {"Long Folder Name",  "longfoldername2", "LONGFO~1X",      "short",          "a.b.c",
         "verylongname.text", "abcdefghij.txt",  "abcdefghik.txt", "ABCDEFGHIL.TXT", "sp ace.txt",
@@ -155,9 +155,7 @@ TEST(Dosbox, AliasesAreTheNamesDosboxGives) {
   for (const std::string& name : vpc::DosboxShortNames(vpc::ReadFolderOrder(root)))
     expected.insert(name);
 
-  auto scratch = vpc::host::ScratchFolder::Make("vk-dosrun-");
-  ASSERT_TRUE(scratch);
-  const fs::path config = scratch->path() / "dosbox.conf";
+  const fs::path config = scratch.path() / "dosbox.conf";
   e2e::WriteFile(config, vpc::DosboxConfig(true));
   vpc::HostLaunch launch;
   launch.executable = *vpc::host::FindOnPath("dosbox");

@@ -19,6 +19,7 @@
 #include "e2e/cli_process.h"
 #include "e2e/picture_files.h"
 #include "png_reader.h"
+#include "support/scratch_folder.h"
 
 namespace e2e {
 
@@ -67,7 +68,7 @@ constexpr uint8_t kGlyphValue = 1;
 class LauncherFolder {
  public:
   // The resource folder is `res` below the folder (configuration: dir res).
-  explicit LauncherFolder(const std::string& name) : root_(FreshFolder(name)) { Fonts(); }
+  explicit LauncherFolder(const std::string& name) : root_(scratch_.Folder(name)) { Fonts(); }
 
   const fs::path& root() const { return root_; }
   fs::path res() const { return root_ / "res"; }
@@ -123,6 +124,7 @@ class LauncherFolder {
     Write("res/font/vrkfont.txt", description);
   }
 
+  test_support::ScratchFolder scratch_;
   fs::path root_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/folder_builder.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -81,9 +82,8 @@ std::string Bmp() {
 
 TEST(Vkcheck, FindsNothingInTheDemoFolderFromEitherStartFolder) {
   ASSERT_TRUE(fs::exists(kMkdemo)) << "build the mkdemo target first";
-  const fs::path demo =
-      fs::path(::testing::TempDir()) / ("vkcheck-demo-" + std::to_string(::getpid()));
-  fs::remove_all(demo);
+  const test_support::ScratchFolder scratch;
+  const fs::path demo = scratch.path() / "demo";
   ASSERT_EQ(std::system((Shell(kMkdemo) + " " + Shell(demo) + " " + Shell(kHostProgram) +
                          " >/dev/null 2>&1")
                             .c_str()),
@@ -93,7 +93,6 @@ TEST(Vkcheck, FindsNothingInTheDemoFolderFromEitherStartFolder) {
     EXPECT_EQ(run.exit_code, 0) << start << Joined(run.lines);
     EXPECT_TRUE(run.lines.empty()) << start << Joined(run.lines);
   }
-  fs::remove_all(demo);
 }
 
 TEST(Vkcheck, ReportsEachProblemOnceAtItsLineAndLeavesTheFolderAlone) {

@@ -8,6 +8,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/folder_builder.h"
+#include "support/scratch_folder.h"
 
 namespace e2e {
 namespace {
@@ -41,14 +42,13 @@ std::string Sheet(size_t pixel_bytes = 512 * 256) {
 class VkfontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    base_ = FreshFolder("vkfont");
+    base_ = scratch_.Folder("vkfont");
     sheets_ = base_ / "sheets";
     codes_ = base_ / "codes";
     out_ = base_ / "out";
     for (const auto& folder : {sheets_, codes_, out_})
       fs::create_directories(folder);
   }
-  void TearDown() override { fs::remove_all(base_); }
 
   RunResult Run(const std::vector<std::string>& args) { return RunProgram(kVkfont, args, base_); }
 
@@ -60,6 +60,7 @@ class VkfontTest : public ::testing::Test {
     ASSERT_EQ(r.exit_code, 0) << r.err;
   }
 
+  test_support::ScratchFolder scratch_;
   fs::path base_, sheets_, codes_, out_;
 };
 

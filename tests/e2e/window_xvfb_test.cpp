@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/cli_process.h"
+#include "support/scratch_folder.h"
 
 namespace e2e {
 namespace {
@@ -141,15 +142,14 @@ class VirtualDisplay {
     // Ready once it has taken in the windows already there and waits for
     // new ones, which is when it runs its start-up command: a window mapped
     // before then may be left unmapped for good.
-    const fs::path ready = fs::temp_directory_path() / ("vk-wm-ready-" + std::to_string(getpid()));
-    fs::remove(ready);
+    const test_support::ScratchFolder scratch;
+    const fs::path ready = scratch.path() / "ready";
     wm_ = Spawn({"openbox", "--startup", "touch " + ready.string()}, {}, "/dev/null");
     bool started = false;
     for (int i = 0; i < 500 && !started; ++i) {
       started = fs::exists(ready);
       if (!started) std::this_thread::sleep_for(milliseconds(10));
     }
-    fs::remove(ready);
     return started;
   }
 
@@ -236,18 +236,19 @@ Geometry WaitForSize(const std::string& window, int width, int height) {
 class WindowDemo : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    demo_ = fs::path(testing::TempDir()) / ("vk-window-demo-" + std::to_string(getpid()));
-    fs::remove_all(demo_);
+    scratch_ = std::make_unique<test_support::ScratchFolder>();
+    demo_ = scratch_->path() / "demo";
     demo_made_ = std::system(("'" + kMkdemo.string() + "' '" + demo_.string() + "' '" +
                               kHostProgram.string() + "' 2>/dev/null")
                                  .c_str()) == 0;
   }
-  static void TearDownTestSuite() { fs::remove_all(demo_); }
+  static void TearDownTestSuite() { scratch_.reset(); }
 
   void SetUp() override {
     ASSERT_TRUE(demo_made_) << "build the mkdemo and demo-hello targets first";
   }
 
+  static inline std::unique_ptr<test_support::ScratchFolder> scratch_;
   static inline fs::path demo_;
   static inline bool demo_made_ = false;
 };

@@ -13,6 +13,7 @@
 #include "app/host_options.h"
 #include "frontend/headless.h"
 #include "platform/machine.h"
+#include "support/scratch_folder.h"
 
 namespace frontend {
 namespace {
@@ -43,10 +44,6 @@ std::vector<TraceLine> ReadTrace(const fs::path& file) {
 class FrameTraceTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Tests run in parallel processes: each takes a folder of its own.
-    folder_ = fs::path(testing::TempDir()) / ("frame_trace-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     vpc::MachineConfig config;
     config.drives['C'] = folder_;
     machine_ = std::make_unique<vpc::Machine>(config);
@@ -57,10 +54,10 @@ class FrameTraceTest : public testing::Test {
     std::string error;
     StopFrameTrace(error);
     machine_.reset();
-    fs::remove_all(folder_);
   }
 
-  fs::path folder_;
+  test_support::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
   std::unique_ptr<vpc::Machine> machine_;
 };
 

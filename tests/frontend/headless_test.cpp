@@ -16,6 +16,7 @@
 #include "file_contents.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
+#include "support/scratch_folder.h"
 
 namespace frontend {
 namespace {
@@ -25,11 +26,6 @@ namespace fs = std::filesystem;
 class HeadlessTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        fs::path(testing::TempDir()) /
-        (std::string("headless_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
     vpc::MachineConfig config;
     config.drives['C'] = folder_;
     config.clock = vpc::ClockKind::Virtual;
@@ -40,7 +36,6 @@ class HeadlessTest : public testing::Test {
   void TearDown() override {
     vpc::Machine::SetCurrent(nullptr);
     machine_.reset();
-    fs::remove_all(folder_);
   }
 
   // Moves the virtual clock to the start of a tick and pumps.
@@ -64,7 +59,8 @@ class HeadlessTest : public testing::Test {
     return typed;
   }
 
-  fs::path folder_;
+  test_support::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
   std::ostringstream console_out_;
   std::unique_ptr<vpc::Machine> machine_;
 };

@@ -1,6 +1,7 @@
 // host_options.cpp belongs to the vkstrt program itself, which is no library
 // the tests could link, so it is compiled into this test.
 #include "app/host_options.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,19 +18,16 @@ namespace fs = std::filesystem;
 class HostOptionsTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Tests run in parallel processes: each takes a folder of its own.
-    root_ = fs::path(testing::TempDir()) /
-            ("host_options_test-" + std::to_string(::getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / "game" / "Data");
     env_.current_folder = root_;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  ParsedOptions Parse(std::vector<std::string> args) const { return ParseHostOptions(args, env_); }
+  ParsedOptions Parse(const std::vector<std::string>& args) const {
+    return ParseHostOptions(args, env_);
+  }
 
-  fs::path root_;
+  test_support::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
   HostEnvironment env_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "file_contents.h"
+#include "support/scratch_folder.h"
 
 namespace frontend {
 namespace {
@@ -27,9 +28,8 @@ vpc::ScreenImage TinyIndexedImage() {
 }
 
 TEST(WindowScreenshotTest, MakesTheFolderAndNumbersShotsPastExistingOnes) {
-  const fs::path root =
-      fs::path(testing::TempDir()) / ("window_screenshots-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const test_support::ScratchFolder scratch;
+  const fs::path& root = scratch.path();
   const fs::path folder = root / "screenshots";
   ScreenshotFolder shots(folder);
   const vpc::ScreenImage image = TinyIndexedImage();
@@ -49,20 +49,16 @@ TEST(WindowScreenshotTest, MakesTheFolderAndNumbersShotsPastExistingOnes) {
   ASSERT_TRUE(second) << error;
   EXPECT_EQ(*second, folder / "vkstrt-0003.png");
   EXPECT_EQ(ReadFile(folder / "vkstrt-0002.png"), "earlier");
-  fs::remove_all(root);
 }
 
 TEST(WindowScreenshotTest, SaysWhyWhenTheFolderCannotBeMade) {
-  const fs::path root =
-      fs::path(testing::TempDir()) / ("window_screenshots_blocked-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const test_support::ScratchFolder scratch;
+  const fs::path& root = scratch.path();
   std::ofstream(root / "file") << "not a folder";
   ScreenshotFolder shots(root / "file" / "screenshots");
   std::string error;
   EXPECT_FALSE(shots.Write(TinyIndexedImage(), error));
   EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,15 +15,13 @@
 #include "file_contents.h"
 #include "platform/cp866.h"
 #include "platform/dos_files.h"
+#include "support/scratch_folder.h"
 
 namespace vpc::testing {
 
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "vk-dos-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    base_ = std::filesystem::canonical(templ);
     c_ = base_ / "c";
     d_ = base_ / "d";
     outside_ = base_ / "outside";
@@ -34,17 +31,7 @@ class DosTest : public ::testing::Test {
     dos_ = std::make_unique<Dos>(Drives(), "C:\\");
   }
 
-  void TearDown() override {
-    dos_.reset();
-    // Folders made read-only by a test must not keep their entries.
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(base_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-      std::error_code kind;  // a link loop is no folder
-      if (it->is_directory(kind) && !it->is_symlink(kind)) chmod(it->path().c_str(), 0755);
-    }
-    std::filesystem::remove_all(base_, ec);
-  }
+  void TearDown() override { dos_.reset(); }
 
   std::map<char, std::filesystem::path> Drives() const { return {{'C', c_}, {'D', d_}}; }
   void Restart(std::string_view start) { dos_ = std::make_unique<Dos>(Drives(), start); }
@@ -70,7 +57,9 @@ class DosTest : public ::testing::Test {
 
   Dos& dos() { return *dos_; }
 
-  std::filesystem::path base_, c_, d_, outside_;
+  test_support::ScratchFolder scratch_;
+  const std::filesystem::path base_ = scratch_.path();
+  std::filesystem::path c_, d_, outside_;
   std::unique_ptr<Dos> dos_;
 };
 

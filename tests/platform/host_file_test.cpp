@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file_contents.h"
+#include "support/scratch_folder.h"
 
 namespace vpc::host {
 namespace {
@@ -15,14 +16,8 @@ namespace fs = std::filesystem;
 
 class HostFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / ("host_file-" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
+  test_support::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 TEST_F(HostFileTest, ReadsAWholeFileUpToItsLimit) {

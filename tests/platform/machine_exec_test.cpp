@@ -12,6 +12,7 @@
 
 #include "platform/host/stop_signals.h"
 #include "platform/machine.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -42,14 +43,10 @@ class RecordingFrontend : public vpc::FrontendHooks {
 class MachineExecTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("vk-machine-exec-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     const fs::path program = root_ / "run.sh";
     std::ofstream(program) << "#!/bin/sh\nsleep 0.1\nexit 3\n";
     ::chmod(program.c_str(), 0755);
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   vpc::MachineConfig Config() const {
     vpc::MachineConfig config;
@@ -57,7 +54,8 @@ class MachineExecTest : public ::testing::Test {
     return config;
   }
 
-  fs::path root_;
+  test_support::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(MachineExecTest, TheFrontEndHearsOfTheProgramAndIsPumpedWhileItRuns) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/screen_capture.h"
+#include "support/scratch_folder.h"
 
 namespace vpc {
 namespace {
@@ -18,16 +19,8 @@ namespace fs = std::filesystem;
 
 class PsfFontTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("psf_font_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const fs::path file = dir_ / name;
+    fs::path file = dir_ / name;
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -35,14 +28,15 @@ class PsfFontTest : public ::testing::Test {
   }
 
   fs::path WriteGzip(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const fs::path file = dir_ / name;
+    fs::path file = dir_ / name;
     gzFile out = gzopen(file.string().c_str(), "wb");
     gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
     gzclose(out);
     return file;
   }
 
-  fs::path dir_;
+  test_support::ScratchFolder scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 void Append16(std::vector<uint8_t>& out, uint16_t v) {

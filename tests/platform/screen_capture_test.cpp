@@ -14,6 +14,7 @@
 #include "machine_fixture.h"
 #include "platform/machine.h"
 #include "png_reader.h"
+#include "support/scratch_folder.h"
 
 namespace vpc {
 namespace {
@@ -30,18 +31,6 @@ std::vector<uint8_t> FileBytes(const fs::path& file) {
 
 class ScreenCaptureTest : public testing::MachineTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("screen_capture_test_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    MachineTest::TearDown();
-  }
-
   void Int10(uint16_t ax, uint16_t bx = 0) {
     RealModeCallStructure regs;
     regs.eax = ax;
@@ -56,7 +45,8 @@ class ScreenCaptureTest : public testing::MachineTest {
     }
   }
 
-  fs::path dir_;
+  test_support::ScratchFolder scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(ScreenCaptureTest, Mode13hShotIsTheExactIndexesWithTheWidenedDac) {
@@ -230,9 +220,10 @@ TEST(TextCellCodePoint, ShowsTheVgaSymbolsBelowSpace) {
 }
 
 TEST(WritePng, ReportsWhatItCannotWrite) {
+  const test_support::ScratchFolder scratch;
   ScreenImage image;
   std::string error;
-  EXPECT_FALSE(WritePng(image, fs::temp_directory_path() / "never.png", error));
+  EXPECT_FALSE(WritePng(image, scratch.path() / "never.png", error));
   EXPECT_FALSE(error.empty());
   image.width = 2;
   image.height = 1;

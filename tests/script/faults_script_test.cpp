@@ -19,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vpc::DosError;
 using vpc::FaultOp;
 using vpc::FaultPlan;
 using Lines = std::vector<std::string>;

@@ -86,7 +86,7 @@ class VesaReportTest : public ScreenTest {
     return ReadFile("Vbe.log");
   }
 
-  const std::string kStart =
+  static inline const std::string kStart =
       Lines({u8"Graphics | Отчёт графики"_cp866, u8"Действие: Получение информации о Vbe"_cp866});
 };
 
@@ -185,17 +185,17 @@ TEST_F(VesaReportTest, RefusedMappingEndsTheProgram) {
   std::ostringstream console;
   small.console().SetHostOutput(&console);
   struct Current {
-    explicit Current(vpc::Machine& machine, vpc::Machine& after) : after_(after) {
+    explicit Current(vpc::Machine& machine, vpc::Machine& after) : after(after) {
       vpc::Machine::SetCurrent(&machine);
       ResetRealModeServices();
       ResetVideo();
     }
     ~Current() {
       ResetVideo();
-      vpc::Machine::SetCurrent(&after_);
+      vpc::Machine::SetCurrent(&after);
       ResetRealModeServices();
     }
-    vpc::Machine& after_;
+    vpc::Machine& after;
   } current(small, m());
 
   TVesaScreen screen;

@@ -101,7 +101,7 @@ std::optional<std::vector<uint8_t>> FileStart(std::string_view path, uint32_t co
   return bytes;
 }
 
-const char* kCannotOpen =
+const char* const kCannotOpen =
     "cannot be opened (missing, or read-only: pictures are opened for "
     "writing too)";
 

@@ -82,7 +82,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") return result;
-  constexpr size_t wanted = 3;
+  constexpr size_t kWanted = 3;
   if (command == "cut") {
     o.command = Command::Cut;
   } else if (command == "sample") {
@@ -113,8 +113,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     o.files.push_back(arg);
   }
-  if (o.files.size() != wanted) {
-    result.error = command + " takes " + std::to_string(wanted) + " arguments, not " +
+  if (o.files.size() != kWanted) {
+    result.error = command + " takes " + std::to_string(kWanted) + " arguments, not " +
                    std::to_string(o.files.size());
   }
   return result;

@@ -100,7 +100,7 @@
 // Ending the host process, its environment and other programs: the program
 // ends through Halt and starts programs through the DOS services.
 #define exit(...) VK_HOST_CALL(exit)
-#define _Exit(...) VK_HOST_CALL(_Exit)
+#define _Exit(...) VK_HOST_CALL(_Exit)  // NOLINT(bugprone-reserved-identifier): the C name itself
 #define quick_exit(...) VK_HOST_CALL(quick_exit)
 #define atexit(...) VK_HOST_CALL(atexit)
 #define system(...) VK_HOST_CALL(system)

@@ -26,7 +26,7 @@ TEST(LoadedModuleTest, ALoadedModuleFindsItsSymbolsAndMovesWhole) {
   EXPECT_EQ(module.Find("no_such_symbol_in_any_library"), nullptr);
 
   LoadedModule moved = std::move(module);
-  EXPECT_FALSE(module);
+  EXPECT_FALSE(module);  // NOLINT(bugprone-use-after-move): a moved-from module is empty
   EXPECT_NE(moved.Find("malloc"), nullptr);
 }
 

@@ -6,31 +6,10 @@
 #include <system_error>
 
 #include "platform/host/host_file.h"
+#include "platform/host/host_folder.h"
 
 namespace vpc::host {
 namespace {
-
-// An open descriptor, closed when it goes; Close() says whether the close
-// itself failed, which is where some file systems report a lost write.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int get() const { return fd_; }
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 std::string Reason(int error) {
   switch (error) {
@@ -53,7 +32,7 @@ bool Failed(std::string& error) {
 bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::string& contents,
                    std::string& error) {
   contents.clear();
-  Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  Handle in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return Failed(error);
   struct stat status {};
   if (::fstat(in.get(), &status) != 0) return Failed(error);
@@ -78,7 +57,7 @@ bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::str
 }
 
 bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-  Descriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  Handle out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (out.get() < 0) {
     // The file itself is missing only when its folder is.
     if (errno == ENOENT) {
@@ -93,7 +72,8 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
     if (put < 0) return Failed(error);
     bytes.remove_prefix(static_cast<size_t>(put));
   }
-  if (!out.Close()) return Failed(error);
+  // Some file systems report a lost write only at the close.
+  if (::close(out.Release()) != 0) return Failed(error);
   return true;
 }
 

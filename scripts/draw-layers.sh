@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Redraws docs/layers.svg from docs/layers.dot, after checking that the
+# picture's launcher edges are the links of the vk_module(...) lines of the
+# top CMakeLists.txt, so that the picture cannot drift from the build.
+# Needs Graphviz's dot (apt-get install graphviz); only to redraw.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dot_file="$root/docs/layers.dot"
+svg_file="$root/docs/layers.svg"
+
+# "module dependency PUBLIC|PRIVATE", one link a line, from the build.
+from_cmake() {
+  tr '\n' ' ' <"$root/CMakeLists.txt" | grep -o 'vk_module([^)]*)' | grep -v '^vk_module(name' |
+    awk '{
+      gsub(/^vk_module\(|\)$/, "")
+      name = $1; mode = ""
+      for (i = 2; i <= NF; ++i) {
+        if ($i ~ /^(FILES|ALSO_EXPOSE|PUBLIC|PRIVATE)$/) { mode = $i; continue }
+        if (mode == "PUBLIC" || mode == "PRIVATE") print name, $i, mode
+      }
+    }' | sort
+}
+
+# The same from the picture's edges that carry a class.
+from_picture() {
+  sed -nE 's/^[[:space:]]*([a-z_]+) -> ([a-z_]+) \[class=(public|private).*/\1 \2 \3/p' "$dot_file" |
+    awk '{ print $1, $2, toupper($3) }' | sort
+}
+
+if ! diff <(from_cmake) <(from_picture) >/dev/null; then
+  echo "docs/layers.dot does not show the links of CMakeLists.txt's vk_module lines:" >&2
+  diff <(from_cmake) <(from_picture) | sed -n 's/^< /  missing: /p; s/^> /  not in the build: /p' >&2
+  exit 1
+fi
+command -v dot >/dev/null || { echo "dot is not installed (apt-get install graphviz)" >&2; exit 1; }
+dot -Tsvg "$dot_file" -o "$svg_file"
+echo "drew docs/layers.svg"

@@ -3,6 +3,9 @@
 # picture's launcher edges are the links of the vk_module(...) lines of the
 # top CMakeLists.txt, so that the picture cannot drift from the build.
 # Needs Graphviz's dot (apt-get install graphviz); only to redraw.
+#
+#   scripts/draw-layers.sh           check, then redraw
+#   scripts/draw-layers.sh --check   check only (a CTest test)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dot_file="$root/docs/layers.dot"
@@ -31,6 +34,10 @@ if ! diff <(from_cmake) <(from_picture) >/dev/null; then
   echo "docs/layers.dot does not show the links of CMakeLists.txt's vk_module lines:" >&2
   diff <(from_cmake) <(from_picture) | sed -n 's/^< /  missing: /p; s/^> /  not in the build: /p' >&2
   exit 1
+fi
+if [ "${1:-}" = --check ]; then
+  echo "docs/layers.dot shows the build's module links"
+  exit 0
 fi
 command -v dot >/dev/null || { echo "dot is not installed (apt-get install graphviz)" >&2; exit 1; }
 dot -Tsvg "$dot_file" -o "$svg_file"

@@ -10,9 +10,6 @@ pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(${headers})>"
 # Left as they are, each for its reason; an entry that is no longer needed
 # fails the check too, so that the list only shrinks.
 allowed=(
-  # The demo's stand-in for a host program: a program of the host's own that
-  # the launcher starts, built from nothing of the launcher.
-  tools/demo-hello/main.cpp
 )
 hits=$(cd "$root" && grep -rnE "$pattern" --include='*.h' --include='*.cpp' src tools |
   grep -v '^src/platform/host/')

@@ -2,15 +2,15 @@
 // with its arguments and working folder, so that a run shows what the
 // launcher passed and from where; then it gives a person at a terminal a
 // moment to read it. It never waits for long: a headless run goes on.
-#include <poll.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
+#include "platform/host/terminal.h"
+
 namespace {
 
-constexpr int kReadingTimeMs = 1500;
+constexpr std::chrono::milliseconds kReadingTime{1500};
 
 }  // namespace
 
@@ -24,10 +24,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path here = std::filesystem::current_path(error);
   std::cout << "\n  working folder: " << (error ? "(unknown)" : here.string()) << '\n';
   std::cout.flush();
-  if (isatty(STDIN_FILENO)) {
-    // Enter ends the pause early.
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    poll(&in, 1, kReadingTimeMs);
-  }
+  // Enter ends the pause early.
+  if (vpc::host::StandardInputIsTerminal()) vpc::host::WaitForStandardInput(kReadingTime);
   return 0;
 }

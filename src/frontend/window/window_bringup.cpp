@@ -137,7 +137,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
 
 WindowFrontend::WindowFrontend(const WindowOptions& options, HeadlessFrontend* script,
                                std::unique_ptr<Sdl> sdl)
-    : options_(options), script_(script), sdl_(std::move(sdl)), blink_start_(Clock::now()) {
+    : options_(options), script_(script), sdl_(std::move(sdl)) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(sdl_->window.get());
   const int refresh_hz =

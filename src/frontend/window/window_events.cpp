@@ -38,7 +38,6 @@ void WindowFrontend::ProgramEnded(vpc::Machine&) {
   change_seen_.reset();
   next_frame_allowed_ = now;
   next_event_poll_ = now;
-  blink_start_ = now;
 }
 
 bool WindowFrontend::TakeEvents(vpc::Machine& machine) {

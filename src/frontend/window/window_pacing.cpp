@@ -9,21 +9,17 @@
 #include <thread>
 
 #include "frontend/headless.h"
-#include "platform/bios_data_area.h"
 #include "platform/machine.h"
+#include "platform/screen_capture.h"
 
 namespace frontend {
 namespace {
 
 using std::chrono::milliseconds;
-using std::chrono::nanoseconds;
 
 // Events are taken at most this often while the program keeps pumping; a
 // key waits at most this long, far below a frame.
 constexpr milliseconds kEventPollInterval{1};
-// The VGA's text cursor changes between shown and hidden every 8 frames of
-// its 70 Hz display.
-constexpr nanoseconds kCursorHalfPeriod{8 * 1'000'000'000LL / 70};
 
 }  // namespace
 
@@ -58,15 +54,10 @@ void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline
   }
 }
 
-bool WindowFrontend::CursorShown(Clock::time_point now) const {
-  return (now - blink_start_) / kCursorHalfPeriod % 2 == 0;
-}
-
-bool WindowFrontend::FrameChanged(vpc::Machine& machine, Clock::time_point now) {
+bool WindowFrontend::FrameChanged(vpc::Machine& machine) {
   if (redraw_ || machine.card().generation() != shown_generation_) return true;
   if (machine.card().display().kind != vpc::DisplayKind::Text) return false;
-  return CursorShown(now) != shown_cursor_ ||
-         machine.Read16(vpc::kBdaCursorPage0) != shown_cursor_cell_;
+  return vpc::CurrentTextCursor(machine) != shown_cursor_;
 }
 
 WindowFrontend::Clock::time_point WindowFrontend::NextFrameWake(vpc::Machine& machine,
@@ -75,13 +66,14 @@ WindowFrontend::Clock::time_point WindowFrontend::NextFrameWake(vpc::Machine& ma
     return std::max(now, next_frame_allowed_);
   }
   if (machine.card().display().kind != vpc::DisplayKind::Text) return Clock::time_point::max();
-  const auto phases = (now - blink_start_) / kCursorHalfPeriod + 1;
-  return std::max(blink_start_ + phases * kCursorHalfPeriod, next_frame_allowed_);
+  const vpc::Clock& clock = machine.clock();
+  const Clock::time_point blink = clock.HostInstant(machine.card().NextCursorBlink(clock.Now()));
+  return std::max(blink, next_frame_allowed_);
 }
 
 void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now,
                                   ProgramState state) {
-  if (!FrameChanged(machine, now)) return;
+  if (!FrameChanged(machine)) return;
   if (!change_seen_) change_seen_ = now;
   // A busy program is most likely still drawing: its picture is shown when
   // it stops to wait, or once it has kept the change from the screen for a
@@ -94,8 +86,7 @@ void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now,
   const bool whole = redraw_;
   redraw_ = false;
   shown_generation_ = machine.card().generation();
-  shown_cursor_ = CursorShown(now);
-  shown_cursor_cell_ = machine.Read16(vpc::kBdaCursorPage0);
+  shown_cursor_ = vpc::CurrentTextCursor(machine);
   next_frame_allowed_ = now + frame_interval_;
   Present(machine, whole);
 }

@@ -17,17 +17,6 @@
 #include "platform/screen_capture.h"
 
 namespace frontend {
-namespace {
-
-// The cursor's default shape on a 16-line character cell: scan lines 13
-// and 14, an underline.
-constexpr int kCursorFirstLineFromBottom = 3;
-constexpr int kCursorLines = 2;
-constexpr int kTextColumns = 80;
-constexpr int kTextRows = 25;
-constexpr uint8_t kForegroundMask = 0x0F;
-
-}  // namespace
 
 void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   Sdl& sdl = *sdl_;
@@ -54,24 +43,6 @@ void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   } else {
     for (size_t i = 0; i < pixels.size(); ++i)
       pixels[i] = packing.Pack(&image.pixels[i * 3]);
-  }
-  const bool text = machine.card().display().kind == vpc::DisplayKind::Text;
-  if (text && shown_cursor_) {
-    const int column = shown_cursor_cell_ & 0xFF;
-    const int row = shown_cursor_cell_ >> 8;
-    const int cell_width = image.width / kTextColumns;
-    const int cell_height = image.height / kTextRows;
-    if (column < kTextColumns && row < kTextRows) {
-      const uint32_t cell = vpc::kTextScreen + machine.card().display().start_offset +
-                            uint32_t(row * kTextColumns + column) * 2;
-      const uint8_t colour = machine.Read8(cell + 1) & kForegroundMask;
-      const uint32_t packed = packing.Pack(&image.palette[colour * 3u]);
-      for (int line = 0; line < kCursorLines; ++line) {
-        const int y = (row + 1) * cell_height - kCursorFirstLineFromBottom + line;
-        std::fill_n(&pixels[size_t(y) * size_t(image.width) + size_t(column * cell_width)],
-                    cell_width, packed);
-      }
-    }
   }
   const Size mode{image.width, image.height};
   if (surface != nullptr) {

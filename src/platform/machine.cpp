@@ -263,6 +263,8 @@ DosError Machine::Exec(std::string_view program, std::string_view tail, int& exi
       if (machine.frontend_ != nullptr) machine.frontend_->ProgramStarting(machine);
     }
     ~ProgramRun() {
+      // The screen is the launcher's again: its cursor shows at once.
+      machine.card_.RestartCursorBlink(machine.clock_.Now());
       if (machine.frontend_ != nullptr) machine.frontend_->ProgramEnded(machine);
     }
     ProgramRun(const ProgramRun&) = delete;

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/bios_data_area.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"
 #include "platform/psf_font.h"
@@ -21,6 +22,10 @@ constexpr uint8_t kForegroundMask = 0x0F;
 constexpr uint8_t kBackgroundMask = 0x07;
 constexpr int kBackgroundShift = 4;
 constexpr int kTextColours = 16;
+// The cursor's default shape on a 16-line character cell: scan lines 13
+// and 14, an underline in the cell's foreground colour.
+constexpr int kCursorFirstLineFromBottom = 3;
+constexpr int kCursorLines = 2;
 
 // What the VGA's font shows for the bytes below 20h: the CP437/CP866 symbols.
 // clang-format off
@@ -123,6 +128,20 @@ std::vector<uint8_t> ReadTextScreen(Machine& machine, uint32_t start) {
   return cells;
 }
 
+void DrawTextCursor(TextCursor cursor, const std::vector<uint8_t>& cells, int cell_width,
+                    int cell_height, ScreenImage& image) {
+  const int column = cursor.cell & 0xFF;
+  const int row = cursor.cell >> 8;
+  if (!cursor.shown || column >= kTextColumns || row >= kTextRows) return;
+  const size_t cell = (size_t(row) * kTextColumns + size_t(column)) * kTextCellBytes;
+  const uint8_t colour = cells[cell + 1] & kForegroundMask;
+  for (int line = 0; line < kCursorLines; ++line) {
+    const int y = (row + 1) * cell_height - kCursorFirstLineFromBottom + line;
+    std::fill_n(&image.pixels[size_t(y) * size_t(image.width) + size_t(column * cell_width)],
+                cell_width, colour);
+  }
+}
+
 ScreenImage CaptureText(Machine& machine) {
   const std::optional<PsfFont>& font = TextFont();
   const int cell_width = font ? font->width() : 8;
@@ -155,6 +174,7 @@ ScreenImage CaptureText(Machine& machine) {
       }
     }
   }
+  DrawTextCursor(CurrentTextCursor(machine), cells, cell_width, cell_height, image);
   return image;
 }
 
@@ -186,6 +206,10 @@ const uint8_t* TextCellGlyph(const PsfFont& font, uint8_t character) {
     if (pair.wanted == code_point) return font.Glyph(pair.instead);
   }
   return nullptr;
+}
+
+TextCursor CurrentTextCursor(Machine& machine) {
+  return {machine.Read16(kBdaCursorPage0), machine.card().CursorShown(machine.clock().Now())};
 }
 
 ScreenImage CaptureScreen(Machine& machine) {

@@ -1,5 +1,6 @@
 // What the card shows, as a picture: an indexed image of a 256-colour mode
-// with the DAC as its palette, or the rendered text screen; written as PNG.
+// with the DAC as its palette, or the rendered text screen with its cursor;
+// written as PNG.
 #pragma once
 
 #include <array>
@@ -25,6 +26,16 @@ struct ScreenImage {
 inline uint8_t WidenDac(uint8_t v) {
   return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
+
+// The text cursor as the card shows it now: the BIOS's cursor of page 0
+// (column in the low byte, row in the high) and whether its blink is in the
+// shown phase. A text-mode picture changes when this does.
+struct TextCursor {
+  uint16_t cell = 0;
+  bool shown = false;
+  bool operator==(const TextCursor&) const = default;
+};
+TextCursor CurrentTextCursor(Machine& machine);
 
 ScreenImage CaptureScreen(Machine& machine);
 // The same into `image`, reusing its buffers (for a frame at every tick).

@@ -17,6 +17,7 @@
 // hardware does. Ports the card does not decode read as FFh (an open bus).
 #include "platform/video_card.h"
 
+#include <chrono>
 #include <cstddef>
 
 #include "platform/vga_default_palette.h"
@@ -31,6 +32,9 @@ constexpr uint8_t kDacComponentMask = 0x3F;
 constexpr uint8_t kDacStateReading = 0x03;
 constexpr uint8_t kDacStateWriting = 0x00;
 constexpr uint8_t kOpenBus = 0xFF;
+// The VGA's text cursor changes between shown and hidden every 8 frames of
+// its 70 Hz display.
+constexpr std::chrono::nanoseconds kCursorHalfPeriod{8 * 1'000'000'000LL / 70};
 
 }  // namespace
 
@@ -101,6 +105,15 @@ void VideoCard::WritePort(uint16_t port, uint8_t value) {
 void VideoCard::SetDisplay(const DisplayState& state) {
   display_ = state;
   Touch();
+}
+
+bool VideoCard::CursorShown(std::chrono::nanoseconds now) const {
+  return (now - blink_start_) / kCursorHalfPeriod % 2 == 0;
+}
+
+std::chrono::nanoseconds VideoCard::NextCursorBlink(std::chrono::nanoseconds now) const {
+  const auto phases = (now - blink_start_) / kCursorHalfPeriod + 1;
+  return blink_start_ + phases * kCursorHalfPeriod;
 }
 
 void VideoCard::SetDisplayStart(uint32_t offset) {

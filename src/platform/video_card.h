@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -59,12 +60,22 @@ class VideoCard {
   uint64_t generation() const { return generation_; }
   void Touch() { ++generation_; }
 
+  // The text cursor blinks with the display: shown for 8 frames of its
+  // 70 Hz, hidden for the next 8, counted in the machine's time from when
+  // the blink last began.
+  bool CursorShown(std::chrono::nanoseconds now) const;
+  // The first moment after `now` at which the cursor turns shown or hidden.
+  std::chrono::nanoseconds NextCursorBlink(std::chrono::nanoseconds now) const;
+  // Begins the blink anew, shown, at `now`.
+  void RestartCursorBlink(std::chrono::nanoseconds now) { blink_start_ = now; }
+
  private:
   std::vector<uint8_t> memory_;
   std::array<uint8_t, 768> dac_{};
   DisplayState display_;
   uint32_t window_base_ = 0;
   uint64_t generation_ = 0;
+  std::chrono::nanoseconds blink_start_{0};
   // DAC index state: see video_card.cpp.
   uint8_t read_index_ = 0;
   uint8_t write_index_ = 0;

@@ -174,6 +174,38 @@ TEST_F(HeadlessTest, ShotWritesTheScreenAsPng) {
   EXPECT_EQ(pixel(319, 199), std::vector<int>({4, 130, 251}));
 }
 
+TEST_F(HeadlessTest, ATextModeShotShowsTheCursorAtTheBiosPositionWhileItsBlinkIsShown) {
+  vpc::RealModeCallStructure regs;
+  regs.eax = 0x0003;
+  machine_->Interrupt(0x10, regs);
+  regs.eax = 0x0200;  // row 2, column 5
+  regs.ebx = 0;
+  regs.edx = 0x0205;
+  machine_->Interrupt(0x10, regs);
+  // At the start of the run the blink is in its shown phase.
+  HeadlessFrontend frontend(ParseInputScript("shot " + (folder_ / "s.png").string() + "\n", "s"));
+  PumpAndLetTimePass(frontend);
+  int width = 0;
+  int height = 0;
+  const std::vector<uint8_t> rgb = DecodePng(folder_ / "s.png", width, height);
+  ASSERT_EQ(width, 640);
+  ASSERT_EQ(height, 400);
+  const auto pixel = [&](int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * 640 + x) * 3;
+    return std::vector<int>{rgb[at], rgb[at + 1], rgb[at + 2]};
+  };
+  const std::vector<int> grey{170, 170, 170};  // the cleared screen's foreground
+  const std::vector<int> black{0, 0, 0};
+  for (int x = 5 * 8; x < 6 * 8; ++x) {
+    EXPECT_EQ(pixel(x, 2 * 16 + 12), black) << x;
+    EXPECT_EQ(pixel(x, 2 * 16 + 13), grey) << x;
+    EXPECT_EQ(pixel(x, 2 * 16 + 14), grey) << x;
+    EXPECT_EQ(pixel(x, 2 * 16 + 15), black) << x;
+  }
+  EXPECT_EQ(pixel(6 * 8, 2 * 16 + 13), black) << "the next cell";
+  EXPECT_EQ(pixel(5 * 8, 3 * 16 + 13), black) << "the row below";
+}
+
 TEST_F(HeadlessTest, TextWritesTheTextScreenDump) {
   machine_->console().WriteLine("Hello");
   machine_->console().WriteLine("\x84\xA0");  // Да

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,16 @@ TEST_F(MachineExecTest, TheFrontEndHearsOfTheProgramAndIsPumpedWhileItRuns) {
   EXPECT_EQ(machine.Exec("C:\\RUN.SH", "", exit_code), vpc::DosError::None);
   EXPECT_EQ(exit_code, 3);
   EXPECT_EQ(frontend.events, (std::vector<std::string>{"starting", "pump", "ended"}));
+}
+
+TEST_F(MachineExecTest, TheCursorShowsAtOnceWhenTheScreenIsTheLaunchersAgain) {
+  vpc::Machine machine(Config());               // the virtual clock
+  const std::chrono::milliseconds hidden(120);  // past 8 frames of 70 Hz
+  machine.clock().AdvanceTo(hidden);
+  ASSERT_FALSE(machine.card().CursorShown(hidden));
+  int exit_code = -1;
+  EXPECT_EQ(machine.Exec("C:\\RUN.SH", "", exit_code), vpc::DosError::None);
+  EXPECT_TRUE(machine.card().CursorShown(machine.clock().Now()));
 }
 
 TEST_F(MachineExecTest, TheFrontEndHearsOfTheEndAlsoWhenTheRunIsStoppedMeanwhile) {

@@ -4,11 +4,13 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine_fixture.h"
@@ -186,6 +188,55 @@ TEST_F(ScreenCaptureTest, TextModeIsRenderedWithTheFontInTheTextColours) {
   const DecodedPng png = ReadPng(dir_ / "text.png");
   EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
   EXPECT_EQ(png.pixels, image.pixels);
+}
+
+TEST_F(ScreenCaptureTest, TextModeShowsTheCursorAtTheBiosPositionWhileItsBlinkIsShown) {
+  using std::chrono::milliseconds;
+  Int10(0x0003);
+  PutText(3, 10, " ", 0x1E);  // yellow on blue: the cursor is a yellow underline
+  const auto set_cursor = [&](int row, int column) {
+    RealModeCallStructure regs;
+    regs.eax = 0x0200;
+    regs.edx = static_cast<uint32_t>(row << 8 | column);
+    m().Interrupt(0x10, regs);
+  };
+  set_cursor(3, 10);
+  // Hidden from 8 frames of 70 Hz (114.3 ms) to 16 (228.6 ms).
+  m().clock().AdvanceTo(milliseconds(115));
+  const ScreenImage hidden = CaptureScreen(m());
+  const struct {
+    milliseconds at;
+    bool shown;
+  } cases[] = {{milliseconds(200), false},
+               {milliseconds(229), true},
+               {milliseconds(342), true},
+               {milliseconds(343), false},
+               {milliseconds(460), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at.count());
+    m().clock().AdvanceTo(c.at);
+    const ScreenImage image = CaptureScreen(m());
+    ASSERT_EQ(image.pixels.size(), hidden.pixels.size());
+    std::set<std::pair<int, int>> changed;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      if (image.pixels[i] == hidden.pixels[i]) continue;
+      EXPECT_EQ(image.pixels[i], 14);
+      changed.emplace(int(i / 640), int(i % 640));
+    }
+    std::set<std::pair<int, int>> underline;
+    if (c.shown) {
+      for (int y : {3 * 16 + 13, 3 * 16 + 14}) {
+        for (int x = 80; x < 88; ++x)
+          underline.emplace(y, x);
+      }
+    }
+    EXPECT_EQ(changed, underline);
+  }
+  // Off the screen the cursor shows nowhere.
+  set_cursor(25, 10);
+  EXPECT_EQ(CaptureScreen(m()).pixels, hidden.pixels);
+  set_cursor(3, 80);
+  EXPECT_EQ(CaptureScreen(m()).pixels, hidden.pixels);
 }
 
 TEST_F(ScreenCaptureTest, TextDumpIsUtf8LinesWithTrailingBlanksTrimmed) {

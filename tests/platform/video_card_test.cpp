@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 
 namespace vpc {
 namespace {
@@ -105,6 +106,24 @@ TEST(VideoCardDac, DefaultPaletteHasTheStandardEntries) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Entry(card, c.index), c.rgb) << "entry " << c.index;
+}
+
+TEST(VideoCardCursor, BlinksEveryEightFramesFromWhereItsBlinkBegan) {
+  using std::chrono::nanoseconds;
+  constexpr nanoseconds kHalf{8 * 1'000'000'000LL / 70};
+  VideoCard card(64 * 1024);
+  EXPECT_TRUE(card.CursorShown(nanoseconds(0)));
+  EXPECT_TRUE(card.CursorShown(kHalf - nanoseconds(1)));
+  EXPECT_FALSE(card.CursorShown(kHalf));
+  EXPECT_TRUE(card.CursorShown(2 * kHalf));
+  EXPECT_EQ(card.NextCursorBlink(nanoseconds(0)), kHalf);
+  EXPECT_EQ(card.NextCursorBlink(kHalf), 2 * kHalf) << "the next change, not this one";
+
+  const nanoseconds restart = 3 * kHalf + nanoseconds(5);  // hidden until now
+  card.RestartCursorBlink(restart);
+  EXPECT_TRUE(card.CursorShown(restart));
+  EXPECT_FALSE(card.CursorShown(restart + kHalf));
+  EXPECT_EQ(card.NextCursorBlink(restart), restart + kHalf);
 }
 
 }  // namespace

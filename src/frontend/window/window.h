@@ -14,6 +14,7 @@
 #include "frontend/window_options.h"
 #include "platform/frontend_hooks.h"
 #include "platform/keyboard.h"
+#include "platform/screen_capture.h"
 
 union SDL_Event;
 struct SDL_Surface;
@@ -63,7 +64,7 @@ class WindowFrontend : public vpc::FrontendHooks {
   void TakeScreenshot(vpc::Machine& machine);
 
   // What the next frame would show has changed since the last one.
-  bool FrameChanged(vpc::Machine& machine, Clock::time_point now);
+  bool FrameChanged(vpc::Machine& machine);
   enum class ProgramState { Busy, Waiting };
   void PresentIfDue(vpc::Machine& machine, Clock::time_point now, ProgramState state);
   // `whole`: the window may no longer show the last frame.
@@ -72,7 +73,6 @@ class WindowFrontend : public vpc::FrontendHooks {
   void PresentWithRenderer(Size mode);
   // The earliest moment at which the picture may need presenting again.
   Clock::time_point NextFrameWake(vpc::Machine& machine, Clock::time_point now) const;
-  bool CursorShown(Clock::time_point now) const;
 
   WindowOptions options_;
   HeadlessFrontend* script_;
@@ -85,12 +85,10 @@ class WindowFrontend : public vpc::FrontendHooks {
   Clock::time_point next_frame_allowed_{};
   // When the picture first differed from the one shown.
   std::optional<Clock::time_point> change_seen_;
-  Clock::time_point blink_start_;
   // What the last presented frame showed.
   bool redraw_ = true;
   uint64_t shown_generation_ = 0;
-  bool shown_cursor_ = false;
-  uint16_t shown_cursor_cell_ = 0;
+  vpc::TextCursor shown_cursor_;
 };
 
 }  // namespace frontend

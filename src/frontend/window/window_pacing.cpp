@@ -1,0 +1,94 @@
+// When the window takes its events and presents a frame: as often as the
+// display refreshes, once what the frame would show has changed.
+#include "frontend/window/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "frontend/headless.h"
+#include "platform/machine.h"
+#include "platform/screen_capture.h"
+
+namespace frontend {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Events are taken at most this often while the program keeps pumping; a
+// key waits at most this long, far below a frame.
+constexpr milliseconds kEventPollInterval{1};
+
+}  // namespace
+
+void WindowFrontend::Pump(vpc::Machine& machine) {
+  const Clock::time_point now = Clock::now();
+  if (now >= next_event_poll_) {
+    next_event_poll_ = now + kEventPollInterval;
+    TakeEvents(machine);
+  }
+  if (script_ != nullptr) script_->Pump(machine);
+  PresentIfDue(machine, now, ProgramState::Busy);
+}
+
+void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {
+  for (;;) {
+    Clock::time_point now = Clock::now();
+    PresentIfDue(machine, now, ProgramState::Waiting);
+    if (now >= deadline) return;
+    const Clock::time_point wake = std::min(deadline, NextFrameWake(machine, now));
+    const auto timeout = std::chrono::duration_cast<milliseconds>(wake - now);
+    if (timeout.count() == 0) {
+      // Less than a millisecond: SDL's timeout cannot say it; a plain sleep
+      // keeps the tick on time.
+      std::this_thread::sleep_until(wake);
+      continue;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
+      const bool key = Handle(machine, event);
+      if (TakeEvents(machine) || key) return;
+    }
+  }
+}
+
+bool WindowFrontend::FrameChanged(vpc::Machine& machine) {
+  if (redraw_ || machine.card().generation() != shown_generation_) return true;
+  if (machine.card().display().kind != vpc::DisplayKind::Text) return false;
+  return vpc::CurrentTextCursor(machine) != shown_cursor_;
+}
+
+WindowFrontend::Clock::time_point WindowFrontend::NextFrameWake(vpc::Machine& machine,
+                                                                Clock::time_point now) const {
+  if (redraw_ || machine.card().generation() != shown_generation_) {
+    return std::max(now, next_frame_allowed_);
+  }
+  if (machine.card().display().kind != vpc::DisplayKind::Text) return Clock::time_point::max();
+  const vpc::Clock& clock = machine.clock();
+  const Clock::time_point blink = clock.HostInstant(machine.card().NextCursorBlink(clock.Now()));
+  return std::max(blink, next_frame_allowed_);
+}
+
+void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now,
+                                  ProgramState state) {
+  if (!FrameChanged(machine)) return;
+  if (!change_seen_) change_seen_ = now;
+  // A busy program is most likely still drawing: its picture is shown when
+  // it stops to wait, or once it has kept the change from the screen for a
+  // whole frame.
+  if (now < next_frame_allowed_) return;
+  if (state == ProgramState::Busy && now - *change_seen_ < frame_interval_) return;
+  change_seen_.reset();
+  // Read the state before drawing, so that a change made meanwhile shows
+  // on the next frame.
+  const bool whole = redraw_;
+  redraw_ = false;
+  shown_generation_ = machine.card().generation();
+  shown_cursor_ = vpc::CurrentTextCursor(machine);
+  next_frame_allowed_ = now + frame_interval_;
+  Present(machine, whole);
+}
+
+}  // namespace frontend

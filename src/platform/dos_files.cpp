@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -62,30 +61,6 @@ bool IsWriteProtectedFolder(const host::Folder& folder) {
   return entry.kind != host::Kind::Missing && entry.read_only;
 }
 
-DosError FromError(const std::error_code& ec, DosError not_found) {
-  if (ec.category() != std::system_category() && ec.category() != std::generic_category()) {
-    return DosError::AccessDenied;
-  }
-  switch (ec.value()) {
-    case ENOENT:
-      return not_found;
-    case ENOTDIR:
-      return DosError::PathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return DosError::TooManyOpenFiles;
-    case ENAMETOOLONG:
-      return DosError::InvalidFilename;
-    case ENOSPC:
-    case EDQUOT:
-      return DosError::DiskFull;
-    case ENOMEM:
-      return DosError::InsufficientMemory;
-    default:  // EACCES, EPERM, EROFS, EISDIR, ELOOP, EEXIST, ENOTEMPTY, ...
-      return DosError::AccessDenied;
-  }
-}
-
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
   for (const std::string& name : names) {
@@ -128,7 +103,7 @@ struct Dos::Impl {
     DosError OpenFolder(host::Folder& out) const {
       const std::error_code e =
           leaf.empty() ? parent().Duplicate(out) : parent().OpenFolder(leaf, out);
-      return e ? FromError(e, DosError::PathNotFound) : DosError::None;
+      return e ? FromHostError(e, DosError::PathNotFound) : DosError::None;
     }
   };
 
@@ -233,14 +208,15 @@ struct Dos::Impl {
         continue;
       }
       if (!leaf.empty()) {
-        if (const std::error_code e = walk.Enter(leaf)) return FromError(e, DosError::PathNotFound);
+        if (const std::error_code e = walk.Enter(leaf))
+          return FromHostError(e, DosError::PathNotFound);
       }
       std::string spelling;
       if (const auto entry = LookupEntry(walk.folder(), name, spelling)) {
         name = std::move(spelling);
         host::Entry found;
         if (const std::error_code e = walk.Leaf(*entry, leaf, found)) {
-          return FromError(e, DosError::PathNotFound);
+          return FromHostError(e, DosError::PathNotFound);
         }
         info = InfoOf(found);
       } else {
@@ -360,7 +336,7 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
                                                           : host::Access::ReadWrite;
   host::Handle fd;
   if (const std::error_code e = r.parent().OpenFile(r.leaf, mode, false, fd)) {
-    return FromError(e, DosError::FileNotFound);
+    return FromHostError(e, DosError::FileNotFound);
   }
   return impl_->AddFile(std::move(fd), access, name, handle);
 }
@@ -382,7 +358,7 @@ DosError Dos::Create(std::string_view path, uint16_t& handle) {
   if (const DosError e = impl_->Fault(FaultOp::Create, name); e != DosError::None) return e;
   host::Handle fd;
   if (const std::error_code e = r.parent().OpenFile(r.leaf, host::Access::ReadWrite, true, fd)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   return impl_->AddFile(std::move(fd), OpenAccess::ReadWrite, name, handle);
 }
@@ -439,7 +415,7 @@ DosError Dos::Delete(std::string_view path) {
   if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Delete, name); e != DosError::None) return e;
   if (const std::error_code e = r.parent().RemoveFile(r.leaf)) {
-    return FromError(e, DosError::FileNotFound);
+    return FromHostError(e, DosError::FileNotFound);
   }
   return DosError::None;
 }
@@ -452,7 +428,7 @@ DosError Dos::MakeDir(std::string_view path) {
   if (r.names.empty() || r.info.exists) return DosError::AccessDenied;
   if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (const std::error_code e = r.parent().MakeFolder(r.leaf)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   return DosError::None;
 }
@@ -473,7 +449,7 @@ DosError Dos::RemoveDir(std::string_view path) {
   if (r.leaf.empty()) return DosError::AccessDenied;  // a drive's root
   if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (const std::error_code e = r.parent().RemoveFolder(r.leaf)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   return DosError::None;
 }
@@ -540,12 +516,12 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch&
   host::ConfinedWalk& walk = *folder.place;
   if (!folder.leaf.empty()) {
     if (const std::error_code e = walk.Enter(folder.leaf)) {
-      return FromError(e, DosError::PathNotFound);
+      return FromHostError(e, DosError::PathNotFound);
     }
   }
   std::vector<std::string> listing;
   if (const std::error_code e = walk.folder().List(listing)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   std::vector<DosFoundEntry> found;
   for (const std::string& host_name : listing) {
@@ -606,7 +582,7 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   if (const DosError e = working.OpenFolder(working_folder); e != DosError::None) return e;
   host::Handle program_file;
   if (const std::error_code e = r.parent().OpenProgram(r.leaf, program_file)) {
-    return FromError(e, DosError::FileNotFound);
+    return FromHostError(e, DosError::FileNotFound);
   }
   if (IsDosProgram(r.host) && !impl_->DrivesStillInPlace()) return DosError::AccessDenied;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "platform/dos_exec.h"
 #include "platform/dos_faults.h"
 #include "platform/dos_path.h"
+#include "platform/dos_resolve.h"
 #include "platform/dos_runner.h"
 #include "platform/host/confined_walk.h"
 #include "platform/host/host_folder.h"
@@ -30,31 +30,6 @@ struct OpenFile {
   std::string name;  // bare DOS name, for the fault plan
 };
 
-// A pipe, a device node or a socket: an entry that no DOS service uses.
-// Opening one would wait for another process or read without end, so every
-// service refuses it with AccessDenied, as DOS refuses a folder or a volume
-// label that it finds but cannot open, and searches leave it out.
-struct HostInfo {
-  bool exists = false;
-  bool is_dir = false;
-  bool is_device = false;
-  bool read_only = false;  // no owner write permission
-  uint64_t size_bytes = 0;
-  host::Entry entry;
-};
-
-HostInfo InfoOf(const host::Entry& entry) {
-  HostInfo info;
-  info.exists = entry.kind != host::Kind::Missing;
-  info.is_dir = entry.kind == host::Kind::Folder;
-  info.is_device =
-      info.exists && entry.kind != host::Kind::Folder && entry.kind != host::Kind::File;
-  info.read_only = entry.read_only;
-  info.size_bytes = entry.size;
-  info.entry = entry;
-  return info;
-}
-
 // A host folder without owner write permission is write-protected: nothing
 // may be created or removed in it, also when the program runs as root.
 bool IsWriteProtectedFolder(const host::Folder& folder) {
@@ -62,114 +37,29 @@ bool IsWriteProtectedFolder(const host::Folder& folder) {
   return entry.kind != host::Kind::Missing && entry.read_only;
 }
 
-DosError FromError(const std::error_code& ec, DosError not_found) {
-  if (ec.category() != std::system_category() && ec.category() != std::generic_category()) {
-    return DosError::AccessDenied;
-  }
-  switch (ec.value()) {
-    case ENOENT:
-      return not_found;
-    case ENOTDIR:
-      return DosError::PathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return DosError::TooManyOpenFiles;
-    case ENAMETOOLONG:
-      return DosError::InvalidFilename;
-    case ENOSPC:
-    case EDQUOT:
-      return DosError::DiskFull;
-    case ENOMEM:
-      return DosError::InsufficientMemory;
-    default:  // EACCES, EPERM, EROFS, EISDIR, ELOOP, EEXIST, ENOTEMPTY, ...
-      return DosError::AccessDenied;
-  }
-}
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (const std::string& name : names) {
-    if (!joined.empty()) joined.push_back('\\');
-    joined += name;
-  }
-  return joined;
-}
-
 uint32_t DosSize(uint64_t size_bytes) {
   return static_cast<uint32_t>(
       std::min<uint64_t>(size_bytes, std::numeric_limits<uint32_t>::max()));
 }
 
+std::string_view BareName(const ResolvedPath& r) {
+  return r.names.empty() ? std::string_view() : std::string_view(r.names.back());
+}
+
+// A file operation on a path that by its form names a folder.
+DosError FolderAsFile(const ResolvedPath& r) {
+  return r.info.exists && r.info.is_dir ? DosError::AccessDenied : DosError::PathNotFound;
+}
+
 }  // namespace
 
 struct Dos::Impl {
-  struct Drive {
-    fs::path root;                 // canonical host folder
-    host::Folder folder;           // the root, held open since the start
-    std::vector<std::string> cwd;  // names from the root, CP866, as spelled on the host
-  };
+  Impl(const std::map<char, fs::path>& drives, std::string_view start) : paths(drives, start) {}
 
-  // A DOS path taken to the host.
-  struct Resolved {
-    char drive = 'C';
-    // The host folder that holds the entry, and the entry's host name in it
-    // ("" for the folder itself: a drive's root).
-    std::optional<host::ConfinedWalk> place;
-    std::string leaf;
-    fs::path host;  // for the host's messages and HostPath
-    // Names from the drive's root, CP866: spelled as on the host where the
-    // entry exists, as written where it does not.
-    std::vector<std::string> names;
-    HostInfo info;
-    bool names_folder = false;
-
-    const host::Folder& parent() const { return place->folder(); }
-    // The folder this names, opened.
-    DosError OpenFolder(host::Folder& out) const {
-      const std::error_code e =
-          leaf.empty() ? parent().Duplicate(out) : parent().OpenFolder(leaf, out);
-      return e ? FromError(e, DosError::PathNotFound) : DosError::None;
-    }
-  };
-
-  std::map<char, Drive> drives;
-  char current = 'C';
+  DosPaths paths;
   std::array<std::optional<OpenFile>, kMaxOpenFiles> files;
   DosRunnerSetting runner;
   Notice notice;
-
-  // What a DOS runner needs to set up the same drives and folders.
-  DosStart StartOf(const Resolved& program, std::string_view tail) const {
-    DosStart start;
-    const auto host_names = [](const std::vector<std::string>& names) {
-      std::vector<std::string> host;
-      for (const std::string& name : names)
-        host.push_back(Cp866ToUtf8(name));
-      return host;
-    };
-    for (const auto& [letter, drive] : drives) {
-      start.drives[letter] = drive.root;
-      start.current_folders[letter] = host_names(drive.cwd);
-    }
-    start.current_drive = current;
-    start.program_drive = program.drive;
-    start.program = host_names(program.names);
-    start.tail = std::string(tail);
-    return start;
-  }
-
-  // A runner mounts the drives by their host paths: each must still lead,
-  // without a link, to the very folder mapped at the start.
-  bool DrivesStillInPlace() const {
-    for (const auto& [letter, drive] : drives) {
-      host::Folder now;
-      if (host::Folder::OpenWithoutLinks(drive.root, now) ||
-          !now.Stat().SameObject(drive.folder.Stat())) {
-        return false;
-      }
-    }
-    return true;
-  }
   std::shared_ptr<FaultPlan> faults;
 
   // The fault plan's verdict on a call that is about to reach the disk.
@@ -177,112 +67,6 @@ struct Dos::Impl {
     return faults ? faults->Check(op, name) : DosError::None;
   }
   bool FaultReadOnly(std::string_view name) const { return faults && faults->IsReadOnly(name); }
-  static std::string_view BareName(const Resolved& r) {
-    return r.names.empty() ? std::string_view() : std::string_view(r.names.back());
-  }
-
-  // The host name of `name` (CP866) in `dir`: the exact name when it exists,
-  // else the first (in host byte order) that matches blind to case.
-  // `spelling` gets the host entry's name in CP866.
-  static std::optional<std::string> LookupEntry(const host::Folder& dir, const std::string& name,
-                                                std::string& spelling) {
-    const std::string exact = Cp866ToUtf8(name);
-    if (dir.StatEntry(exact).kind != host::Kind::Missing) {
-      spelling = name;
-      return exact;
-    }
-    const std::string wanted = dos_path::FoldCase(name);
-    std::optional<std::string> best;
-    std::vector<std::string> listing;
-    dir.List(listing);
-    for (std::string& host_name : listing) {
-      const auto cp866 = Utf8ToCp866(host_name);
-      if (!cp866 || dos_path::FoldCase(*cp866) != wanted) continue;
-      if (!best || host_name < *best) {
-        best = std::move(host_name);
-        spelling = *cp866;
-      }
-    }
-    return best;
-  }
-
-  // Takes a parsed path to the host, one folder handle at a time from the
-  // drive's root. A folder on the way that does not exist is PathNotFound,
-  // unless `lenient` (then the rest is joined as written).
-  DosError Resolve(const dos_path::ParsedPath& parsed, Resolved& out, bool lenient = false) const {
-    const char letter = parsed.drive.value_or(current);
-    const auto drive = drives.find(letter);
-    if (drive == drives.end()) return DosError::InvalidDrive;
-    for (const std::string& name : parsed.components) {
-      if (name != "." && name != ".." && !dos_path::IsValidName(name)) {
-        return DosError::InvalidFilename;
-      }
-    }
-    std::vector<std::string> names;
-    if (!parsed.absolute) names = drive->second.cwd;
-    dos_path::ApplyComponents(names, parsed.components);
-
-    host::ConfinedWalk walk(drive->second.folder, drive->second.root);
-    std::string leaf;  // the entry named so far, in walk's folder; "" for the folder itself
-    HostInfo info = walk.valid() ? InfoOf(walk.folder().Stat()) : HostInfo{};
-    fs::path rest;  // names below an entry that is no folder, as written
-    for (std::string& name : names) {
-      if (!info.is_dir) {
-        if (!lenient) return DosError::PathNotFound;
-        rest /= Cp866ToUtf8(name);
-        continue;
-      }
-      if (!leaf.empty()) {
-        if (const std::error_code e = walk.Enter(leaf)) return FromError(e, DosError::PathNotFound);
-      }
-      std::string spelling;
-      if (const auto entry = LookupEntry(walk.folder(), name, spelling)) {
-        name = std::move(spelling);
-        host::Entry found;
-        if (const std::error_code e = walk.Leaf(*entry, leaf, found)) {
-          return FromError(e, DosError::PathNotFound);
-        }
-        info = InfoOf(found);
-      } else {
-        leaf = Cp866ToUtf8(name);
-        info = {};
-      }
-    }
-    fs::path host = drive->second.root;
-    for (const std::string& name : walk.names())
-      host /= name;
-    if (!leaf.empty()) host /= leaf;
-    if (!rest.empty()) host /= rest;
-    out.drive = letter;
-    out.place.emplace(std::move(walk));
-    out.leaf = std::move(leaf);
-    out.host = std::move(host);
-    out.names = std::move(names);
-    out.info = info;
-    out.names_folder = parsed.names_folder;
-    return DosError::None;
-  }
-
-  DosError Resolve(std::string_view path, Resolved& out) const {
-    return Resolve(dos_path::Parse(path), out);
-  }
-
-  // The host folder that is current on a drive.
-  DosError CurrentFolder(char letter, Resolved& out) const {
-    dos_path::ParsedPath parsed;
-    parsed.drive = letter;
-    parsed.absolute = true;
-    parsed.names_folder = true;
-    if (const auto drive = drives.find(letter); drive != drives.end()) {
-      parsed.components = drive->second.cwd;
-    }
-    return Resolve(parsed, out);
-  }
-
-  // A file operation on a path that by its form names a folder.
-  static DosError FolderAsFile(const Resolved& r) {
-    return r.info.exists && r.info.is_dir ? DosError::AccessDenied : DosError::PathNotFound;
-  }
 
   DosError AddFile(host::Handle fd, OpenAccess access, std::string_view name, uint16_t& handle) {
     for (size_t i = 0; i < files.size(); ++i) {
@@ -318,25 +102,7 @@ struct Dos::Impl {
 };
 
 Dos::Dos(const std::map<char, std::filesystem::path>& drives, std::string_view start)
-    : impl_(std::make_unique<Impl>()) {
-  for (auto& [letter, folder] : drives) {
-    std::error_code ec;
-    fs::path root = fs::canonical(folder, ec);
-    if (ec) root = fs::absolute(folder).lexically_normal();
-    const char upper = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 0x20 : letter);
-    // A folder that cannot be opened leaves the drive without entries.
-    host::Folder handle;
-    host::Folder::Open(root, handle);
-    impl_->drives[upper] = Impl::Drive{std::move(root), std::move(handle), {}};
-  }
-  const dos_path::ParsedPath parsed = dos_path::Parse(start);
-  impl_->current = parsed.drive.value_or('C');
-  // A start folder that cannot be reached leaves the drive at its root.
-  Impl::Resolved r;
-  if (impl_->Resolve(parsed, r) == DosError::None && r.info.is_dir) {
-    impl_->drives[r.drive].cwd = std::move(r.names);
-  }
-}
+    : impl_(std::make_unique<Impl>(drives, start)) {}
 
 Dos::~Dos() = default;
 
@@ -344,12 +110,12 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
   path = DosName(path);
   impl_->SettleFiles();
   if (path.empty()) return DosError::FileNotFound;
-  Impl::Resolved r;
-  if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
-  if (r.names_folder) return Impl::FolderAsFile(r);
+  ResolvedPath r;
+  if (const DosError e = impl_->paths.Resolve(path, r); e != DosError::None) return e;
+  if (r.names_folder) return FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
   if (r.info.is_dir || r.info.is_device) return DosError::AccessDenied;
-  const std::string_view name = Impl::BareName(r);
+  const std::string_view name = BareName(r);
   if (access != OpenAccess::Read && (r.info.read_only || impl_->FaultReadOnly(name))) {
     return DosError::AccessDenied;
   }
@@ -360,7 +126,7 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
                                                           : host::Access::ReadWrite;
   host::Handle fd;
   if (const std::error_code e = r.parent().OpenFile(r.leaf, mode, false, fd)) {
-    return FromError(e, DosError::FileNotFound);
+    return FromHostError(e, DosError::FileNotFound);
   }
   return impl_->AddFile(std::move(fd), access, name, handle);
 }
@@ -369,10 +135,10 @@ DosError Dos::Create(std::string_view path, uint16_t& handle) {
   path = DosName(path);
   impl_->SettleFiles();
   if (path.empty()) return DosError::PathNotFound;
-  Impl::Resolved r;
-  if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
-  if (r.names_folder) return Impl::FolderAsFile(r);
-  const std::string_view name = Impl::BareName(r);
+  ResolvedPath r;
+  if (const DosError e = impl_->paths.Resolve(path, r); e != DosError::None) return e;
+  if (r.names_folder) return FolderAsFile(r);
+  const std::string_view name = BareName(r);
   if (r.info.exists &&
       (r.info.is_dir || r.info.is_device || r.info.read_only || impl_->FaultReadOnly(name))) {
     return DosError::AccessDenied;
@@ -382,7 +148,7 @@ DosError Dos::Create(std::string_view path, uint16_t& handle) {
   if (const DosError e = impl_->Fault(FaultOp::Create, name); e != DosError::None) return e;
   host::Handle fd;
   if (const std::error_code e = r.parent().OpenFile(r.leaf, host::Access::ReadWrite, true, fd)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   return impl_->AddFile(std::move(fd), OpenAccess::ReadWrite, name, handle);
 }
@@ -428,18 +194,18 @@ DosError Dos::Close(uint16_t handle) {
 DosError Dos::Delete(std::string_view path) {
   path = DosName(path);
   if (path.empty()) return DosError::FileNotFound;
-  Impl::Resolved r;
-  if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
-  if (r.names_folder) return Impl::FolderAsFile(r);
+  ResolvedPath r;
+  if (const DosError e = impl_->paths.Resolve(path, r); e != DosError::None) return e;
+  if (r.names_folder) return FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
-  const std::string_view name = Impl::BareName(r);
+  const std::string_view name = BareName(r);
   if (r.info.is_dir || r.info.is_device || r.info.read_only || impl_->FaultReadOnly(name)) {
     return DosError::AccessDenied;
   }
   if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Delete, name); e != DosError::None) return e;
   if (const std::error_code e = r.parent().RemoveFile(r.leaf)) {
-    return FromError(e, DosError::FileNotFound);
+    return FromHostError(e, DosError::FileNotFound);
   }
   return DosError::None;
 }
@@ -447,12 +213,12 @@ DosError Dos::Delete(std::string_view path) {
 DosError Dos::MakeDir(std::string_view path) {
   path = DosName(path);
   if (path.empty()) return DosError::PathNotFound;
-  Impl::Resolved r;
-  if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
+  ResolvedPath r;
+  if (const DosError e = impl_->paths.Resolve(path, r); e != DosError::None) return e;
   if (r.names.empty() || r.info.exists) return DosError::AccessDenied;
   if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (const std::error_code e = r.parent().MakeFolder(r.leaf)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   return DosError::None;
 }
@@ -460,20 +226,14 @@ DosError Dos::MakeDir(std::string_view path) {
 DosError Dos::RemoveDir(std::string_view path) {
   path = DosName(path);
   if (path.empty()) return DosError::PathNotFound;
-  Impl::Resolved r;
-  if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
+  ResolvedPath r;
+  if (const DosError e = impl_->paths.Resolve(path, r); e != DosError::None) return e;
   if (!r.info.exists || !r.info.is_dir) return DosError::PathNotFound;
-  for (const auto& [letter, drive] : impl_->drives) {
-    Impl::Resolved cwd;
-    if (impl_->CurrentFolder(letter, cwd) == DosError::None &&
-        cwd.info.entry.SameObject(r.info.entry)) {
-      return DosError::CurrentDirectory;
-    }
-  }
+  if (impl_->paths.IsCurrentFolder(r.info.entry)) return DosError::CurrentDirectory;
   if (r.leaf.empty()) return DosError::AccessDenied;  // a drive's root
   if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
   if (const std::error_code e = r.parent().RemoveFolder(r.leaf)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   return DosError::None;
 }
@@ -481,31 +241,19 @@ DosError Dos::RemoveDir(std::string_view path) {
 DosError Dos::ChangeDir(std::string_view path) {
   path = DosName(path);
   if (path.empty()) return DosError::PathNotFound;
-  Impl::Resolved r;
-  if (const DosError e = impl_->Resolve(path, r); e != DosError::None) return e;
-  if (!r.info.exists || !r.info.is_dir) return DosError::PathNotFound;
-  impl_->drives[r.drive].cwd = std::move(r.names);
-  return DosError::None;
+  return impl_->paths.ChangeDir(path);
 }
 
 DosError Dos::SetDrive(uint8_t drive) {
-  const char letter = static_cast<char>('A' + drive);
-  if (drive >= 26 || !impl_->drives.contains(letter)) return DosError::InvalidDrive;
-  impl_->current = letter;
-  return DosError::None;
+  return impl_->paths.SetDrive(drive);
 }
 
 uint8_t Dos::CurrentDrive() const {
-  return static_cast<uint8_t>(impl_->current - 'A');
+  return impl_->paths.CurrentDrive();
 }
 
 DosError Dos::GetCurrentDir(uint8_t drive, std::string& folder) const {
-  if (drive > 26) return DosError::InvalidDrive;
-  const char letter = drive == 0 ? impl_->current : static_cast<char>('A' + drive - 1);
-  const auto found = impl_->drives.find(letter);
-  if (found == impl_->drives.end()) return DosError::InvalidDrive;
-  folder = JoinNames(found->second.cwd);
-  return DosError::None;
+  return impl_->paths.GetCurrentDir(drive, folder);
 }
 
 DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch& search) {
@@ -522,8 +270,8 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch&
     parsed.components.push_back(".");
   }
   parsed.names_folder = true;
-  Impl::Resolved folder;
-  if (const DosError e = impl_->Resolve(parsed, folder); e != DosError::None) return e;
+  ResolvedPath folder;
+  if (const DosError e = impl_->paths.Resolve(parsed, folder); e != DosError::None) return e;
   if (!folder.info.is_dir) return DosError::PathNotFound;
   if (name_pattern.empty()) return DosError::FileNotFound;
   if (!dos_path::IsValidName(name_pattern, true)) return DosError::InvalidFilename;
@@ -540,12 +288,12 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch&
   host::ConfinedWalk& walk = *folder.place;
   if (!folder.leaf.empty()) {
     if (const std::error_code e = walk.Enter(folder.leaf)) {
-      return FromError(e, DosError::PathNotFound);
+      return FromHostError(e, DosError::PathNotFound);
     }
   }
   std::vector<std::string> listing;
   if (const std::error_code e = walk.folder().List(listing)) {
-    return FromError(e, DosError::PathNotFound);
+    return FromHostError(e, DosError::PathNotFound);
   }
   std::vector<DosFoundEntry> found;
   for (const std::string& host_name : listing) {
@@ -592,13 +340,13 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   program = DosName(program);
   impl_->SettleFiles();
   if (program.empty()) return DosError::FileNotFound;
-  Impl::Resolved r;
-  if (const DosError e = impl_->Resolve(program, r); e != DosError::None) return e;
-  if (r.names_folder) return Impl::FolderAsFile(r);
+  ResolvedPath r;
+  if (const DosError e = impl_->paths.Resolve(program, r); e != DosError::None) return e;
+  if (r.names_folder) return FolderAsFile(r);
   if (!r.info.exists) return DosError::FileNotFound;
   if (r.info.is_dir || r.info.is_device) return DosError::AccessDenied;
-  Impl::Resolved working;
-  if (const DosError e = impl_->CurrentFolder(impl_->current, working); e != DosError::None) {
+  ResolvedPath working;
+  if (const DosError e = impl_->paths.CurrentFolder(working); e != DosError::None) {
     return e;
   }
   if (!working.info.is_dir) return DosError::PathNotFound;
@@ -606,9 +354,9 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   if (const DosError e = working.OpenFolder(working_folder); e != DosError::None) return e;
   host::Handle program_file;
   if (const std::error_code e = r.parent().OpenProgram(r.leaf, program_file)) {
-    return FromError(e, DosError::FileNotFound);
+    return FromHostError(e, DosError::FileNotFound);
   }
-  if (IsDosProgram(r.host) && !impl_->DrivesStillInPlace()) return DosError::AccessDenied;
+  if (IsDosProgram(r.host) && !impl_->paths.DrivesStillInPlace()) return DosError::AccessDenied;
 
   std::vector<std::string> args;
   for (const std::string& arg : SplitCommandTail(tail))
@@ -616,7 +364,7 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   HostLaunch launch;
   std::string refusal;
   if (const DosError e =
-          PlanLaunch(r.host, args, impl_->StartOf(r, tail), impl_->runner, launch, refusal);
+          PlanLaunch(r.host, args, impl_->paths.StartOf(r, tail), impl_->runner, launch, refusal);
       e != DosError::None) {
     if (!refusal.empty() && impl_->notice) impl_->notice(refusal);
     return e;
@@ -644,11 +392,7 @@ void Dos::SetFaultPlan(std::shared_ptr<FaultPlan> plan) {
 }
 
 std::optional<std::filesystem::path> Dos::HostPath(std::string_view dos_path) const {
-  Impl::Resolved r;
-  if (impl_->Resolve(dos_path::Parse(dos_path), r, /*lenient=*/true) != DosError::None) {
-    return std::nullopt;
-  }
-  return r.host;
+  return impl_->paths.HostPath(dos_path);
 }
 
 bool Dos::SameFile(std::string_view a, std::string_view b) const {

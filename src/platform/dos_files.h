@@ -26,28 +26,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "platform/notice.h"
 
 namespace vpc {
-
-// DOS error codes, as INT 21h returns them in AX; DiskFull and
-// InvalidFilename are the runtime's codes for failures DOS reports otherwise.
-enum class DosError : uint16_t {
-  None = 0,
-  FileNotFound = 2,
-  PathNotFound = 3,
-  TooManyOpenFiles = 4,
-  AccessDenied = 5,
-  InvalidHandle = 6,
-  InsufficientMemory = 8,
-  InvalidDrive = 15,
-  CurrentDirectory = 16,  // removing the current folder
-  NoMoreFiles = 18,
-  WriteFault = 29,
-  ReadFault = 30,
-  DiskFull = 101,
-  InvalidFilename = 123,
-};
 
 // A name or path handed to a service counts with its first 255 bytes only:
 // the launcher's strings hold no more, so DOS never sees the rest. This is

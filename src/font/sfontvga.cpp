@@ -52,6 +52,7 @@ bool TvgaGraphFont2::Create(std::string_view folder, std::string_view fileName, 
     if (observer) observer->CodeRead(file.Consumed());
     word = ReadWord(file);
     if (observer) {
+      // A watched reading loads no picture: the watcher checks them itself.
       observer->Entry(read, word, file.Consumed());
       continue;
     }

@@ -6,6 +6,7 @@
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
 #include "dos/word_reader.h"
+#include "font/font_observer.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr uint16_t kSpace = 32;
 constexpr uint16_t kSpaceWidth = 3;
 constexpr int32_t kReservedValue = 127;
 constexpr uint32_t kScreenStride = 320;
+
+FontObserver* observer = nullptr;
 
 std::string Join(std::string_view folder, std::string_view name) {
   std::string path(folder);
@@ -44,8 +47,15 @@ bool TvgaGraphFont2::Create(std::string_view folder, std::string_view fileName, 
   do {
     // An invalid number is left pending on purpose: the word read after it
     // takes the stop.
-    const auto code = static_cast<uint16_t>(ReadUnsigned(file));
+    const uint32_t read = ReadUnsigned(file);
+    const auto code = static_cast<uint16_t>(read);
+    if (observer) observer->CodeRead(file.Consumed());
     word = ReadWord(file);
+    if (observer) {
+      // A watched reading loads no picture: the watcher checks them itself.
+      observer->Entry(read, word, file.Consumed());
+      continue;
+    }
     // The table has 256 slots; an entry for a larger code is ignored.
     if (code < glyphs.size()) {
       TvgaChar2& glyph = glyphs[code];
@@ -54,6 +64,10 @@ bool TvgaGraphFont2::Create(std::string_view folder, std::string_view fileName, 
   } while (word != "end");
   file.Close();
   return true;
+}
+
+void SetFontObserver(FontObserver* watcher) {
+  observer = watcher;
 }
 
 void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, uint32_t colour,

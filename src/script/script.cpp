@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/vk_logs.h"
 #include "dos/crt.h"
@@ -13,6 +14,7 @@
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
 #include "script/script_commands.h"
+#include "script/script_observer.h"
 
 namespace {
 
@@ -73,6 +75,33 @@ constexpr std::array<ScriptCommandInfo, kCommands.size()> kCommandInfo = [] {
   return info;
 }();
 
+ScriptObserver* observer = nullptr;
+
+// A watched run reads a command's arguments as the table lists them, which
+// is how the command itself reads them, and runs nothing.
+void FollowCommand(TextFile& script, const ScriptCommandInfo& command) {
+  std::vector<std::string> words;
+  for (const ScriptArgument argument : command.arguments) {
+    switch (argument) {
+      case ScriptArgument::Word:
+        words.push_back(ReadWord(script));
+        observer->ArgumentRead(script.Consumed());
+        break;
+      case ScriptArgument::Number:
+        ReadUnsigned(script);
+        observer->ArgumentRead(script.Consumed());
+        CheckIo();
+        break;
+      case ScriptArgument::Real:
+        ReadReal(script);
+        observer->ArgumentRead(script.Consumed());
+        CheckIo();
+        break;
+    }
+  }
+  observer->Command(command, words, script.Consumed());
+}
+
 const Command* FindCommand(std::string_view word) {
   for (const Command& command : kCommands) {
     if (command.info.word == word) return &command;
@@ -111,11 +140,20 @@ void LaunchScript(std::string_view path) {
     ALowCase(word);
     const Command* command = FindCommand(word);
     if (command == nullptr) {
+      if (observer) observer->NoCommand({word, script.Consumed()}, script);
       script.Close();
       return;
     }
-    command->run(script, run);
+    if (observer) {
+      FollowCommand(script, command->info);
+    } else {
+      command->run(script, run);
+    }
   }
+}
+
+void SetScriptObserver(ScriptObserver* watcher) {
+  observer = watcher;
 }
 
 void WaitSec(float seconds) {

@@ -15,6 +15,6 @@ struct ScriptCommandInfo {
   std::string_view word;
   std::span<const ScriptArgument> arguments;  // in the order they are read
 };
-// The interpreter's command table, for the folder checker, which follows a
-// script with the same reads. Every other word ("end" too) ends a run.
+// The interpreter's command table: what each command reads, as a watched run
+// (script_observer.h) reads it. Every other word ("end" too) ends a run.
 std::span<const ScriptCommandInfo> ScriptCommandTable();

@@ -198,6 +198,34 @@ TEST(Vkcheck, ChecksPictureLayoutsAndCutShortImages) {
                 {"res\\script\\show.txt:2: ", "cut short (31 bytes, 34 needed)"}});
 }
 
+// The launcher's readers follow the files without acting on them: no command
+// of a script is run and no glyph or sprite is loaded, so that a picture the
+// launcher would stop at hides nothing after it.
+TEST(Vkcheck, FollowsWithoutRunningCommandsOrLoadingPictures) {
+  const e2e::LauncherFolder folder("vkcheck-follows");
+  folder.Ini("menu 1 1 1 Act act.txt\r\n");
+  folder.Background([](int) { return e2e::Rgb{}; }, [](int, int) { return uint8_t{0}; });
+  std::string cut = e2e::MakeTga(4, 4, std::vector<uint8_t>(16, 1));
+  cut.resize(cut.size() - 3);
+  folder.Write("res/font/cut.tga", cut);
+  folder.Write("res/font/vrkfont.txt", "65 cut.tga\r\n66 missing.tga\r\n0 end\r\n");
+  folder.Write("res/sprites/cut.tga", cut);
+  folder.Write("keep.txt", "kept");
+  fs::create_directories(folder.root() / "old");
+  folder.Script("act.txt",
+                "copy keep.txt copied.txt\r\ndel keep.txt\r\nmkdir made\r\nrmdir old\r\n"
+                "sprite 0 0 1 cut.tga\r\nreadky\r\n");
+  ExpectReport(RunVkcheck(Shell(folder.root())),
+               {{"res\\font\\vrkfont.txt:1: ", "res\\font\\cut.tga: cut short"},
+                {"res\\font\\vrkfont.txt:2: ", "res\\font\\missing.tga: cannot be opened"},
+                {"res\\script\\act.txt:5: ", "res\\sprites\\cut.tga: cut short"},
+                {"res\\script\\act.txt:6: ", "\"readky\" is no command"}});
+  EXPECT_EQ(folder.Read("keep.txt"), "kept");
+  EXPECT_FALSE(fs::exists(folder.root() / "copied.txt"));
+  EXPECT_FALSE(fs::exists(folder.root() / "made"));
+  EXPECT_TRUE(fs::is_directory(folder.root() / "old"));
+}
+
 TEST(Vkcheck, AnswersHelpAndRefusesBadArguments) {
   const CheckRun help = RunVkcheck("--help");
   EXPECT_EQ(help.exit_code, 0);

@@ -16,12 +16,14 @@
 #include "dos/dos_file.h"
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
-#include "font/ftga.h"
+#include "font/font_observer.h"
+#include "font/sfontvga.h"
 #include "platform/cp866.h"
 #include "platform/host/scratch_folder.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 #include "script/script.h"
+#include "script/script_observer.h"
 
 namespace vkcheck {
 namespace {
@@ -166,6 +168,19 @@ std::string StopText(const RunErrorStop& stop) {
   return "the launcher stops here with \"" + InOutErrorText(stop.error) + "\" (exit code 217)";
 }
 
+// Sets an observer for as long as it lives.
+template <typename Observer>
+class Watching {
+ public:
+  Watching(void (*set)(Observer*), Observer& observer) : set_(set) { set_(&observer); }
+  ~Watching() { set_(nullptr); }
+  Watching(const Watching&) = delete;
+  Watching& operator=(const Watching&) = delete;
+
+ private:
+  void (*set_)(Observer*);
+};
+
 class Checker : public ConfigObserver {
  public:
   explicit Checker(std::vector<Finding>& findings) : findings_(findings) {}
@@ -304,35 +319,21 @@ class Checker : public ConfigObserver {
     }
   }
 
-  // Follows a font description with the font's own reads.
+  // Follows a font description through the font's own reading.
   void CheckFonts() {
     const std::string folder = settings.dir + "\\font";
     for (const std::string_view name : kFontFiles) {
       const std::string path = folder + "\\" + std::string(name);
-      const std::string bytes = TextBytes(path);
-      TextFile file;
-      if (file.Open(path) != 0) {
+      if (TextFile probe; probe.Open(path) != 0) {
         Add(path, 0, "cannot be opened: the launcher shows \"Error while loading font\" and ends");
         continue;
       }
+      FontFollower follower(*this, folder, path);
+      const Watching<FontObserver> watching(SetFontObserver, follower);
       try {
-        std::string word;
-        do {
-          const uint32_t code = ReadUnsigned(file);
-          word = ReadWord(file);
-          const uint32_t line = LineOf(bytes, file.Consumed());
-          if (word == "end") break;
-          if (code >= kGlyphSlots) {
-            Add(path, line,
-                "code " + std::to_string(code) +
-                    " has no glyph (0 to 255): " + "the entry is ignored");
-            continue;
-          }
-          CheckTga(folder + "\\" + word, {path, line},
-                   "glyph picture for code " + std::to_string(code) + ",");
-        } while (word != "end");
+        std::make_unique<TvgaGraphFont2>()->Create(folder, name, 0);
       } catch (const RunErrorStop& stop) {
-        Add(path, LineOf(bytes, file.Consumed()), "not a valid character code: " + StopText(stop));
+        follower.Stopped(stop);
       }
     }
   }
@@ -351,75 +352,108 @@ class Checker : public ConfigObserver {
     }
   }
 
-  // Reads a script as the interpreter does, without running its commands.
+  // Follows a script through the interpreter, which runs none of its
+  // commands while watched.
   void FollowScript(const std::string& path) {
-    const std::string bytes = TextBytes(path);
-    TextFile file;
-    file.Open(path);
-    const auto line = [&] { return LineOf(bytes, file.Consumed()); };
-    const ScriptCommandInfo* previous = nullptr;
+    ScriptFollower follower(*this, path);
+    const Watching<ScriptObserver> watching(SetScriptObserver, follower);
     try {
-      while (!file.AtEnd()) {
-        std::string word = ReadWord(file);
-        ALowCase(word);
-        const auto table = ScriptCommandTable();
-        const auto command =
-            std::find_if(table.begin(), table.end(), [&](const auto& c) { return c.word == word; });
-        if (command == table.end()) {
-          if (word != "end") EndedEarly(path, file, bytes, word, previous);
-          break;
-        }
-        std::vector<std::string> words;
-        for (const ScriptArgument argument : command->arguments) {
-          switch (argument) {
-            case ScriptArgument::Word:
-              words.push_back(ReadWord(file));
-              break;
-            case ScriptArgument::Number:
-              ReadUnsigned(file);
-              CheckIo();
-              break;
-            case ScriptArgument::Real:
-              ReadReal(file);
-              CheckIo();
-              break;
-          }
-        }
-        if (command->word == "logo") {
-          CheckPicture(settings.dir + "\\" + words.at(0), Place{path, line()}, "picture");
-        } else if (command->word == "sprite") {
-          CheckTga(settings.dir + "\\sprites\\" + words.at(0), {path, line()}, "sprite");
-        }
-        previous = &*command;
-      }
+      LaunchScript(path);
     } catch (const RunErrorStop& stop) {
-      Add(path, line(), "not a valid number: " + StopText(stop));
+      follower.Stopped(stop);
     }
   }
 
-  // A word that is no command ends the run; an empty one matters only when
-  // commands follow it.
-  void EndedEarly(const std::string& path, TextFile& file, const std::string& bytes,
-                  const std::string& word, const ScriptCommandInfo* previous) {
-    const uint32_t line = LineOf(bytes, file.Consumed());
-    if (word.empty()) {
-      for (;;) {
-        const std::string next = ReadWord(file);
-        if (next == "end") return;
-        if (!next.empty()) break;
+  // One font description's entries as the font reads them.
+  class FontFollower : public FontObserver {
+   public:
+    FontFollower(Checker& checker, std::string folder, std::string path)
+        : checker_(checker),
+          folder_(std::move(folder)),
+          path_(std::move(path)),
+          bytes_(TextBytes(path_)) {}
+
+    void CodeRead(uint32_t end_offset) override { code_end_ = end_offset; }
+    void Entry(uint32_t code, const std::string& picture, uint32_t end_offset) override {
+      if (picture == "end") return;
+      const uint32_t line = LineOf(bytes_, end_offset);
+      if (code >= kGlyphSlots) {
+        checker_.Add(
+            path_, line,
+            "code " + std::to_string(code) + " has no glyph (0 to 255): " + "the entry is ignored");
+        return;
       }
-      Add(path, line,
-          "an empty word (a blank line, or a blank at the end of a line) ends the script here: "
-          "the commands after it are not run");
-      return;
+      checker_.CheckTga(folder_ + "\\" + picture, {path_, line},
+                        "glyph picture for code " + std::to_string(code) + ",");
     }
-    std::string message = Quoted(word) + " is no command: the script ends here";
-    if (previous != nullptr && !previous->arguments.empty() &&
-        previous->arguments.back() == ScriptArgument::Word) {
-      message += " (a text or name with blanks belongs in double quotes)";
+    void Stopped(const RunErrorStop& stop) {
+      checker_.Add(path_, LineOf(bytes_, code_end_),
+                   "not a valid character code: " + StopText(stop));
     }
-    Add(path, line, message);
-  }
+
+   private:
+    Checker& checker_;
+    std::string folder_;
+    std::string path_;
+    std::string bytes_;
+    uint32_t code_end_ = 0;
+  };
+
+  // One script's commands as the interpreter reads them.
+  class ScriptFollower : public ScriptObserver {
+   public:
+    ScriptFollower(Checker& checker, std::string path)
+        : checker_(checker), path_(std::move(path)), bytes_(TextBytes(path_)) {}
+
+    void ArgumentRead(uint32_t end_offset) override { read_end_ = end_offset; }
+    void Command(const ScriptCommandInfo& command, const std::vector<std::string>& words,
+                 uint32_t end_offset) override {
+      const Place at{path_, LineOf(bytes_, end_offset)};
+      if (command.word == "logo") {
+        checker_.CheckPicture(settings.dir + "\\" + words.at(0), at, "picture");
+      } else if (command.word == "sprite") {
+        checker_.CheckTga(settings.dir + "\\sprites\\" + words.at(0), at, "sprite");
+      }
+      previous_ = &command;
+    }
+    void NoCommand(const ScriptRead& word, TextFile& rest) override {
+      if (word.text != "end") EndedEarly(word, rest);
+    }
+    void Stopped(const RunErrorStop& stop) {
+      checker_.Add(path_, LineOf(bytes_, read_end_), "not a valid number: " + StopText(stop));
+    }
+
+   private:
+    // A word that is no command ends the run; an empty one matters only when
+    // commands follow it.
+    void EndedEarly(const ScriptRead& word, TextFile& rest) {
+      const uint32_t line = LineOf(bytes_, word.end_offset);
+      if (word.text.empty()) {
+        for (;;) {
+          const std::string next = ReadWord(rest);
+          if (next == "end") return;
+          if (!next.empty()) break;
+        }
+        checker_.Add(
+            path_, line,
+            "an empty word (a blank line, or a blank at the end of a line) ends the script here: "
+            "the commands after it are not run");
+        return;
+      }
+      std::string message = Quoted(word.text) + " is no command: the script ends here";
+      if (previous_ != nullptr && !previous_->arguments.empty() &&
+          previous_->arguments.back() == ScriptArgument::Word) {
+        message += " (a text or name with blanks belongs in double quotes)";
+      }
+      checker_.Add(path_, line, message);
+    }
+
+    Checker& checker_;
+    std::string path_;
+    std::string bytes_;
+    uint32_t read_end_ = 0;
+    const ScriptCommandInfo* previous_ = nullptr;
+  };
 
   std::vector<Finding>& findings_;
   const TextFile* config_file_ = nullptr;

@@ -1,7 +1,9 @@
 #include "frontend/deferred_window.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -25,10 +27,25 @@ namespace frontend {
 // takes no composed text, so the window opens with an empty table. The
 // user's setting is back once the helper is done (the environment must not
 // change while another thread may read it), before any program is started.
+//
+// Without a session bus address, SDL's D-Bus library "autolaunches" a bus:
+// it forks and reads the child's answer, and a child forked from this
+// process of several threads can hang before it starts the launcher of the
+// bus (seen about once in 60 sanitizer runs), which stops the window's
+// thread for ever; the window takes nothing from D-Bus, so then it gets an
+// address that fails at once.
 class DeferredWindow::MainThreadShield {
+ public:
+  MainThreadShield() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
+      no_bus_.emplace("DBUS_SESSION_BUS_ADDRESS", kNoBus);
+  }
+  static constexpr const char* kNoBus = "unix:path=/nonexistent/vkstrt-no-session-bus";
+
  private:
   vpc::host::OwnThreadLocale locale_;
   vpc::host::EnvironmentOverride compose_{"XCOMPOSEFILE", "/dev/null"};
+  std::optional<vpc::host::EnvironmentOverride> no_bus_;
 };
 
 DeferredWindow::Opener DeferredWindow::FromModule(WindowOptions options, HeadlessFrontend* script) {

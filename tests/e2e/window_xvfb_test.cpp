@@ -255,8 +255,10 @@ class WindowDemo : public testing::Test {
 
 TEST_F(WindowDemo, RunsHeadlessWhenNoWindowOpens) {
   const fs::path script = demo_.parent_path() / ("vk-window-script-" + std::to_string(getpid()));
-  WriteFile(script, "wait 5\nkey Up\nkey Enter\n");  // the quit entry
-  setenv("DISPLAY", ":59999", 1);                    // no X server there
+  // The quit entry, once the menu is surely there: keys that come while it is
+  // being loaded are thrown away, and the run then stays in the menu.
+  WriteFile(script, "wait 40\nkey Up\nkey Enter\n");
+  setenv("DISPLAY", ":59999", 1);  // no X server there
   StopLeakChecksOfDisplayRuns();
   const RunResult run = RunVkstrt({"--start", "C:\\RU", "--input", script.string()}, demo_);
   unsetenv("DISPLAY");

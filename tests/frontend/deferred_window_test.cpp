@@ -166,5 +166,37 @@ TEST_F(DeferredWindowTest, TheWindowOpensWithAnEmptyComposeTableAndProgramsGetTh
   unsetenv("XCOMPOSEFILE");
 }
 
+// Without a session bus the window gets an address that fails at once, so
+// that D-Bus does not fork a launcher of its own; a user's bus stays.
+TEST_F(DeferredWindowTest, TheWindowOpensWithoutLaunchingASessionBus) {
+  for (const std::optional<std::string>& users :
+       {std::optional<std::string>("unix:path=/run/user/1000/bus"), std::optional<std::string>()}) {
+    if (users) {
+      setenv("DBUS_SESSION_BUS_ADDRESS", users->c_str(), 1);
+    } else {
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    std::optional<std::string> while_opening;
+    {
+      DeferredWindow deferred(
+          [&while_opening] {
+            if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS")) while_opening = bus;
+            return DeferredWindow::Opened{{}, std::make_unique<FakeWindow>(), {}};
+          },
+          nullptr, script_);
+      deferred.ProgramStarting(*machine_);
+      ASSERT_TRUE(while_opening.has_value());
+      if (users) {
+        EXPECT_EQ(*while_opening, *users);
+      } else {
+        EXPECT_EQ(while_opening->rfind("unix:path=/nonexistent/", 0), 0U) << *while_opening;
+      }
+      const char* now = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+      EXPECT_EQ(now != nullptr ? std::optional<std::string>(now) : std::nullopt, users);
+    }
+  }
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 }  // namespace
 }  // namespace frontend

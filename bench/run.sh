@@ -222,6 +222,46 @@ copy_bench() {
 }
 copy_bench "$work/copy"
 
+# --- Key sent to screen, window -------------------------------------------------
+# From xdotool's start to the first presented frame that shows the key, over
+# 60 keys sent at random phases of the tick (pauses of 150..260 ms, twice a
+# tick's spread). The launcher's share is at most 2 ms of its own work plus
+# the wait for the next 70 Hz presentation slot (14.3 ms; half of it on
+# average); on top comes an allowance for xdotool to start and X to hand the
+# key to the window: 8 ms, from xdotool's start to the front-end's receipt
+# of the key measured under Xvfb at 4.4 ms to 7.3 ms, median 5.5 ms (the
+# receipt figures, printed beside, show it for this run).
+if $window && command -v xdotool >/dev/null; then
+  sent_allowance_ms=8
+  cat >"$work/keys-sent.sh" <<EOF
+cd "$demo"
+"$vkstrt" --video window --clock real --start 'C:\\RU' --trace-frames "$work/keys-sent.trace" &
+pid=\$!
+window=\$(timeout 10 xdotool search --sync --pid \$pid | head -n 1)
+xdotool windowfocus --sync "\$window" 2>/dev/null || true
+sleep 1.5
+"$vkbench" press 60 150 260 "$work/keys-sent.log" -- xdotool key Down
+sleep 0.3
+kill \$pid
+wait \$pid || true
+EOF
+  in_x bash "$work/keys-sent.sh" >/dev/null 2>&1 || true
+  out=$("$vkbench" sent "$work/keys-sent.log" "$work/keys-sent.trace" 2>/dev/null || true)
+  sent_target="median <= 9.2 + $sent_allowance_ms, max <= 16.3 + $sent_allowance_ms ms"
+  if [ -z "$(field screen_max_ms "$out")" ] || [ "$(field unanswered "$out")" != 0 ]; then
+    row "key sent to screen, window (xdotool)" "keys not answered" "$(field keys "$out") keys" \
+      "$sent_target" MISSED
+  else
+    median=$(field screen_median_ms "$out")
+    max=$(field screen_max_ms "$out")
+    row "key sent to screen, window (xdotool)" \
+      "$(field screen_min_ms "$out") / $median / $max ms" \
+      "receipt $(field delivery_min_ms "$out") / $(field delivery_median_ms "$out") / $(field delivery_max_ms "$out") ms of $(field keys "$out") keys" \
+      "$sent_target" \
+      "$(verdict "$median <= 9.2 + $sent_allowance_ms && $max <= 16.3 + $sent_allowance_ms")"
+  fi
+fi
+
 {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on: $machine"
   echo

@@ -229,7 +229,7 @@ copy_bench "$work/copy"
 # the wait for the next 70 Hz presentation slot (14.3 ms; half of it on
 # average); on top comes an allowance for xdotool to start and X to hand the
 # key to the window: 8 ms, from xdotool's start to the front-end's receipt
-# of the key measured under Xvfb at 4.4 ms to 7.3 ms, median 5.5 ms (the
+# of the key measured under Xvfb at 4.1 ms to 7.5 ms, median 5.5 ms (the
 # receipt figures, printed beside, show it for this run).
 if $window && command -v xdotool >/dev/null; then
   sent_allowance_ms=8

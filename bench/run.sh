@@ -262,6 +262,59 @@ EOF
   fi
 fi
 
+# --- A script filling one folder -----------------------------------------------
+# N and 4N script copies of 4 KB files into one folder, against one cp of the
+# same files: within 3 x cp, and 4 times the files within 4.5 times the time.
+fill_bench() {
+  local folder=$1 n
+  mkdir -p "$folder/RES/script" "$folder/WITH" "$folder/WITHOUT"
+  cp -r "$demo/RES/font" "$demo/RES/mmenu.bmp" "$folder/RES/"
+  printf 'dir \\RES\r\nmenu 36 50 224 Fill fill.txt\r\nend\r\n' >"$folder/WITH/vkstrt.ini"
+  printf 'dir \\RES\r\nmenu 36 50 224 Fill none.txt\r\nend\r\n' >"$folder/WITHOUT/vkstrt.ini"
+  printf 'end\r\n' >"$folder/RES/script/none.txt"
+  printf 'wait 20\nkey Enter\nkey Esc\n' >"$folder/input.txt"
+  launcher() {
+    (cd "$folder" && "$vkstrt" --video headless --clock real --drive "C=$folder" \
+      --start "C:\\$1" --input "$folder/input.txt" </dev/null >/dev/null)
+  }
+  ms_of() {  # prints the wall time of the command in ms
+    local start=$EPOCHREALTIME
+    "$@"
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b - a) * 1000 }'
+  }
+  local -A median_of
+  for n in 5000 20000; do
+    rm -rf "$folder/SRC" && mkdir "$folder/SRC"
+    head -c $((n * 4096)) /dev/urandom |
+      (cd "$folder/SRC" && split -b 4096 -d -a 5 --additional-suffix=.DAT - F)
+    awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "copy \\SRC\\F%05d.DAT \\DST\\F%05d.DAT\r\n", i, i; printf "end\r\n" }' \
+      >"$folder/RES/script/fill.txt"
+    local cps=() fills=() without
+    for _ in 1 2 3; do
+      rm -rf "$folder/DST" && mkdir "$folder/DST" && sync
+      cps+=("$(ms_of cp "$folder"/SRC/* "$folder/DST/")")
+      rm -rf "$folder/DST" && mkdir "$folder/DST" && sync
+      without=$(ms_of launcher WITHOUT)
+      fills+=("$(($(ms_of launcher WITH) - without))")
+      [ "$(find "$folder/DST" -type f | wc -l)" -eq "$n" ] || {
+        echo "bench: the script made no $n copies" >&2
+        exit 1
+      }
+    done
+    local cp fill spread
+    cp=$(printf '%s\n' "${cps[@]}" | sort -n | sed -n 2p)
+    spread=$(printf '%s\n' "${fills[@]}" | sort -n | paste -sd/ -)
+    fill=$(printf '%s\n' "${fills[@]}" | sort -n | sed -n 2p)
+    median_of[$n]=$fill
+    row "$n copies of 4 KB into one folder" "$spread ms (min/med/max)" "cp: $cp ms (median)" "<= 3 x cp" \
+      "$(verdict "$fill <= 3 * $cp")"
+  done
+  row "20000 against 5000 copies (medians)" "${median_of[20000]} ms" "${median_of[5000]} ms" \
+    "<= 4.5 x" "$(verdict "${median_of[20000]} <= 4.5 * ${median_of[5000]}")"
+  rm -rf "$folder/SRC" "$folder/DST"
+}
+fill_bench "$work/fill"
+
 {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on: $machine"
   echo

@@ -222,6 +222,99 @@ copy_bench() {
 }
 copy_bench "$work/copy"
 
+# --- Key sent to screen, window -------------------------------------------------
+# From xdotool's start to the first presented frame that shows the key, over
+# 60 keys sent at random phases of the tick (pauses of 150..260 ms, twice a
+# tick's spread). The launcher's share is at most 2 ms of its own work plus
+# the wait for the next 70 Hz presentation slot (14.3 ms; half of it on
+# average); on top comes an allowance for xdotool to start and X to hand the
+# key to the window: 8 ms, from xdotool's start to the front-end's receipt
+# of the key measured under Xvfb at 4.1 ms to 7.5 ms, median 5.5 ms (the
+# receipt figures, printed beside, show it for this run).
+if $window && command -v xdotool >/dev/null; then
+  sent_allowance_ms=8
+  cat >"$work/keys-sent.sh" <<EOF
+cd "$demo"
+"$vkstrt" --video window --clock real --start 'C:\\RU' --trace-frames "$work/keys-sent.trace" &
+pid=\$!
+window=\$(timeout 10 xdotool search --sync --pid \$pid | head -n 1)
+xdotool windowfocus --sync "\$window" 2>/dev/null || true
+sleep 1.5
+"$vkbench" press 60 150 260 "$work/keys-sent.log" -- xdotool key Down
+sleep 0.3
+kill \$pid
+wait \$pid || true
+EOF
+  in_x bash "$work/keys-sent.sh" >/dev/null 2>&1 || true
+  out=$("$vkbench" sent "$work/keys-sent.log" "$work/keys-sent.trace" 2>/dev/null || true)
+  sent_target="median <= 9.2 + $sent_allowance_ms, max <= 16.3 + $sent_allowance_ms ms"
+  if [ -z "$(field screen_max_ms "$out")" ] || [ "$(field unanswered "$out")" != 0 ]; then
+    row "key sent to screen, window (xdotool)" "keys not answered" "$(field keys "$out") keys" \
+      "$sent_target" MISSED
+  else
+    median=$(field screen_median_ms "$out")
+    max=$(field screen_max_ms "$out")
+    row "key sent to screen, window (xdotool)" \
+      "$(field screen_min_ms "$out") / $median / $max ms" \
+      "receipt $(field delivery_min_ms "$out") / $(field delivery_median_ms "$out") / $(field delivery_max_ms "$out") ms of $(field keys "$out") keys" \
+      "$sent_target" \
+      "$(verdict "$median <= 9.2 + $sent_allowance_ms && $max <= 16.3 + $sent_allowance_ms")"
+  fi
+fi
+
+# --- A script filling one folder -----------------------------------------------
+# N and 4N script copies of 4 KB files into one folder, against one cp of the
+# same files: within 3 x cp, and 4 times the files within 4.5 times the time.
+fill_bench() {
+  local folder=$1 n
+  mkdir -p "$folder/RES/script" "$folder/WITH" "$folder/WITHOUT"
+  cp -r "$demo/RES/font" "$demo/RES/mmenu.bmp" "$folder/RES/"
+  printf 'dir \\RES\r\nmenu 36 50 224 Fill fill.txt\r\nend\r\n' >"$folder/WITH/vkstrt.ini"
+  printf 'dir \\RES\r\nmenu 36 50 224 Fill none.txt\r\nend\r\n' >"$folder/WITHOUT/vkstrt.ini"
+  printf 'end\r\n' >"$folder/RES/script/none.txt"
+  printf 'wait 20\nkey Enter\nkey Esc\n' >"$folder/input.txt"
+  launcher() {
+    (cd "$folder" && "$vkstrt" --video headless --clock real --drive "C=$folder" \
+      --start "C:\\$1" --input "$folder/input.txt" </dev/null >/dev/null)
+  }
+  ms_of() {  # prints the wall time of the command in ms
+    local start=$EPOCHREALTIME
+    "$@"
+    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", (b - a) * 1000 }'
+  }
+  local -A median_of
+  for n in 5000 20000; do
+    rm -rf "$folder/SRC" && mkdir "$folder/SRC"
+    head -c $((n * 4096)) /dev/urandom |
+      (cd "$folder/SRC" && split -b 4096 -d -a 5 --additional-suffix=.DAT - F)
+    awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "copy \\SRC\\F%05d.DAT \\DST\\F%05d.DAT\r\n", i, i; printf "end\r\n" }' \
+      >"$folder/RES/script/fill.txt"
+    local cps=() fills=() without
+    for _ in 1 2 3; do
+      rm -rf "$folder/DST" && mkdir "$folder/DST" && sync
+      cps+=("$(ms_of cp "$folder"/SRC/* "$folder/DST/")")
+      rm -rf "$folder/DST" && mkdir "$folder/DST" && sync
+      without=$(ms_of launcher WITHOUT)
+      fills+=("$(($(ms_of launcher WITH) - without))")
+      [ "$(find "$folder/DST" -type f | wc -l)" -eq "$n" ] || {
+        echo "bench: the script made no $n copies" >&2
+        exit 1
+      }
+    done
+    local cp fill spread
+    cp=$(printf '%s\n' "${cps[@]}" | sort -n | sed -n 2p)
+    spread=$(printf '%s\n' "${fills[@]}" | sort -n | paste -sd/ -)
+    fill=$(printf '%s\n' "${fills[@]}" | sort -n | sed -n 2p)
+    median_of[$n]=$fill
+    row "$n copies of 4 KB into one folder" "$spread ms (min/med/max)" "cp: $cp ms (median)" "<= 3 x cp" \
+      "$(verdict "$fill <= 3 * $cp")"
+  done
+  row "20000 against 5000 copies (medians)" "${median_of[20000]} ms" "${median_of[5000]} ms" \
+    "<= 4.5 x" "$(verdict "${median_of[20000]} <= 4.5 * ${median_of[5000]}")"
+  rm -rf "$folder/SRC" "$folder/DST"
+}
+fill_bench "$work/fill"
+
 {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on: $machine"
   echo

@@ -12,6 +12,15 @@
 //       For every key in TRACE: how many presented frames and milliseconds
 //       until the first frame whose picture differs from the one shown when
 //       the key came.
+//   vkbench press COUNT MIN_MS MAX_MS SENDLOG -- CMD...
+//       Runs CMD (which sends a key) COUNT times, each after a pause drawn
+//       evenly from MIN_MS..MAX_MS, so that the keys fall at random phases
+//       of the tick; SENDLOG gets the monotonic time of each start.
+//   vkbench sent SENDLOG TRACE
+//       For every key sent (SENDLOG): milliseconds from the send to the first
+//       frame in TRACE whose picture differs from the one shown then, and to
+//       the front-end's receipt of the key (the first key line after it).
+//       Min / median / max of both.
 //
 // Each prints lines of the form "NAME<TAB>VALUE" for run.sh to lay out.
 #include <fcntl.h>
@@ -27,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -228,6 +238,67 @@ int Keys(int argc, char** argv) {
   return 0;
 }
 
+int Press(int argc, char** argv) {
+  if (argc < 8) Fail("usage: vkbench press COUNT MIN_MS MAX_MS SENDLOG -- CMD...");
+  const int count = std::stoi(argv[2]);
+  std::uniform_real_distribution<double> pause_ms(std::stod(argv[3]), std::stod(argv[4]));
+  std::ofstream log(argv[5]);
+  if (!log) Fail(std::string("cannot write ") + argv[5]);
+  const std::vector<std::string> command = CommandAfterDashes(argc, argv, 6);
+  std::mt19937 random(std::random_device{}());
+  for (int key = 0; key < count; ++key) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(pause_ms(random)));
+    log << MonotonicMicroseconds() << '\n';
+    if (Wait(Spawn(command, true)) != 0) Fail("cannot send a key with " + command[0]);
+  }
+  return 0;
+}
+
+void PrintSpread(const char* name, std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s_min_ms\t%.2f\n%s_median_ms\t%.2f\n%s_max_ms\t%.2f\n", name, ms.front(), name,
+              Median(ms), name, ms.back());
+}
+
+int Sent(int argc, char** argv) {
+  if (argc != 4) Fail("usage: vkbench sent SENDLOG TRACE");
+  std::ifstream log(argv[2]);
+  if (!log) Fail(std::string("cannot read ") + argv[2]);
+  std::vector<long long> sends;
+  for (long long us = 0; log >> us;)
+    sends.push_back(us);
+  if (sends.empty()) Fail(std::string("no keys in ") + argv[2]);
+  const std::vector<TraceLine> trace = ReadTrace(argv[3]);
+  std::vector<double> screen_ms;
+  std::vector<double> delivery_ms;
+  int unanswered = 0;
+  for (const long long sent_us : sends) {
+    std::string shown;  // the digest of the frame presented when the key was sent
+    size_t i = 0;
+    for (; i < trace.size() && trace[i].monotonic_us <= sent_us; ++i) {
+      if (trace[i].is_frame) shown = trace[i].last;
+    }
+    bool delivered = false;
+    bool answered = false;
+    for (; i < trace.size() && !answered; ++i) {
+      const double ms = (trace[i].monotonic_us - sent_us) / 1e3;
+      if (!trace[i].is_frame && !delivered) {
+        delivered = true;
+        delivery_ms.push_back(ms);
+      } else if (trace[i].is_frame && trace[i].last != shown) {
+        answered = true;
+        screen_ms.push_back(ms);
+      }
+    }
+    if (!answered) ++unanswered;
+  }
+  std::printf("keys\t%zu\nunanswered\t%d\n", sends.size(), unanswered);
+  PrintSpread("screen", screen_ms);
+  PrintSpread("delivery", delivery_ms);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,5 +306,7 @@ int main(int argc, char** argv) {
   if (command == "idle") return Idle(argc, argv);
   if (command == "startup") return Startup(argc, argv);
   if (command == "keys") return Keys(argc, argv);
-  Fail("usage: vkbench idle|startup|keys ...");
+  if (command == "press") return Press(argc, argv);
+  if (command == "sent") return Sent(argc, argv);
+  Fail("usage: vkbench idle|startup|keys|press|sent ...");
 }

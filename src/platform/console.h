@@ -31,6 +31,8 @@ class Console {
   uint8_t ReadKey();
   // True while a key is waiting or a scan code from ReadKey is pending.
   bool KeyPressed();
+  // A scan code from ReadKey is pending: the next ReadKey returns at once.
+  bool ScanPending() const { return pending_scan_ >= 0; }
   // Reads keys up to Enter, echoing them; Backspace edits.
   std::string ReadLine();
 

@@ -150,6 +150,7 @@ DosError Dos::Create(std::string_view path, uint16_t& handle) {
   if (const std::error_code e = r.parent().OpenFile(r.leaf, host::Access::ReadWrite, true, fd)) {
     return FromHostError(e, DosError::PathNotFound);
   }
+  if (!r.info.exists) impl_->paths.Added(r);
   return impl_->AddFile(std::move(fd), OpenAccess::ReadWrite, name, handle);
 }
 
@@ -207,6 +208,7 @@ DosError Dos::Delete(std::string_view path) {
   if (const std::error_code e = r.parent().RemoveFile(r.leaf)) {
     return FromHostError(e, DosError::FileNotFound);
   }
+  impl_->paths.Removed(r);
   return DosError::None;
 }
 
@@ -220,6 +222,7 @@ DosError Dos::MakeDir(std::string_view path) {
   if (const std::error_code e = r.parent().MakeFolder(r.leaf)) {
     return FromHostError(e, DosError::PathNotFound);
   }
+  impl_->paths.Added(r);
   return DosError::None;
 }
 
@@ -235,6 +238,7 @@ DosError Dos::RemoveDir(std::string_view path) {
   if (const std::error_code e = r.parent().RemoveFolder(r.leaf)) {
     return FromHostError(e, DosError::PathNotFound);
   }
+  impl_->paths.Removed(r);
   return DosError::None;
 }
 
@@ -376,7 +380,9 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
     if (const auto by_handle = host::HandlePath(program_file)) launch.executable = *by_handle;
   }
   const fs::path folder = host::HandlePath(working_folder.handle()).value_or(working.host);
-  return RunAndWait(launch, folder, exit_code, while_waiting);
+  const DosError ran = RunAndWait(launch, folder, exit_code, while_waiting);
+  impl_->paths.ProgramRan();
+  return ran;
 }
 
 void Dos::SetDosRunner(std::string command, bool headless) {

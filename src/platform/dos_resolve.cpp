@@ -19,31 +19,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
-// The host name of `name` (CP866) in `dir`: the exact name when it exists,
-// else the first (in host byte order) that matches blind to case.
-// `spelling` gets the host entry's name in CP866.
-std::optional<std::string> LookupEntry(const host::Folder& dir, const std::string& name,
-                                       std::string& spelling) {
-  const std::string exact = Cp866ToUtf8(name);
-  if (dir.StatEntry(exact).kind != host::Kind::Missing) {
-    spelling = name;
-    return exact;
-  }
-  const std::string wanted = dos_path::FoldCase(name);
-  std::optional<std::string> best;
-  std::vector<std::string> listing;
-  dir.List(listing);
-  for (std::string& host_name : listing) {
-    const auto cp866 = Utf8ToCp866(host_name);
-    if (!cp866 || dos_path::FoldCase(*cp866) != wanted) continue;
-    if (!best || host_name < *best) {
-      best = std::move(host_name);
-      spelling = *cp866;
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
 HostInfo InfoOf(const host::Entry& entry) {
@@ -56,6 +31,28 @@ HostInfo InfoOf(const host::Entry& entry) {
   info.size_bytes = entry.size;
   info.entry = entry;
   return info;
+}
+
+// The host name of `name` (CP866) in `dir`: the exact name when it exists,
+// else the first (in host byte order) that matches blind to case.
+// `spelling` gets the host entry's name in CP866.
+std::optional<std::string> DosPaths::LookupEntry(const host::Folder& dir, const std::string& name,
+                                                 std::string& spelling) const {
+  const std::string exact = Cp866ToUtf8(name);
+  if (dir.StatEntry(exact).kind != host::Kind::Missing) {
+    spelling = name;
+    return exact;
+  }
+  return indexes_.Find(dir, dos_path::FoldCase(name), spelling);
+}
+
+void DosPaths::Added(const ResolvedPath& r) {
+  indexes_.Added(r.parent(), r.leaf);
+}
+
+void DosPaths::Removed(const ResolvedPath& r) {
+  if (r.info.is_dir) indexes_.Forget(r.info.entry);
+  indexes_.Removed(r.parent(), r.leaf);
 }
 
 DosError ResolvedPath::OpenFolder(host::Folder& out) const {

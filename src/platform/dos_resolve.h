@@ -15,6 +15,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/folder_index.h"
 #include "platform/host/confined_walk.h"
 #include "platform/host/host_folder.h"
 
@@ -84,6 +85,16 @@ class DosPaths {
   DosError GetCurrentDir(uint8_t drive, std::string& folder) const;
   std::optional<std::filesystem::path> HostPath(std::string_view dos_path) const;
 
+  // The entry `r` names has just been made, or removed, by a service: the
+  // index of its folder follows without listing it again.
+  void Added(const ResolvedPath& r);
+  void Removed(const ResolvedPath& r);
+  // A started program has ended: what it changed is no change of the
+  // services' own.
+  void ProgramRan() { indexes_.Distrust(); }
+  // How many times a folder was listed to look a name up, for the tests.
+  size_t listings() const { return indexes_.listings(); }
+
   // What a DOS runner needs to set up the same drives and folders.
   DosStart StartOf(const ResolvedPath& program, std::string_view tail) const;
   // A runner mounts the drives by their host paths: each must still lead,
@@ -98,9 +109,13 @@ class DosPaths {
   };
 
   DosError CurrentFolder(char letter, ResolvedPath& out) const;
+  std::optional<std::string> LookupEntry(const host::Folder& dir, const std::string& name,
+                                         std::string& spelling) const;
 
   std::map<char, Drive> drives_;
   char current_ = 'C';
+  // Looking a name up is no change of the paths, but fills the index.
+  mutable FolderIndexes indexes_;
 };
 
 }  // namespace vpc

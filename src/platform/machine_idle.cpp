@@ -9,7 +9,9 @@
 // time first would delay it. A program that keeps polling the clock without
 // looking at the keyboard (a plain wait for the next tick with a key typed
 // ahead) is not taking the key, and holding time back would stall it. Nor is
-// one that sees the key for many polls and leaves it there.
+// one that sees the key for many polls and leaves it there. A key is waiting
+// while a key read would return at once: one in the BIOS buffer, or the scan
+// code of an extended key that the console has read and not yet handed over.
 
 #include <chrono>
 #include <cstdint>
@@ -47,6 +49,10 @@ bool PollMovesTime(bool same, bool key_about_to_be_taken, int& held_polls) {
   return same;
 }
 
+bool KeyWaiting(const Keyboard& keyboard, const Console& console) {
+  return keyboard.HasKey() || console.ScanPending();
+}
+
 }  // namespace
 
 void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
@@ -69,7 +75,8 @@ void Machine::AfterTickRead() {
   Impl& s = *impl_;
   const uint32_t value = BiosTicks();
   const bool same = s.last_tick_read == value;
-  const bool key_about_to_be_taken = s.keyboard_polled_since_tick_read && keyboard_.HasKey();
+  const bool key_about_to_be_taken =
+      s.keyboard_polled_since_tick_read && KeyWaiting(keyboard_, console_);
   s.last_tick_read = value;
   s.keyboard_polled_since_tick_read = false;
   s.empty_key_tests = 0;
@@ -87,7 +94,8 @@ uint8_t Machine::InputStatus() {
   const auto now = clock_.Now();
   const uint8_t value = status_at(now);
   const bool same = s.last_status_read == value;
-  const bool key_about_to_be_taken = s.keyboard_polled_since_status_read && keyboard_.HasKey();
+  const bool key_about_to_be_taken =
+      s.keyboard_polled_since_status_read && KeyWaiting(keyboard_, console_);
   s.last_status_read = value;
   s.keyboard_polled_since_status_read = false;
   s.empty_key_tests = 0;
@@ -110,6 +118,10 @@ std::optional<KeyStroke> Machine::TestKey() {
   if (const auto key = keyboard_.Peek()) {
     s.empty_key_tests = 0;
     return key;
+  }
+  if (console_.ScanPending()) {
+    s.empty_key_tests = 0;
+    return std::nullopt;
   }
   if (++s.empty_key_tests >= kKeyTestsBeforeIdle) {
     s.empty_key_tests = 0;

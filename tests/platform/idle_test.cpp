@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -91,6 +92,34 @@ TEST_F(IdleTest, AKeyInTheBufferIsNeverDelayed) {
   EXPECT_EQ(m().clock().Now(), now);
   EXPECT_EQ(KeyRead(), 0x1C0D);
   EXPECT_EQ(m().clock().Now(), now);
+}
+
+// An extended key reads as 0, then its scan code: the menu loop takes the
+// scan code on its next pass, after polling the clock once more, and that
+// poll must not wait for the next tick or retrace edge first.
+TEST_F(IdleTest, AnExtendedKeysPendingScanCodeIsAWaitingKey) {
+  const struct {
+    const char* poll;
+    std::function<void()> read;
+  } polls[] = {
+      {"tick count", [&] { m().Read32(kBdaTickCount); }},
+      {"retrace", [&] { m().In8(0x3DA); }},
+  };
+  for (const auto& poll : polls) {
+    SCOPED_TRACE(poll.poll);
+    Start(TestConfig());
+    Console& con = m().console();
+    m().keyboard().Push(*KeyByName("Up"));
+    poll.read();
+    const auto now = m().clock().Now();
+    ASSERT_TRUE(con.KeyPressed());
+    EXPECT_EQ(con.ReadKey(), 0);
+    poll.read();
+    EXPECT_EQ(m().clock().Now(), now) << "the poll after the 0 moved time";
+    ASSERT_TRUE(con.KeyPressed());
+    EXPECT_EQ(con.ReadKey(), 0x48);
+    EXPECT_EQ(m().clock().Now(), now);
+  }
 }
 
 TEST_F(IdleTest, AKeyArrivingWhileAProgramPollsIsTakenAtItsTick) {

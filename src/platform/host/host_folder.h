@@ -42,6 +42,7 @@ struct Entry {
   uint64_t size = 0;
   uint64_t device = 0;
   uint64_t inode = 0;
+  int64_t modified_ns = 0;  // last change of the entry's content, since 1970
   bool SameObject(const Entry& other) const {
     return kind != Kind::Missing && device == other.device && inode == other.inode;
   }

@@ -30,6 +30,7 @@ Entry EntryOf(const struct stat& st) {
   entry.size = static_cast<uint64_t>(st.st_size);
   entry.device = static_cast<uint64_t>(st.st_dev);
   entry.inode = static_cast<uint64_t>(st.st_ino);
+  entry.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   return entry;
 }
 

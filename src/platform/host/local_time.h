@@ -1,6 +1,8 @@
 // The host's wall-clock time of day in its own time zone.
 #pragma once
 
+#include <cstdint>
+
 namespace vpc::host {
 
 // A local date and time as the host's time zone gives it.
@@ -14,5 +16,9 @@ struct LocalTime {
 };
 
 LocalTime LocalTimeNow();
+
+// The host's wall clock in nanoseconds since 1970, the clock its files'
+// modification times are taken from.
+int64_t WallClockNanoseconds();
 
 }  // namespace vpc::host

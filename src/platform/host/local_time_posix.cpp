@@ -18,4 +18,10 @@ LocalTime LocalTimeNow() {
   return result;
 }
 
+int64_t WallClockNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 }  // namespace vpc::host

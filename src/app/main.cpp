@@ -153,9 +153,6 @@ int main(int argc, char** argv) {
   }
 
   app::HostOptions& options = parsed.options;
-  // From here on a signal ends the run at the machine's next safe point,
-  // with the clean-up of a stop (see vpc::Machine::EndOnStopSignal).
-  vpc::host::HandleStopSignals();
   if (options.trace_frames) {
     std::string error;
     if (!frontend::StartFrameTrace(*options.trace_frames, error)) {
@@ -167,6 +164,11 @@ int main(int argc, char** argv) {
 
   std::vector<frontend::Step> steps;
   if (options.input && !ReadInputScript(*options.input, steps)) return app::kUsageExitCode;
+  // From here on a signal ends the run at the machine's next safe point,
+  // with the clean-up of a stop (see vpc::Machine::EndOnStopSignal); until
+  // here it ends the program at once, also while an input script from a pipe
+  // is awaited.
+  vpc::host::HandleStopSignals();
   // Both outlive the machine; the window uses the headless runner for the
   // script's steps.
   frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks);

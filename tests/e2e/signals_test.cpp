@@ -257,4 +257,32 @@ TEST(Signals, AStartedProgramHasTheTerminalWhileItRuns) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Until the run has its input it has nothing to clean up: a signal while an
+// input script from a pipe is awaited ends the program at once, as usual.
+TEST(Signals, ASignalWhileAPipedInputScriptIsAwaitedEndsTheProgramAtOnce) {
+  const LauncherFolder folder("signal_fifo_input");
+  e2e::MenuFolder(folder);
+  const fs::path fifo = folder.root().parent_path() / "signal_fifo_input.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen("/dev/null", "r", stdin) || chdir(folder.root().c_str()) != 0) _exit(127);
+    execl(VK_BINARY_DIR "/vkstrt", "vkstrt", "--video", "headless", "--input", fifo.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(300ms);  // vkstrt now waits for a writer of the pipe
+  kill(pid, SIGINT);
+  int status = 0;
+  const auto deadline = Clock::now() + 5s;
+  while (waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(2ms);
+  if (Clock::now() >= deadline) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "vkstrt went on waiting for its input script after SIGINT";
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ void KorvnMain();
 void ResetKorvn();
 
 class TextFile;
+struct RunErrorStop;
 
 // One read of the configuration reader: a word as read (a caption before it
 // is cut) or a number in plain decimal, and how many bytes of the file had
@@ -47,6 +48,9 @@ class ConfigObserver {
                        bool stored) = 0;
   // The word of a pass that matched no keyword.
   virtual void Skipped(const ConfigRead& word) = 0;
+  // An invalid number, read up to `end_offset`, where the launcher stops;
+  // the watched reading goes on at the next line.
+  virtual void Stopped(const RunErrorStop& stop, uint32_t end_offset) = 0;
 };
 // Null (the default) watches nothing.
 void SetConfigObserver(ConfigObserver* watcher);

@@ -137,6 +137,61 @@ bool ReadMenuEntry() {
   Halt(kConfigMissingExitCode);
 }
 
+// One pass: one test after the other on the current word. videomode and
+// language replace it by their value, which the tests below then see, and
+// the pass returns the word as the last test left it.
+std::string TestKeywords(std::string word) {
+  Pass pass{config_file.Consumed()};
+  if (IsKeyword(word, "debug", pass)) {
+    settings.debug = true;
+    Report(word, pass);
+  }
+  if (IsKeyword(word, "logs", pass)) {
+    if (!logs) {
+      InitLogs(kLogFileName);
+      logs = true;
+    }
+    Report(word, pass);
+  }
+  if (IsKeyword(word, "videomode", pass)) {
+    word = ReadValue();
+    Echo("videomode: " + word);
+    Log("[ini]: videomode: " + word);
+    Report("videomode", pass);
+    pass.word_end = config_file.Consumed();
+  }
+  if (IsKeyword(word, "dir", pass)) {
+    settings.dir = ReadValue();
+    Echo("Main Dir: " + settings.dir);
+    Log("[ini]: Folder with resources: " + settings.dir);
+    Report(word, pass);
+  }
+  if (IsKeyword(word, "font", pass)) {
+    Echo("font: " + ReadValue());
+    Report(word, pass);
+  }
+  if (IsKeyword(word, "label", pass)) Report(word, pass, ReadLabel());
+  if (IsKeyword(word, "menu", pass)) Report(word, pass, ReadMenuEntry());
+  if (IsKeyword(word, "language", pass)) {
+    word = ReadValue();
+    settings.language = word == "russian" ? Language::Russian : Language::English;
+    Report("language", pass);
+    pass.word_end = config_file.Consumed();
+  }
+  if (IsKeyword(word, "menufadeup", pass)) {
+    settings.fade_up = ReadStep();
+    Log("[ini]: menu fadeup= " + PlainDecimal(settings.fade_up));
+    Report(word, pass);
+  }
+  if (IsKeyword(word, "menufadedown", pass)) {
+    settings.fade_down = ReadStep();
+    Log("[ini]: menu fadedown= " + PlainDecimal(settings.fade_down));
+    Report(word, pass);
+  }
+  if (observer && !pass.matched && word != "end") observer->Skipped({word, pass.word_end});
+  return word;
+}
+
 }  // namespace
 
 void ReadConfiguration() {
@@ -147,56 +202,19 @@ void ReadConfiguration() {
   do {
     word = ReadWord(config_file);
     ALowCase(word);
-    Pass pass{config_file.Consumed()};
-    // One test after the other on the current word: videomode and language
-    // replace it by their value, which the tests below then see.
-    if (IsKeyword(word, "debug", pass)) {
-      settings.debug = true;
-      Report(word, pass);
+    if (!observer) {
+      word = TestKeywords(word);
+      continue;
     }
-    if (IsKeyword(word, "logs", pass)) {
-      if (!logs) {
-        InitLogs(kLogFileName);
-        logs = true;
-      }
-      Report(word, pass);
+    // A watched reading goes on at the next line after an invalid number,
+    // where the launcher stops, so that its watcher sees the whole file.
+    try {
+      word = TestKeywords(word);
+    } catch (const RunErrorStop& stop) {
+      observer->Stopped(stop, config_file.Consumed());
+      SkipLine(config_file);
+      word.clear();
     }
-    if (IsKeyword(word, "videomode", pass)) {
-      word = ReadValue();
-      Echo("videomode: " + word);
-      Log("[ini]: videomode: " + word);
-      Report("videomode", pass);
-      pass.word_end = config_file.Consumed();
-    }
-    if (IsKeyword(word, "dir", pass)) {
-      settings.dir = ReadValue();
-      Echo("Main Dir: " + settings.dir);
-      Log("[ini]: Folder with resources: " + settings.dir);
-      Report(word, pass);
-    }
-    if (IsKeyword(word, "font", pass)) {
-      Echo("font: " + ReadValue());
-      Report(word, pass);
-    }
-    if (IsKeyword(word, "label", pass)) Report(word, pass, ReadLabel());
-    if (IsKeyword(word, "menu", pass)) Report(word, pass, ReadMenuEntry());
-    if (IsKeyword(word, "language", pass)) {
-      word = ReadValue();
-      settings.language = word == "russian" ? Language::Russian : Language::English;
-      Report("language", pass);
-      pass.word_end = config_file.Consumed();
-    }
-    if (IsKeyword(word, "menufadeup", pass)) {
-      settings.fade_up = ReadStep();
-      Log("[ini]: menu fadeup= " + PlainDecimal(settings.fade_up));
-      Report(word, pass);
-    }
-    if (IsKeyword(word, "menufadedown", pass)) {
-      settings.fade_down = ReadStep();
-      Log("[ini]: menu fadedown= " + PlainDecimal(settings.fade_down));
-      Report(word, pass);
-    }
-    if (observer && !pass.matched && word != "end") observer->Skipped({word, pass.word_end});
   } while (word != "end");
 }
 

@@ -186,3 +186,8 @@ long double ReadReal(TextFile& f) {
   }
   return value;
 }
+
+void SkipLine(TextFile& f) {
+  while (!f.Exhausted() && f.ReadByte() != kLf) {
+  }
+}

@@ -13,3 +13,6 @@ void ALowCase(std::string& word);
 // An invalid number leaves the "Invalid input" error pending (CheckIo()).
 uint32_t ReadUnsigned(TextFile& f);
 long double ReadReal(TextFile& f);
+// Moves past the rest of the current line, its line end too: where a watched
+// reading goes on after a stop, so that the watcher sees the rest of the file.
+void SkipLine(TextFile& f);

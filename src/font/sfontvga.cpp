@@ -5,6 +5,7 @@
 #include "dos/crt.h"
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
+#include "dos/run_error.h"
 #include "dos/word_reader.h"
 #include "font/font_observer.h"
 
@@ -22,6 +23,21 @@ std::string Join(std::string_view folder, std::string_view name) {
   path += '\\';
   path += name;
   return path;
+}
+
+// A watched reading loads no picture (the watcher checks them itself) and
+// goes on at the next line after an invalid code, where the launcher stops.
+std::string WatchedEntry(TextFile& file, uint32_t code) {
+  const uint32_t code_end = file.Consumed();
+  try {
+    std::string word = ReadWord(file);
+    observer->Entry(code, word, file.Consumed());
+    return word;
+  } catch (const RunErrorStop& stop) {
+    observer->Stopped(stop, code_end);
+    SkipLine(file);
+    return {};
+  }
 }
 
 }  // namespace
@@ -49,13 +65,11 @@ bool TvgaGraphFont2::Create(std::string_view folder, std::string_view fileName, 
     // takes the stop.
     const uint32_t read = ReadUnsigned(file);
     const auto code = static_cast<uint16_t>(read);
-    if (observer) observer->CodeRead(file.Consumed());
-    word = ReadWord(file);
     if (observer) {
-      // A watched reading loads no picture: the watcher checks them itself.
-      observer->Entry(read, word, file.Consumed());
+      word = WatchedEntry(file, read);
       continue;
     }
+    word = ReadWord(file);
     // The table has 256 slots; an entry for a larger code is ignored.
     if (code < glyphs.size()) {
       TvgaChar2& glyph = glyphs[code];

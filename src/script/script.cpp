@@ -78,26 +78,30 @@ constexpr std::array<ScriptCommandInfo, kCommands.size()> kCommandInfo = [] {
 ScriptObserver* observer = nullptr;
 
 // A watched run reads a command's arguments as the table lists them, which
-// is how the command itself reads them, and runs nothing.
+// is how the command itself reads them, and runs nothing. After an invalid
+// number, where the launcher stops, it goes on at the next line.
 void FollowCommand(TextFile& script, const ScriptCommandInfo& command) {
   std::vector<std::string> words;
-  for (const ScriptArgument argument : command.arguments) {
-    switch (argument) {
-      case ScriptArgument::Word:
-        words.push_back(ReadWord(script));
-        observer->ArgumentRead(script.Consumed());
-        break;
-      case ScriptArgument::Number:
-        ReadUnsigned(script);
-        observer->ArgumentRead(script.Consumed());
-        CheckIo();
-        break;
-      case ScriptArgument::Real:
-        ReadReal(script);
-        observer->ArgumentRead(script.Consumed());
-        CheckIo();
-        break;
+  try {
+    for (const ScriptArgument argument : command.arguments) {
+      switch (argument) {
+        case ScriptArgument::Word:
+          words.push_back(ReadWord(script));
+          break;
+        case ScriptArgument::Number:
+          ReadUnsigned(script);
+          CheckIo();
+          break;
+        case ScriptArgument::Real:
+          ReadReal(script);
+          CheckIo();
+          break;
+      }
     }
+  } catch (const RunErrorStop& stop) {
+    observer->Stopped(stop, script.Consumed());
+    SkipLine(script);
+    return;
   }
   observer->Command(command, words, script.Consumed());
 }

@@ -10,6 +10,7 @@
 #include "script/script.h"
 
 class TextFile;
+struct RunErrorStop;
 
 // A word as the interpreter read it, and how many bytes of the script had
 // been consumed when the read ended.
@@ -21,9 +22,6 @@ struct ScriptRead {
 class ScriptObserver {
  public:
   virtual ~ScriptObserver() = default;
-  // One argument of a command has been read, up to `end_offset`; a number
-  // is checked after this, and an invalid one stops the run there.
-  virtual void ArgumentRead(uint32_t end_offset) = 0;
   // A command and the words among its arguments, in order, read up to
   // `end_offset`. While watched, no command is run.
   virtual void Command(const ScriptCommandInfo& command, const std::vector<std::string>& words,
@@ -31,6 +29,9 @@ class ScriptObserver {
   // The word (in small letters) that no command takes, "end" too, which
   // ends the run; `rest` is the script after it, which the run leaves unread.
   virtual void NoCommand(const ScriptRead& word, TextFile& rest) = 0;
+  // An invalid number of a command, read up to `end_offset`, where the run
+  // stops the launcher; the watched run goes on at the next line.
+  virtual void Stopped(const RunErrorStop& stop, uint32_t end_offset) = 0;
 };
 // Null (the default) watches nothing.
 void SetScriptObserver(ScriptObserver* watcher);

@@ -8,6 +8,7 @@
 
 #include "core/korvn.h"
 #include "dos/dos_file.h"
+#include "dos/run_error.h"
 #include "launcher_fixture.h"
 
 namespace {
@@ -24,6 +25,9 @@ struct Recorder : ConfigObserver {
   }
   void Skipped(const ConfigRead& word) override {
     events.push_back("skip " + word.text + "@" + std::to_string(word.end_offset));
+  }
+  void Stopped(const RunErrorStop& stop, uint32_t end_offset) override {
+    events.push_back("stop " + InOutErrorText(stop.error) + "@" + std::to_string(end_offset));
   }
   int opened = 0;
   std::vector<std::string> events;
@@ -68,6 +72,24 @@ TEST_F(ConfigObserverTest, IsToldOfEntriesTheFullTableDrops) {
   EXPECT_EQ(recorder.events[254].find("dropped"), std::string::npos);
   EXPECT_NE(recorder.events[255].find("dropped"), std::string::npos);
   EXPECT_EQ(settings.label_count, 255);
+}
+
+// The launcher stops at an invalid number; a watched reading goes on at the
+// next line, so that the checker sees the rest of the file.
+TEST_F(ConfigObserverTest, IsToldOfAnInvalidNumberAndReadsOnFromTheNextLine) {
+  WriteFile("vkstrt.ini",
+            "label 1O 8 9 T\r\n"
+            "menufadeup 2,5\r\n"
+            "menu 1 2 3 M s\r\n");
+  Recorder recorder;
+  SetConfigObserver(&recorder);
+  ReadConfiguration();
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{
+                                 "stop Invalid input@8",
+                                 "stop Invalid input@30",
+                                 "menu@37 1@38 2@40 3@42 M@45 s@48",
+                             }));
+  EXPECT_EQ(settings.menu_count, 1);
 }
 
 }  // namespace

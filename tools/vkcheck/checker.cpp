@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,21 +10,23 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 #include "core/korvn.h"
 #include "core/vk_logs.h"
 #include "dos/dos_file.h"
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
+#include "encoding.h"
 #include "font/font_observer.h"
 #include "font/sfontvga.h"
+#include "pictures.h"
 #include "platform/cp866.h"
 #include "platform/host/scratch_folder.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 #include "script/script.h"
 #include "script/script_observer.h"
+#include "source_text.h"
 
 namespace vkcheck {
 namespace {
@@ -36,18 +39,20 @@ constexpr std::string_view kConfigName = "vkstrt.ini";
 constexpr char kScratchDrive = 'Z';
 constexpr std::string_view kScratchLog = "Z:\\VKCHECK.LOG";
 
+// The two fonts, in the order the launcher reads them: the system font draws
+// the version line and the scripts' messages, the menu font the captions
+// and labels.
+enum FontIndex : size_t { kSystemFont, kMenuFont };
 constexpr std::array<std::string_view, 2> kFontFiles = {"sysfont.txt", "vrkfont.txt"};
 constexpr std::array<std::string_view, 2> kIntroPictures = {"korvn\\logo1.bmp", "korvn\\logo2.bmp"};
 constexpr size_t kGlyphSlots = 256;
+// The font takes a code's low 16 bits as the slot it tests.
+constexpr uint32_t kCodeMask = 0xFFFF;
+constexpr uint8_t kSpace = 32;  // drawn without a glyph
+constexpr uint8_t kFirstPrintable = 33;
+constexpr uint8_t kDelete = 127;
 
-// The one picture layout the readers take: a 320x200 8-bit BMP with a
-// 40-byte information header and a full colour table.
-constexpr uint32_t kBmpPixelsAt = 1078;
-constexpr uint32_t kBmpBytes = kBmpPixelsAt + 320 * 200;
-constexpr uint32_t kBmpHeaderBytes = 54;
-constexpr uint32_t kTgaHeaderBytes = 18;
-constexpr uint8_t kTgaColourMapped = 1;
-constexpr uint8_t kTgaGrey = 3;
+using Glyphs = std::bitset<kGlyphSlots>;
 
 // The scratch folder of one check; a check cannot go on without it.
 std::unique_ptr<vpc::host::ScratchFolder> MakeScratchFolder() {
@@ -65,107 +70,32 @@ std::string Quoted(std::string_view text) {
 
 // The whole of a text file as the launcher's text reads see it; empty when
 // it cannot be opened.
-std::string TextBytes(std::string_view path) {
+SourceText TextOf(std::string_view path) {
   TextFile file;
   std::string bytes;
-  if (file.Open(path) != 0) return bytes;
+  if (file.Open(path) != 0) return SourceText(bytes);
   while (!file.Exhausted())
     bytes.push_back(static_cast<char>(file.ReadByte()));
   file.Close();
-  return bytes;
+  return SourceText(std::move(bytes));
 }
 
-// The line of the last byte a read consumed.
-uint32_t LineOf(const std::string& bytes, uint32_t end_offset) {
-  const size_t last = end_offset == 0 ? 0 : std::min<size_t>(end_offset - 1, bytes.size());
-  return static_cast<uint32_t>(1 + std::count(bytes.begin(), bytes.begin() + last, '\n'));
-}
-
-uint32_t Le(const std::vector<uint8_t>& d, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i)
-    v = v << 8 | d[at + size_t(i)];
-  return v;
-}
-
-// The first bytes of a binary file, opened as the launcher opens pictures
-// (read and write access); nullopt when it cannot be opened.
-std::optional<std::vector<uint8_t>> FileStart(std::string_view path, uint32_t count,
-                                              uint32_t& size) {
-  BinaryFile file;
-  if (file.Reset(path) != 0) return std::nullopt;
-  size = file.FileSize();
-  std::vector<uint8_t> bytes(std::min(count, size));
-  uint32_t got = 0;
-  file.BlockRead(bytes.data(), static_cast<uint32_t>(bytes.size()), got);
-  bytes.resize(got);
-  file.Close();
-  return bytes;
-}
-
-const char* const kCannotOpen =
-    "cannot be opened (missing, or read-only: pictures are opened for "
-    "writing too)";
-
-// What is wrong with a full-screen picture, or nothing.
-std::optional<std::string> BmpProblem(std::string_view path) {
-  uint32_t size = 0;
-  const auto header = FileStart(path, kBmpHeaderBytes, size);
-  if (!header) return std::string(kCannotOpen);
-  std::vector<std::string> wrong;
-  if (size < kBmpBytes) {
-    wrong.push_back(std::to_string(size) + " bytes long, not " + std::to_string(kBmpBytes));
-  }
-  if (header->size() == kBmpHeaderBytes) {
-    const auto width = static_cast<int32_t>(Le(*header, 18, 4));
-    const auto height = static_cast<int32_t>(Le(*header, 22, 4));
-    if ((*header)[0] != 'B' || (*header)[1] != 'M') wrong.push_back("no BMP signature");
-    if (width != 320 || height != 200) {
-      wrong.push_back(std::to_string(width) + "x" + std::to_string(height) + " pixels" +
-                      (height == -200 ? " (stored top-down: shown upside down)" : ""));
-    }
-    if (const uint32_t bits = Le(*header, 28, 2); bits != 8) {
-      wrong.push_back(std::to_string(bits) + " bits a pixel");
-    }
-    if (Le(*header, 30, 4) != 0) wrong.push_back("compressed");
-    if (const uint32_t at = Le(*header, 10, 4); at != kBmpPixelsAt) {
-      wrong.push_back("pixel data at " + std::to_string(at));
-    }
-  }
-  if (wrong.empty()) return std::nullopt;
-  std::string text = "not a 320x200 8-bit BMP with its pixels at 1078, as the launcher reads it:";
-  for (size_t i = 0; i < wrong.size(); ++i)
-    text += (i == 0 ? " " : ", ") + wrong[i];
-  return text;
-}
-
-// What is wrong with a glyph picture or a sprite, or nothing.
-std::optional<std::string> TgaProblem(std::string_view path) {
-  uint32_t size = 0;
-  const auto header = FileStart(path, kTgaHeaderBytes, size);
-  if (!header) return std::string(kCannotOpen);
-  if (header->size() < kTgaHeaderBytes) {
-    return "shorter than a TGA header: the launcher stops with \"Read past end of file\"";
-  }
-  const uint8_t type = (*header)[2];
-  const uint32_t bits = (*header)[16];
-  if ((type != kTgaColourMapped && type != kTgaGrey) || bits != 8) {
-    return "not an uncompressed 8-bit TGA (image type " + std::to_string(type) + ", " +
-           std::to_string(bits) + " bits a pixel): its bytes are taken as pixels as they are";
-  }
-  const uint64_t entry_bytes = (uint64_t{(*header)[7]} + 7) / 8;
-  const uint64_t needed = kTgaHeaderBytes + uint64_t{(*header)[0]} +
-                          Le(*header, 5, 2) * entry_bytes +
-                          uint64_t{Le(*header, 12, 2)} * Le(*header, 14, 2);
-  if (size < needed) {
-    return "cut short (" + std::to_string(size) + " bytes, " + std::to_string(needed) +
-           " needed): the launcher stops with \"Read past end of file\"";
-  }
-  return std::nullopt;
+bool Opens(std::string_view path) {
+  TextFile probe;
+  return probe.Open(path) == 0;
 }
 
 std::string StopText(const RunErrorStop& stop) {
-  return "the launcher stops here with \"" + InOutErrorText(stop.error) + "\" (exit code 217)";
+  return "the launcher stops here with \"" + InOutErrorText(stop.error) +
+         "\" (exit code 217); the check goes on at the next line";
+}
+
+// A character as a finding names it: "~" (126).
+std::string CharacterName(uint8_t c) {
+  std::string name = c >= kFirstPrintable && c != kDelete
+                         ? Quoted(std::string(1, static_cast<char>(c))) + " "
+                         : "";
+  return name + "(" + std::to_string(c) + ")";
 }
 
 // Sets an observer for as long as it lives.
@@ -181,40 +111,67 @@ class Watching {
   void (*set_)(Observer*);
 };
 
+// Where a finding is: a file (a DOS path as the launcher names it) and, unless
+// it is about the file as a whole, a place in it.
+struct Place {
+  std::string file;
+  std::optional<TextPlace> at;
+};
+
+// A text the launcher draws, as it draws it (a caption cut to 23 bytes).
+struct DrawnText {
+  std::string what;  // "caption", "label", "message", "the version line"
+  std::string text;
+  std::string file;
+  std::optional<size_t> offset;  // of its first byte in `file`
+};
+
 class Checker : public ConfigObserver {
  public:
-  explicit Checker(std::vector<Finding>& findings) : findings_(findings) {}
+  Checker(std::vector<Finding>& findings, vpc::Machine& machine, fs::path folder)
+      : findings_(findings), machine_(machine), folder_(std::move(folder).lexically_normal()) {}
 
   void Run() {
-    if (TextFile probe; probe.Open(kConfigName) != 0) {
-      Add(std::string(kConfigName), 0,
+    if (!Opens(kConfigName)) {
+      Add({std::string(kConfigName), std::nullopt}, Severity::Error,
           "cannot be opened: the launcher shows \"Error while Reading ini file\" and ends with "
           "exit code 1");
       return;
     }
     ReadTheConfiguration();
+    ChooseVersionTexts();
     CheckFonts();
+    for (const DrawnText& text : menu_texts_)
+      CheckGlyphs(text, kMenuFont);
+    CheckGlyphs({"the version line", version_text + release_date_text,
+                 FontPath(kFontFiles[kSystemFont]), std::nullopt},
+                kSystemFont);
     CheckPicture(settings.dir + "\\mmenu.bmp", std::nullopt, "the menu background");
-    for (const std::string_view intro : kIntroPictures)
-      CheckIntroPicture(intro);
+    for (const std::string_view intro : kIntroPictures) {
+      // Intro pictures are optional: a missing one is simply not shown.
+      if (PictureOpens(intro)) CheckPicture(std::string(intro), std::nullopt, "intro picture");
+    }
     CheckScripts();
   }
+
+  // The host names of the files in the order the launcher reads them.
+  const std::vector<std::string>& met() const { return met_; }
 
   // ConfigObserver
   void Opened(const TextFile& file) override { config_file_ = &file; }
   void Setting(const ConfigRead& keyword, const std::vector<ConfigRead>& values,
                bool stored) override {
     if (replaced_by_value_ && replaced_by_value_->end_offset == keyword.end_offset) {
-      Config(keyword.end_offset, "the value of " + replaced_by_value_keyword_ + " is read as the " +
-                                     "keyword " + keyword.text);
+      Config(
+          keyword, Severity::Warning,
+          "the value of " + replaced_by_value_keyword_ + " is read as the keyword " + keyword.text);
     }
     replaced_by_value_.reset();
     if (keyword.text == "videomode" || keyword.text == "language") {
       const ConfigRead& value = values.at(0);
       if (value.text == "end") {
-        Config(value.end_offset, "the value of " + keyword.text +
-                                     " is \"end\": the reading "
-                                     "of vkstrt.ini ends here");
+        Config(value, Severity::Warning,
+               "the value of " + keyword.text + " is \"end\": the reading of vkstrt.ini ends here");
       }
       replaced_by_value_ = value;
       replaced_by_value_keyword_ = keyword.text;
@@ -223,9 +180,9 @@ class Checker : public ConfigObserver {
       std::string lowered = values[0].text;
       ALowCase(lowered);
       if (lowered == "russian") {
-        Config(values[0].end_offset, "language " + values[0].text +
-                                         " chooses English: only \"russian\" in small letters "
-                                         "chooses Russian");
+        Config(values[0], Severity::Warning,
+               "language " + values[0].text +
+                   " chooses English: only \"russian\" in small letters chooses Russian");
       }
     }
     if (keyword.text == "label" || keyword.text == "menu") Entry(keyword, values, stored);
@@ -233,66 +190,150 @@ class Checker : public ConfigObserver {
   void Skipped(const ConfigRead& word) override {
     // An empty word (a blank line, a blank at a line's end) does no harm here.
     if (word.text.empty()) return;
-    Config(word.end_offset, Quoted(word.text) + " is no keyword: the reader skips it");
+    Config(word, Severity::Warning, Quoted(word.text) + " is no keyword: the reader skips it");
+  }
+  void Stopped(const RunErrorStop& stop, uint32_t end_offset) override {
+    Add(NumberPlace(config_, kConfigName, end_offset), Severity::Error,
+        NumberText(config_, end_offset, "number") + StopText(stop));
   }
 
  private:
   struct MenuScript {
     std::string name;
-    uint32_t line;
+    Place at;
   };
 
-  void Add(std::string file, uint32_t line, std::string message) {
-    findings_.push_back({std::move(file), line, std::move(message)});
+  // The host name of a DOS path, relative to the folder checked, with "/"
+  // between names (CP866, as the DOS side spells host names); the path as
+  // written when it lies outside the folder.
+  std::string Name(std::string_view dos_path) const {
+    std::string written(dos_path);
+    std::replace(written.begin(), written.end(), '\\', '/');
+    const std::optional<fs::path> host = machine_.dos().HostPath(dos_path);
+    if (!host) return written;
+    const fs::path relative = host->lexically_normal().lexically_relative(folder_);
+    if (relative.empty() || *relative.begin() == "..") return written;
+    return vpc::Utf8ToCp866(relative.generic_string()).value_or(written);
   }
-  void Config(uint32_t end_offset, std::string message) {
-    Add(std::string(kConfigName), LineOf(config_bytes_, end_offset), std::move(message));
+
+  void Add(const Place& place, Severity severity, const std::string& message) {
+    Finding finding;
+    finding.file = vpc::Cp866ToUtf8(Name(place.file));
+    Met(place.file);
+    if (place.at) {
+      finding.line = place.at->line;
+      finding.column = place.at->column;
+    }
+    finding.severity = severity;
+    finding.message = vpc::Cp866ToUtf8(message);
+    findings_.push_back(std::move(finding));
+  }
+  void Config(const ConfigRead& read, Severity severity, const std::string& message) {
+    Add({std::string(kConfigName), config_.At(config_.WordStart(read.text, read.end_offset))},
+        severity, message);
+  }
+
+  static Place NumberPlace(const SourceText& text, std::string_view file, uint32_t end_offset) {
+    size_t start = 0;
+    text.NumberBefore(end_offset, start);
+    return {std::string(file), text.At(start)};
+  }
+  // "not a valid number: "1O": "
+  static std::string NumberText(const SourceText& text, uint32_t end_offset,
+                                std::string_view what) {
+    size_t start = 0;
+    const std::string_view number = text.NumberBefore(end_offset, start);
+    return "not a valid " + std::string(what) + ": " +
+           (number.empty() ? std::string("none before the end of the file") : Quoted(number)) +
+           ": ";
   }
 
   void Entry(const ConfigRead& keyword, const std::vector<ConfigRead>& values, bool stored) {
     const bool menu = keyword.text == "menu";
     const ConfigRead& text = values.at(3);
     if (!stored) {
-      Config(keyword.end_offset, std::string("more than 255 ") +
-                                     (menu ? "menu entries" : "labels") + ": this one is dropped");
+      Config(keyword, Severity::Warning,
+             std::string("more than 255 ") + (menu ? "menu entries" : "labels") +
+                 ": this one is dropped");
       return;
     }
+    const std::string what = menu ? "caption" : "label";
     if (text.text.size() > kMaxCaption) {
-      Config(text.end_offset,
-             std::string(menu ? "caption " : "label ") + Quoted(text.text) +
+      Config(text, Severity::Warning,
+             what + " " + Quoted(text.text) +
                  " is cut to its first 23 bytes: " + Quoted(text.text.substr(0, kMaxCaption)));
     }
+    menu_texts_.push_back({what, text.text.substr(0, std::min(text.text.size(), kMaxCaption)),
+                           std::string(kConfigName),
+                           config_.WordStart(text.text, text.end_offset)});
     if (menu) {
       const ConfigRead& script = values.at(4);
-      scripts_.push_back({script.text, LineOf(config_bytes_, script.end_offset)});
+      scripts_.push_back({script.text,
+                          {std::string(kConfigName),
+                           config_.At(config_.WordStart(script.text, script.end_offset))}});
     }
+  }
+
+  void Met(std::string_view file) {
+    std::string name = vpc::Cp866ToUtf8(Name(file));
+    if (std::find(met_.begin(), met_.end(), name) == met_.end()) met_.push_back(std::move(name));
   }
 
   uint32_t ConfigOffset() const { return config_file_ != nullptr ? config_file_->Consumed() : 0; }
 
   void ReadTheConfiguration() {
-    config_bytes_ = TextBytes(kConfigName);
+    config_ = TextOf(kConfigName);
+    Met(kConfigName);
+    CheckEncoding(config_, kConfigName);
     // The log is opened here, on the scratch drive; the keyword "logs" then
     // finds it open and leaves the folder alone.
     InitLogs(kScratchLog);
     logs = true;
-    SetConfigObserver(this);
+    const Watching<ConfigObserver> watching(SetConfigObserver, *this);
     try {
       ReadConfiguration();
-    } catch (const RunErrorStop& stop) {
-      // Where the launcher would stop; what was read so far is checked on.
-      Config(ConfigOffset(), "not a valid number: " + StopText(stop));
     } catch (const vpc::ProgramExit& exit) {
-      Config(ConfigOffset(), "the launcher ends here with exit code " + std::to_string(exit.code));
+      Add({std::string(kConfigName), config_.At(ConfigOffset())}, Severity::Error,
+          "the launcher ends here with exit code " + std::to_string(exit.code));
     }
-    SetConfigObserver(nullptr);
   }
 
-  // `at`: the file and line that name the picture, if any.
-  struct Place {
-    std::string file;
-    uint32_t line;
-  };
+  // UTF-8 in a file that the launcher reads as CP866.
+  void CheckEncoding(const SourceText& text, std::string_view file) {
+    const std::optional<Utf8Text> utf8 = FindUtf8Text(text.bytes());
+    if (!utf8) return;
+    const std::optional<std::string> meant = vpc::Utf8ToCp866(utf8->word);
+    Add({std::string(file), text.At(utf8->offset)}, Severity::Warning,
+        "the file is written in UTF-8, which the launcher reads as CP866: " +
+            (meant ? Quoted(*meant) + " is drawn as " : std::string()) + Quoted(utf8->word) +
+            "; convert it with: vkconv --to-cp866 " + Name(file));
+  }
+
+  // The characters of a drawn text that its font has no glyph for, which
+  // the launcher draws as nothing.
+  void CheckGlyphs(const DrawnText& drawn, FontIndex font) {
+    if (!glyphs_[font]) return;
+    std::string missing;
+    std::optional<size_t> first;
+    std::set<uint8_t> named;
+    for (size_t i = 0; i < drawn.text.size(); ++i) {
+      const auto c = static_cast<uint8_t>(drawn.text[i]);
+      if (c == kSpace || glyphs_[font]->test(c)) continue;
+      if (!first) first = i;
+      if (named.insert(c).second) missing += (missing.empty() ? "" : ", ") + CharacterName(c);
+    }
+    if (!first) return;
+    std::optional<TextPlace> at;
+    if (drawn.offset) at = Source(drawn.file).At(*drawn.offset + *first);
+    Add({drawn.file, at}, Severity::Warning,
+        drawn.what + " " + Quoted(drawn.text) + ": " + Name(FontPath(kFontFiles[font])) +
+            " has no glyph for " + missing + ": the launcher draws nothing there");
+  }
+
+  const SourceText& Source(const std::string& file) const {
+    if (file == kConfigName) return config_;
+    return script_texts_.at(file);
+  }
 
   // Reports a picture's problem once, at the first place that names it.
   void CheckPicture(const std::string& path, const std::optional<Place>& at,
@@ -300,41 +341,42 @@ class Checker : public ConfigObserver {
     if (!checked_.insert(path).second) return;
     if (const auto problem = BmpProblem(path)) {
       if (at) {
-        Add(at->file, at->line, std::string(what) + " " + path + ": " + *problem);
+        Add(*at, problem->severity, std::string(what) + " " + Name(path) + ": " + problem->text);
       } else {
-        Add(path, 0, std::string(what) + ": " + *problem);
+        Add({path, std::nullopt}, problem->severity, std::string(what) + ": " + problem->text);
       }
     }
-  }
-  void CheckIntroPicture(std::string_view path) {
-    uint32_t size = 0;
-    // Intro pictures are optional: a missing one is simply not shown.
-    if (!FileStart(path, 0, size)) return;
-    CheckPicture(std::string(path), std::nullopt, "intro picture");
   }
   void CheckTga(const std::string& path, const Place& at, const std::string& what) {
     if (!checked_.insert(path).second) return;
     if (const auto problem = TgaProblem(path)) {
-      Add(at.file, at.line, what + " " + path + ": " + *problem);
+      Add(at, problem->severity, what + " " + Name(path) + ": " + problem->text);
     }
   }
 
-  // Follows a font description through the font's own reading.
+  static std::string FontPath(std::string_view name) {
+    return settings.dir + "\\font\\" + std::string(name);
+  }
+
+  // Follows each font description through the font's own reading.
   void CheckFonts() {
     const std::string folder = settings.dir + "\\font";
-    for (const std::string_view name : kFontFiles) {
-      const std::string path = folder + "\\" + std::string(name);
-      if (TextFile probe; probe.Open(path) != 0) {
-        Add(path, 0, "cannot be opened: the launcher shows \"Error while loading font\" and ends");
+    for (size_t font = 0; font < kFontFiles.size(); ++font) {
+      const std::string_view name = kFontFiles[font];
+      const std::string path = FontPath(name);
+      if (!Opens(path)) {
+        Add({path, std::nullopt}, Severity::Error,
+            "cannot be opened: the launcher shows \"Error while loading font\" and ends");
         continue;
       }
+      Met(path);
       FontFollower follower(*this, folder, path);
-      const Watching<FontObserver> watching(SetFontObserver, follower);
-      try {
+      CheckEncoding(follower.text(), path);
+      {
+        const Watching<FontObserver> watching(SetFontObserver, follower);
         std::make_unique<TvgaGraphFont2>()->Create(folder, name, 0);
-      } catch (const RunErrorStop& stop) {
-        follower.Stopped(stop);
       }
+      glyphs_[font] = follower.glyphs();
     }
   }
 
@@ -343,9 +385,9 @@ class Checker : public ConfigObserver {
     for (const MenuScript& entry : scripts_) {
       if (entry.name == "quit") continue;
       const std::string path = settings.dir + "\\script\\" + entry.name;
-      if (TextFile probe; probe.Open(path) != 0) {
-        Add(std::string(kConfigName), entry.line,
-            "script " + path + " cannot be opened: choosing the entry does nothing");
+      if (!Opens(path)) {
+        Add(entry.at, Severity::Warning,
+            "script " + Name(path) + " cannot be opened: choosing the entry does nothing");
         continue;
       }
       if (followed.insert(path).second) FollowScript(path);
@@ -355,13 +397,12 @@ class Checker : public ConfigObserver {
   // Follows a script through the interpreter, which runs none of its
   // commands while watched.
   void FollowScript(const std::string& path) {
-    ScriptFollower follower(*this, path);
+    Met(path);
+    const SourceText& text = script_texts_.emplace(path, TextOf(path)).first->second;
+    CheckEncoding(text, path);
+    ScriptFollower follower(*this, path, text);
     const Watching<ScriptObserver> watching(SetScriptObserver, follower);
-    try {
-      LaunchScript(path);
-    } catch (const RunErrorStop& stop) {
-      follower.Stopped(stop);
-    }
+    LaunchScript(path);
   }
 
   // One font description's entries as the font reads them.
@@ -371,63 +412,81 @@ class Checker : public ConfigObserver {
         : checker_(checker),
           folder_(std::move(folder)),
           path_(std::move(path)),
-          bytes_(TextBytes(path_)) {}
+          text_(TextOf(path_)) {}
 
-    void CodeRead(uint32_t end_offset) override { code_end_ = end_offset; }
+    const SourceText& text() const { return text_; }
+    const Glyphs& glyphs() const { return glyphs_; }
+
     void Entry(uint32_t code, const std::string& picture, uint32_t end_offset) override {
+      const uint32_t slot = code & kCodeMask;
+      // Even the last entry's "end" is a picture to the font: a missing one
+      // gives the code a placeholder glyph.
+      if (slot < kGlyphSlots) glyphs_.set(slot);
       if (picture == "end") return;
-      const uint32_t line = LineOf(bytes_, end_offset);
-      if (code >= kGlyphSlots) {
-        checker_.Add(
-            path_, line,
-            "code " + std::to_string(code) + " has no glyph (0 to 255): " + "the entry is ignored");
+      const Place at{path_, text_.At(text_.WordStart(picture, end_offset))};
+      const std::string taken =
+          slot == code ? std::string()
+                       : " (taken as " + std::to_string(slot) + ": only its low 16 bits count)";
+      if (slot >= kGlyphSlots) {
+        checker_.Add(at, Severity::Warning,
+                     "code " + std::to_string(code) + taken +
+                         " has no glyph (0 to 255): the entry is ignored");
         return;
       }
-      checker_.CheckTga(folder_ + "\\" + picture, {path_, line},
-                        "glyph picture for code " + std::to_string(code) + ",");
+      if (!taken.empty()) {
+        checker_.Add(at, Severity::Warning,
+                     "code " + std::to_string(code) + taken + ": its picture is the glyph of " +
+                         CharacterName(static_cast<uint8_t>(slot)));
+      }
+      checker_.CheckTga(folder_ + "\\" + picture, at,
+                        "glyph picture for code " + std::to_string(slot) + ",");
     }
-    void Stopped(const RunErrorStop& stop) {
-      checker_.Add(path_, LineOf(bytes_, code_end_),
-                   "not a valid character code: " + StopText(stop));
+    void Stopped(const RunErrorStop& stop, uint32_t end_offset) override {
+      checker_.Add(NumberPlace(text_, path_, end_offset), Severity::Error,
+                   NumberText(text_, end_offset, "character code") + StopText(stop));
     }
 
    private:
     Checker& checker_;
     std::string folder_;
     std::string path_;
-    std::string bytes_;
-    uint32_t code_end_ = 0;
+    SourceText text_;
+    Glyphs glyphs_;
   };
 
   // One script's commands as the interpreter reads them.
   class ScriptFollower : public ScriptObserver {
    public:
-    ScriptFollower(Checker& checker, std::string path)
-        : checker_(checker), path_(std::move(path)), bytes_(TextBytes(path_)) {}
+    ScriptFollower(Checker& checker, std::string path, const SourceText& text)
+        : checker_(checker), path_(std::move(path)), text_(text) {}
 
-    void ArgumentRead(uint32_t end_offset) override { read_end_ = end_offset; }
     void Command(const ScriptCommandInfo& command, const std::vector<std::string>& words,
                  uint32_t end_offset) override {
-      const Place at{path_, LineOf(bytes_, end_offset)};
+      const std::string_view last = words.empty() ? command.word : std::string_view(words.back());
+      const Place at{path_, text_.At(text_.WordStart(last, end_offset))};
       if (command.word == "logo") {
         checker_.CheckPicture(settings.dir + "\\" + words.at(0), at, "picture");
       } else if (command.word == "sprite") {
         checker_.CheckTga(settings.dir + "\\sprites\\" + words.at(0), at, "sprite");
+      } else if (command.word == "message") {
+        checker_.CheckGlyphs(
+            {"message", words.at(0), path_, text_.WordStart(words.at(0), end_offset)}, kSystemFont);
       }
       previous_ = &command;
     }
     void NoCommand(const ScriptRead& word, TextFile& rest) override {
       if (word.text != "end") EndedEarly(word, rest);
     }
-    void Stopped(const RunErrorStop& stop) {
-      checker_.Add(path_, LineOf(bytes_, read_end_), "not a valid number: " + StopText(stop));
+    void Stopped(const RunErrorStop& stop, uint32_t end_offset) override {
+      checker_.Add(NumberPlace(text_, path_, end_offset), Severity::Error,
+                   NumberText(text_, end_offset, "number") + StopText(stop));
     }
 
    private:
     // A word that is no command ends the run; an empty one matters only when
     // commands follow it.
     void EndedEarly(const ScriptRead& word, TextFile& rest) {
-      const uint32_t line = LineOf(bytes_, word.end_offset);
+      const Place at{path_, text_.At(text_.WordStart(word.text, word.end_offset))};
       if (word.text.empty()) {
         for (;;) {
           const std::string next = ReadWord(rest);
@@ -435,7 +494,7 @@ class Checker : public ConfigObserver {
           if (!next.empty()) break;
         }
         checker_.Add(
-            path_, line,
+            at, Severity::Warning,
             "an empty word (a blank line, or a blank at the end of a line) ends the script here: "
             "the commands after it are not run");
         return;
@@ -445,34 +504,41 @@ class Checker : public ConfigObserver {
           previous_->arguments.back() == ScriptArgument::Word) {
         message += " (a text or name with blanks belongs in double quotes)";
       }
-      checker_.Add(path_, line, message);
+      checker_.Add(at, Severity::Warning, message);
     }
 
     Checker& checker_;
     std::string path_;
-    std::string bytes_;
-    uint32_t read_end_ = 0;
+    const SourceText& text_;
     const ScriptCommandInfo* previous_ = nullptr;
   };
 
   std::vector<Finding>& findings_;
+  vpc::Machine& machine_;
+  fs::path folder_;
   const TextFile* config_file_ = nullptr;
-  std::string config_bytes_;
+  SourceText config_{std::string()};
   std::optional<ConfigRead> replaced_by_value_;
   std::string replaced_by_value_keyword_;
   std::vector<MenuScript> scripts_;
+  std::vector<DrawnText> menu_texts_;
+  std::array<std::optional<Glyphs>, 2> glyphs_;
+  std::map<std::string, SourceText> script_texts_;
   std::set<std::string> checked_;
+  std::vector<std::string> met_;
 };
 
-// File by file in the order they were first met, each file by line.
-void Order(std::vector<Finding>& findings) {
+// File by file in the order the launcher reads them, each file by line and
+// column.
+void Order(std::vector<Finding>& findings, const std::vector<std::string>& met) {
   std::map<std::string, size_t> first;
-  for (const Finding& f : findings)
-    first.emplace(f.file, first.size());
+  for (const std::string& file : met)
+    first.emplace(file, first.size());
   std::stable_sort(findings.begin(), findings.end(), [&](const Finding& a, const Finding& b) {
     const size_t fa = first.at(a.file);
     const size_t fb = first.at(b.file);
-    return fa != fb ? fa < fb : a.line < b.line;
+    if (fa != fb) return fa < fb;
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
 }
 
@@ -490,21 +556,17 @@ std::vector<Finding> CheckFolder(const CheckOptions& options) {
   vpc::Machine::SetCurrent(&machine);
 
   std::vector<Finding> findings;
+  std::vector<std::string> met;
   {
-    Checker checker(findings);
+    Checker checker(findings, machine, options.folder);
     checker.Run();
+    met = checker.met();
   }
   ResetKorvn();
   ResetLogs();
   vpc::Machine::SetCurrent(nullptr);
-  Order(findings);
+  Order(findings, met);
   return findings;
-}
-
-std::string FormatFinding(const Finding& finding) {
-  std::string text = finding.file;
-  if (finding.line != 0) text += ":" + std::to_string(finding.line);
-  return vpc::Cp866ToUtf8(text + ": " + finding.message);
 }
 
 }  // namespace vkcheck

@@ -3,18 +3,13 @@
 // probably does not want.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace vkcheck {
+#include "finding.h"
 
-struct Finding {
-  std::string file;     // as the launcher names it (CP866), e.g. "RES\script\a.txt"
-  uint32_t line = 0;    // 0: the file as a whole
-  std::string message;  // CP866
-};
+namespace vkcheck {
 
 struct CheckOptions {
   std::filesystem::path folder;  // mapped as drive C:
@@ -22,10 +17,7 @@ struct CheckOptions {
 };
 
 // The findings file by file (in the order the launcher meets the files), each
-// file's by line.
+// file's by line and column.
 std::vector<Finding> CheckFolder(const CheckOptions& options);
-
-// One finding as a line of the report: "file:line: message" (UTF-8).
-std::string FormatFinding(const Finding& finding);
 
 }  // namespace vkcheck

@@ -1,7 +1,7 @@
 // vkcheck: tells the author of a launcher folder what the launcher would do
 // with it that they probably do not want.
 //
-//   vkcheck [--start C:\PATH] FOLDER
+//   vkcheck [--start C:\PATH] [--format text|json] FOLDER
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -11,14 +11,15 @@
 
 #include "checker.h"
 #include "platform/host/standard_output.h"
+#include "report.h"
 
 namespace {
 
 constexpr int kFoundNothing = 0;
 constexpr int kFoundSomething = 1;
-constexpr int kUsageError = 2;
+constexpr int kCouldNotCheck = 2;
 
-constexpr const char* kHelp = R"(usage: vkcheck [--start C:\PATH] FOLDER
+constexpr const char* kHelp = R"(usage: vkcheck [--start C:\PATH] [--format text|json] FOLDER
 
 Reads the launcher folder FOLDER as vkstrt does when it is started there
 (FOLDER is drive C:) with the launcher's own readers, and reports, file by
@@ -29,24 +30,39 @@ does not want:
     longer than 23 bytes (it is cut), more than 255 entries or labels, a
     value read as a keyword, a menu entry whose script cannot be opened;
   - in the font descriptions: a description or glyph picture that is missing,
-    an invalid code, a code above 255;
+    an invalid code, a code with no glyph slot (the low 16 bits count);
   - in the scripts: a word that is no command (a misspelt command, the second
     word of an unquoted text), which ends the script there; an invalid number;
+  - characters of captions, labels, messages and the version line that the
+    font drawing them has no glyph for;
+  - text written in UTF-8 in vkstrt.ini, a font description or a script,
+    which the launcher reads as code page 866 (convert with vkconv);
   - pictures (the menu background, the intro pictures, "logo") that are
     missing or not 320x200 8-bit BMPs with their pixels at 1078; glyphs and
     sprites that are missing or not uncompressed 8-bit TGAs.
-Nothing in FOLDER is changed and no command of a script is run.
+After an invalid number, where the launcher stops, the check goes on at the
+next line. Nothing in FOLDER is changed and no command of a script is run.
 
-  --start C:\PATH  the folder the launcher starts in, where it finds
-                   vkstrt.ini (default C:\, FOLDER itself)
-  -h, --help       this text
+Each finding is a line "FILE:LINE:COLUMN: severity: message" (FILE: for one
+about the whole file), FILE relative to FOLDER; "error" where the launcher
+stops or ends, "warning" for the rest.
+
+  --start C:\PATH       the folder the launcher starts in, where it finds
+                        vkstrt.ini (default C:\, FOLDER itself)
+  --format text|json    the report as lines (the default), or as a JSON
+                        array of objects with "file", "line", "column",
+                        "severity" and "message"
+  -h, --help            this text
 
 Exit code: 0 when nothing is found, 1 when something is, 2 for a usage error
 or when the check cannot be done or its report cannot be written.
 )";
 
+enum class Format { Text, Json };
+
 struct Arguments {
   bool help = false;
+  Format format = Format::Text;
   vkcheck::CheckOptions check;
 };
 
@@ -68,6 +84,13 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
         error = "--start " + a.check.start + ": expected a folder of drive C:, such as C:\\GAME";
         return std::nullopt;
       }
+    } else if (arg == "--format") {
+      const std::string value = i + 1 < argc ? argv[++i] : "";
+      if (value != "text" && value != "json") {
+        error = "--format needs text or json";
+        return std::nullopt;
+      }
+      a.format = value == "json" ? Format::Json : Format::Text;
     } else if (!arg.empty() && arg[0] == '-') {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -100,7 +123,7 @@ int Delivered(std::string_view text, int exit_code) {
   std::string error;
   if (vpc::host::WriteStandardOutput(text, error)) return exit_code;
   std::cerr << "vkcheck: cannot write to standard output: " << error << '\n';
-  return kUsageError;
+  return kCouldNotCheck;
 }
 
 }  // namespace
@@ -110,19 +133,18 @@ int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv, error);
   if (!args) {
     std::cerr << "vkcheck: " << error << "; try --help\n";
-    return kUsageError;
+    return kCouldNotCheck;
   }
   if (args->help) {
     return Delivered(kHelp, kFoundNothing);
   }
   try {
     const std::vector<vkcheck::Finding> findings = vkcheck::CheckFolder(args->check);
-    std::string report;
-    for (const vkcheck::Finding& finding : findings)
-      report += vkcheck::FormatFinding(finding) + '\n';
+    const std::string report = args->format == Format::Json ? vkcheck::JsonReport(findings)
+                                                            : vkcheck::TextReport(findings);
     return Delivered(report, findings.empty() ? kFoundNothing : kFoundSomething);
   } catch (const std::exception& failure) {
     std::cerr << "vkcheck: " << failure.what() << '\n';
-    return kUsageError;
+    return kCouldNotCheck;
   }
 }

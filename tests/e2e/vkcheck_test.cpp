@@ -1,5 +1,5 @@
 // vkcheck on whole folders: silent on the demo, and on a folder seeded with
-// one of each problem a report of each, once, at its line.
+// one of each problem a report of each, once, at its line and column.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +57,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 // What a report line must start with and hold.
 struct Expected {
-  std::string place;  // "vkstrt.ini:4: "
+  std::string place;  // "vkstrt.ini:4:1: warning: "
   std::string holds;
 };
 
@@ -70,6 +70,15 @@ void ExpectReport(const CheckRun& run, const std::vector<Expected>& expected) {
         << "line " << i + 1 << ": " << run.lines[i] << "\nexpected " << expected[i].place << "... "
         << expected[i].holds;
   }
+}
+
+// A font description with a glyph for each of `codes` (all g.tga, the
+// folder's block glyph) after the entries `first`.
+std::string Font(const std::string& first, int from = 33, int to = 126) {
+  std::string description = first;
+  for (int code = from; code <= to; ++code)
+    description += std::to_string(code) + " g.tga\r\n";
+  return description + "0 end\r\n";
 }
 
 std::string Bmp() {
@@ -119,8 +128,8 @@ TEST(Vkcheck, ReportsEachProblemOnceAtItsLineAndLeavesTheFolderAlone) {
   std::string rle = e2e::MakeTga(2, 2, {1, 2, 3, 4});
   rle[2] = 9;
   folder.Write("res/font/bad.tga", rle);
-  folder.Write("res/font/sysfont.txt", "65 bad.tga\r\nzz g.tga\r\n");
-  folder.Write("res/font/vrkfont.txt", "65 g.tga\r\n66 missing.tga\r\n300 g.tga\r\n0 end\r\n");
+  folder.Write("res/font/sysfont.txt", Font("65 bad.tga\r\nzz g.tga\r\n"));
+  folder.Write("res/font/vrkfont.txt", Font("65 g.tga\r\n66 missing.tga\r\n300 g.tga\r\n"));
 
   std::string top_down = Bmp();
   top_down[22] = char(0x38);  // height -200
@@ -137,24 +146,28 @@ TEST(Vkcheck, ReportsEachProblemOnceAtItsLineAndLeavesTheFolderAlone) {
   ExpectReport(
       RunVkcheck(Shell(folder.root())),
       {
-          {"vkstrt.ini:3: ", "value of videomode is read as the keyword font"},
-          {"vkstrt.ini:4: ", q + "debg" + q + " is no keyword"},
-          {"vkstrt.ini:5: ", "cut to its first 23 bytes: " + q + "A label that is far too" + q},
-          {"vkstrt.ini:11: ", "script res\\script\\gone.txt cannot be opened"},
-          {"vkstrt.ini:13: ", "language Russian chooses English"},
-          {"vkstrt.ini:268: ", "more than 255 labels"},
-          {"vkstrt.ini:269: ", q + "Invalid input" + q},
-          {"res\\font\\sysfont.txt:1: ", "res\\font\\bad.tga: not an uncompressed 8-bit"},
-          {"res\\font\\sysfont.txt:2: ", q + "Invalid input" + q},
-          {"res\\font\\vrkfont.txt:2: ", "res\\font\\missing.tga: cannot be opened"},
-          {"res\\font\\vrkfont.txt:3: ", "code 300 has no glyph"},
-          {"res\\mmenu.bmp: ", "cannot be opened"},
-          {"res\\script\\play.txt:1: ", "res\\top.bmp: not a 320x200 8-bit BMP"},
-          {"res\\script\\play.txt:2: ", "sprite res\\sprites\\nosuch.tga: cannot be opened"},
-          {"res\\script\\play.txt:3: ", q + "world" + q + " is no command"},
-          {"res\\script\\more.txt:2: ", q + "readky" + q + " is no command"},
-          {"res\\script\\num.txt:1: ", q + "Invalid input" + q},
-          {"res\\script\\blank.txt:2: ", "an empty word"},
+          {"vkstrt.ini:3:11: warning: ", "value of videomode is read as the keyword font"},
+          {"vkstrt.ini:4:1: warning: ", q + "debg" + q + " is no keyword"},
+          {"vkstrt.ini:5:17: warning: ",
+           "cut to its first 23 bytes: " + q + "A label that is far too" + q},
+          {"vkstrt.ini:11:22: warning: ", "script res/script/gone.txt cannot be opened"},
+          {"vkstrt.ini:13:10: warning: ", "language Russian chooses English"},
+          {"vkstrt.ini:268:1: warning: ", "more than 255 labels"},
+          {"vkstrt.ini:269:12: error: ", "number: " + q + "2,5" + q +
+                                             ": the launcher stops here with " + q +
+                                             "Invalid input" + q},
+          {"res/font/sysfont.txt:1:4: warning: ", "res/font/bad.tga: not an uncompressed 8-bit"},
+          {"res/font/sysfont.txt:2:1: error: ", "code: " + q + "zz" + q + ": the launcher stops"},
+          {"res/font/vrkfont.txt:2:4: warning: ", "res/font/missing.tga: cannot be opened"},
+          {"res/font/vrkfont.txt:3:5: warning: ", "code 300 has no glyph"},
+          {"res/mmenu.bmp: warning: ", "cannot be opened"},
+          {"res/script/play.txt:1:6: warning: ", "res/top.bmp: not a 320x200 8-bit BMP"},
+          {"res/script/play.txt:2:14: warning: ",
+           "sprite res/sprites/nosuch.tga: cannot be opened"},
+          {"res/script/play.txt:3:27: warning: ", q + "world" + q + " is no command"},
+          {"res/script/more.txt:2:1: warning: ", q + "readky" + q + " is no command"},
+          {"res/script/num.txt:1:10: error: ", "number: " + q + "x" + q + ": the launcher stops"},
+          {"res/script/blank.txt:2:2: warning: ", "an empty word"},
       });
   // The launcher's log went elsewhere: the folder is as it was.
   EXPECT_FALSE(fs::exists(folder.root() / "Vkstartr.log"));
@@ -164,7 +177,7 @@ TEST(Vkcheck, ReportsEachProblemOnceAtItsLineAndLeavesTheFolderAlone) {
 TEST(Vkcheck, ReportsWhatStopsTheLauncherBeforeTheMenu) {
   {
     const e2e::LauncherFolder folder("vkcheck-no-ini");
-    ExpectReport(RunVkcheck(Shell(folder.root())), {{"vkstrt.ini: ", "exit code 1"}});
+    ExpectReport(RunVkcheck(Shell(folder.root())), {{"vkstrt.ini: error: ", "exit code 1"}});
   }
   {
     const e2e::LauncherFolder folder("vkcheck-no-font");
@@ -172,8 +185,8 @@ TEST(Vkcheck, ReportsWhatStopsTheLauncherBeforeTheMenu) {
     folder.Background([](int) { return e2e::Rgb{}; }, [](int, int) { return uint8_t{0}; });
     fs::remove(folder.res() / "font" / "vrkfont.txt");
     ExpectReport(RunVkcheck(Shell(folder.root())),
-                 {{"vkstrt.ini:2: ", "is \"end\": the reading of vkstrt.ini ends here"},
-                  {"res\\font\\vrkfont.txt: ", "Error while loading font"}});
+                 {{"vkstrt.ini:2:11: warning: ", "is \"end\": the reading of vkstrt.ini ends here"},
+                  {"res/font/vrkfont.txt: error: ", "Error while loading font"}});
   }
 }
 
@@ -193,9 +206,9 @@ TEST(Vkcheck, ChecksPictureLayoutsAndCutShortImages) {
   folder.Write("res/sprites/cut.tga", cut);
   folder.Script("show.txt", "logo deep.bmp\r\nsprite 0 0 1 cut.tga\r\nlogo deep.bmp\r\n");
   ExpectReport(RunVkcheck(Shell(folder.root())),
-               {{"res\\mmenu.bmp: ", "60000 bytes long, not 65078"},
-                {"res\\script\\show.txt:1: ", "24 bits a pixel, pixel data at 54"},
-                {"res\\script\\show.txt:2: ", "cut short (31 bytes, 34 needed)"}});
+               {{"res/mmenu.bmp: warning: ", "60000 bytes long, not 65078"},
+                {"res/script/show.txt:1:6: warning: ", "24 bits a pixel, pixel data at 54"},
+                {"res/script/show.txt:2:14: error: ", "cut short (31 bytes, 34 needed)"}});
 }
 
 // The launcher's readers follow the files without acting on them: no command
@@ -208,7 +221,7 @@ TEST(Vkcheck, FollowsWithoutRunningCommandsOrLoadingPictures) {
   std::string cut = e2e::MakeTga(4, 4, std::vector<uint8_t>(16, 1));
   cut.resize(cut.size() - 3);
   folder.Write("res/font/cut.tga", cut);
-  folder.Write("res/font/vrkfont.txt", "65 cut.tga\r\n66 missing.tga\r\n0 end\r\n");
+  folder.Write("res/font/vrkfont.txt", Font("65 cut.tga\r\n66 missing.tga\r\n"));
   folder.Write("res/sprites/cut.tga", cut);
   folder.Write("keep.txt", "kept");
   fs::create_directories(folder.root() / "old");
@@ -216,14 +229,119 @@ TEST(Vkcheck, FollowsWithoutRunningCommandsOrLoadingPictures) {
                 "copy keep.txt copied.txt\r\ndel keep.txt\r\nmkdir made\r\nrmdir old\r\n"
                 "sprite 0 0 1 cut.tga\r\nreadky\r\n");
   ExpectReport(RunVkcheck(Shell(folder.root())),
-               {{"res\\font\\vrkfont.txt:1: ", "res\\font\\cut.tga: cut short"},
-                {"res\\font\\vrkfont.txt:2: ", "res\\font\\missing.tga: cannot be opened"},
-                {"res\\script\\act.txt:5: ", "res\\sprites\\cut.tga: cut short"},
-                {"res\\script\\act.txt:6: ", "\"readky\" is no command"}});
+               {{"res/font/vrkfont.txt:1:4: error: ", "res/font/cut.tga: cut short"},
+                {"res/font/vrkfont.txt:2:4: warning: ", "res/font/missing.tga: cannot be opened"},
+                {"res/script/act.txt:5:14: error: ", "res/sprites/cut.tga: cut short"},
+                {"res/script/act.txt:6:1: warning: ", "\"readky\" is no command"}});
   EXPECT_EQ(folder.Read("keep.txt"), "kept");
   EXPECT_FALSE(fs::exists(folder.root() / "copied.txt"));
   EXPECT_FALSE(fs::exists(folder.root() / "made"));
   EXPECT_TRUE(fs::is_directory(folder.root() / "old"));
+}
+
+// Seven faults in one folder, one run: the check goes on after each invalid
+// number at the next line, and names the files as the host spells them.
+TEST(Vkcheck, ListsEveryFaultOfAFolderInOneRunGoingOnAfterInvalidNumbers) {
+  const e2e::LauncherFolder folder("vkcheck-seven");
+  folder.Write("vkstrt.ini",
+               "dir res\r\n"
+               "label 1O 8 224 Title\r\n"            // 1: an invalid number
+               "menu 40 60 208 \"Quit ~\" quit\r\n"  // 2: no glyph for "~"
+               "menu 40 70 208 Play play.txt\r\n"
+               "debg\r\n"                            // 3: no keyword
+               "menufadeup 2,5\r\n"                  // 4: an invalid number
+               "menu 40 80 208 Gone gone.txt\r\n");  // 5: no such script
+  folder.Write("res/font/vrkfont.txt", Font("", 33, 125));
+  folder.Background([](int) { return e2e::Rgb{}; }, [](int, int) { return uint8_t{0}; });
+  folder.Write("res/Script/PLAY.TXT",
+               "wait 1x\r\n"  // 6: an invalid number
+               "message 10 10 208 1 \"\u041f\u0440\u0438\u0432\u0435\u0442\"\r\n");  // 7: UTF-8
+  const std::string q = "\"";
+  const std::string stops = ": the launcher stops here with " + q + "Invalid input" + q +
+                            " (exit code 217); the check goes on at the next line";
+  ExpectReport(
+      RunVkcheck(Shell(folder.root())),
+      {
+          {"vkstrt.ini:2:7: error: ", "not a valid number: " + q + "1O" + q + stops},
+          {"vkstrt.ini:3:22: warning: ", "caption " + q + "Quit ~" + q +
+                                             ": res/font/vrkfont.txt has no glyph for " + q + "~" +
+                                             q + " (126): the launcher draws nothing there"},
+          {"vkstrt.ini:5:1: warning: ", q + "debg" + q + " is no keyword"},
+          {"vkstrt.ini:6:12: error: ", "not a valid number: " + q + "2,5" + q + stops},
+          {"vkstrt.ini:7:21: warning: ", "script res/Script/gone.txt cannot be opened"},
+          {"res/Script/PLAY.TXT:1:6: error: ", "not a valid number: " + q + "1x" + q + stops},
+          {"res/Script/PLAY.TXT:2:22: warning: ",
+           "the file is written in UTF-8, which the launcher reads as CP866: " + q +
+               "\u041f\u0440\u0438\u0432\u0435\u0442" + q + " is drawn as " + q +
+               "\u2568\u042f\u2564\u0410\u2568\u2555\u2568\u2593\u2568\u2561\u2564\u0412" + q +
+               "; convert it with: vkconv --to-cp866 res/Script/PLAY.TXT"},
+          // The same fault again: the bytes of UTF-8 have no glyphs.
+          {"res/Script/PLAY.TXT:2:22: warning: ", "res/font/sysfont.txt has no glyph for"},
+      });
+}
+
+// Every character of what the launcher draws is tested against the font
+// that draws it; text in CP866 is no UTF-8 finding.
+TEST(Vkcheck, ReportsCharactersTheirFontHasNoGlyphFor) {
+  const e2e::LauncherFolder folder("vkcheck-glyphs");
+  folder.Ini(
+      "language russian\r\n"
+      "menu 1 1 1 \"A ~ and ~\" quit\r\n"
+      "label 1 1 1 Fine\r\n"
+      "menu 1 1 1 Say say.txt\r\n");
+  folder.Background([](int) { return e2e::Rgb{}; }, [](int, int) { return uint8_t{0}; });
+  // Codes keep their low 16 bits: 65601 is the glyph of "A", 65836 is 300.
+  folder.Write("res/font/vrkfont.txt", Font("65601 g.tga\r\n65836 g.tga\r\n", 66, 125));
+  // "\x8f\xe0\xa8" is CP866 for the first three letters of "Привет".
+  folder.Script("say.txt", "message 1 1 1 1 \"Hi \x8f\xe0\xa8\"\r\nmessage 1 1 1 1 Hi~\r\n");
+  const std::string q = "\"";
+  ExpectReport(
+      RunVkcheck(Shell(folder.root())),
+      {
+          {"vkstrt.ini:3:15: warning: ", q + "A ~ and ~" + q +
+                                             ": res/font/vrkfont.txt has no glyph for " + q + "~" +
+                                             q + " (126):"},
+          {"res/font/sysfont.txt: warning: ",
+           "the version line " + q +
+               "\u0432\u0435\u0440\u0441\u0438\u044f: 0.6   \u0434\u0430\u0442\u0430 "
+               "\u0432\u044b\u043f\u0443\u0441\u043a\u0430: 31.05.2009" +
+               q + ": res/font/sysfont.txt has no glyph for " + q + "\u0432" + q + " (162), " + q +
+               "\u0435" + q + " (165)"},
+          {"res/font/vrkfont.txt:1:7: warning: ",
+           "code 65601 (taken as 65: only its low 16 bits count): its picture is the glyph of " +
+               q + "A" + q + " (65)"},
+          {"res/font/vrkfont.txt:2:7: warning: ",
+           "code 65836 (taken as 300: only its low 16 bits count) has no glyph (0 to 255)"},
+          {"res/script/say.txt:1:21: warning: ", "message " + q + "Hi \u041f\u0440\u0438" + q +
+                                                     ": res/font/sysfont.txt has no glyph for " +
+                                                     q + "\u041f" + q + " (143), " + q + "\u0440" +
+                                                     q + " (224), " + q + "\u0438" + q + " (168)"},
+      });
+}
+
+// The JSON report holds the same findings, host names relative to the
+// folder checked; a clean folder is an empty array and exit code 0.
+TEST(Vkcheck, WritesJsonWithExitCodesZeroForCleanAndOneForFindings) {
+  const e2e::LauncherFolder folder("vkcheck-json");
+  folder.Write("RU/vkstrt.ini", "dir ..\\res\r\ndebg \"\\\"\r\n");
+  const CheckRun found = RunVkcheck("--format json --start 'C:\\RU' " + Shell(folder.root()));
+  EXPECT_EQ(found.exit_code, 1);
+  EXPECT_EQ(Joined(found.lines),
+            "[\n"
+            "  {\"file\": \"RU/vkstrt.ini\", \"line\": 2, \"column\": 1, \"severity\": "
+            "\"warning\", \"message\": \"\\\"debg\\\" is no keyword: the reader skips it\"},\n"
+            "  {\"file\": \"RU/vkstrt.ini\", \"line\": 2, \"column\": 7, \"severity\": "
+            "\"warning\", \"message\": \"\\\"\\\\\\\" is no keyword: the reader skips it\"},\n"
+            "  {\"file\": \"res/mmenu.bmp\", \"line\": 0, \"column\": 0, \"severity\": "
+            "\"warning\", \"message\": \"the menu background: cannot be opened (missing, or "
+            "read-only: pictures are opened for writing too)\"}\n"
+            "]\n");
+
+  folder.Write("RU/vkstrt.ini", "dir ..\\res\r\n");
+  folder.Background([](int) { return e2e::Rgb{}; }, [](int, int) { return uint8_t{0}; });
+  const CheckRun clean = RunVkcheck("--format json --start 'C:\\RU' " + Shell(folder.root()));
+  EXPECT_EQ(clean.exit_code, 0);
+  EXPECT_EQ(Joined(clean.lines), "[]\n");
 }
 
 TEST(Vkcheck, AnswersHelpAndRefusesBadArguments) {
@@ -231,7 +349,8 @@ TEST(Vkcheck, AnswersHelpAndRefusesBadArguments) {
   EXPECT_EQ(help.exit_code, 0);
   ASSERT_FALSE(help.lines.empty());
   EXPECT_TRUE(help.lines[0].starts_with("usage: vkcheck"));
-  for (const std::string args : {"", "--frobnicate .", "/no/such/folder", "--start D:\\ ."}) {
+  for (const std::string args :
+       {"", "--frobnicate .", "/no/such/folder", "--start D:\\ .", "--format xml .", "--format"}) {
     const CheckRun run = RunVkcheck(args);
     EXPECT_EQ(run.exit_code, 2) << args;
     ASSERT_EQ(run.lines.size(), 1u) << args;

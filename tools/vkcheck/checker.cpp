@@ -42,7 +42,7 @@ constexpr std::string_view kScratchLog = "Z:\\VKCHECK.LOG";
 // The two fonts, in the order the launcher reads them: the system font draws
 // the version line and the scripts' messages, the menu font the captions
 // and labels.
-enum FontIndex : size_t { kSystemFont, kMenuFont };
+enum FontIndex : size_t { SystemFont, MenuFont };
 constexpr std::array<std::string_view, 2> kFontFiles = {"sysfont.txt", "vrkfont.txt"};
 constexpr std::array<std::string_view, 2> kIntroPictures = {"korvn\\logo1.bmp", "korvn\\logo2.bmp"};
 constexpr size_t kGlyphSlots = 256;
@@ -128,8 +128,8 @@ struct DrawnText {
 
 class Checker : public ConfigObserver {
  public:
-  Checker(std::vector<Finding>& findings, vpc::Machine& machine, fs::path folder)
-      : findings_(findings), machine_(machine), folder_(std::move(folder).lexically_normal()) {}
+  Checker(std::vector<Finding>& findings, vpc::Machine& machine, const fs::path& folder)
+      : findings_(findings), machine_(machine), folder_(folder.lexically_normal()) {}
 
   void Run() {
     if (!Opens(kConfigName)) {
@@ -142,10 +142,10 @@ class Checker : public ConfigObserver {
     ChooseVersionTexts();
     CheckFonts();
     for (const DrawnText& text : menu_texts_)
-      CheckGlyphs(text, kMenuFont);
+      CheckGlyphs(text, MenuFont);
     CheckGlyphs({"the version line", version_text + release_date_text,
-                 FontPath(kFontFiles[kSystemFont]), std::nullopt},
-                kSystemFont);
+                 FontPath(kFontFiles[SystemFont]), std::nullopt},
+                SystemFont);
     CheckPicture(settings.dir + "\\mmenu.bmp", std::nullopt, "the menu background");
     for (const std::string_view intro : kIntroPictures) {
       // Intro pictures are optional: a missing one is simply not shown.
@@ -206,14 +206,19 @@ class Checker : public ConfigObserver {
   // The host name of a DOS path, relative to the folder checked, with "/"
   // between names (CP866, as the DOS side spells host names); the path as
   // written when it lies outside the folder.
-  std::string Name(std::string_view dos_path) const {
+  std::string Name(std::string_view dos_path) {
+    const auto known = names_.find(std::string(dos_path));
+    if (known != names_.end()) return known->second;
     std::string written(dos_path);
     std::replace(written.begin(), written.end(), '\\', '/');
-    const std::optional<fs::path> host = machine_.dos().HostPath(dos_path);
-    if (!host) return written;
-    const fs::path relative = host->lexically_normal().lexically_relative(folder_);
-    if (relative.empty() || *relative.begin() == "..") return written;
-    return vpc::Utf8ToCp866(relative.generic_string()).value_or(written);
+    std::string name = written;
+    if (const std::optional<fs::path> host = machine_.dos().HostPath(dos_path)) {
+      const fs::path relative = host->lexically_normal().lexically_relative(folder_);
+      if (!relative.empty() && *relative.begin() != "..") {
+        name = vpc::Utf8ToCp866(relative.generic_string()).value_or(written);
+      }
+    }
+    return names_.emplace(std::string(dos_path), name).first->second;
   }
 
   void Add(const Place& place, Severity severity, const std::string& message) {
@@ -470,7 +475,7 @@ class Checker : public ConfigObserver {
         checker_.CheckTga(settings.dir + "\\sprites\\" + words.at(0), at, "sprite");
       } else if (command.word == "message") {
         checker_.CheckGlyphs(
-            {"message", words.at(0), path_, text_.WordStart(words.at(0), end_offset)}, kSystemFont);
+            {"message", words.at(0), path_, text_.WordStart(words.at(0), end_offset)}, SystemFont);
       }
       previous_ = &command;
     }
@@ -526,6 +531,7 @@ class Checker : public ConfigObserver {
   std::map<std::string, SourceText> script_texts_;
   std::set<std::string> checked_;
   std::vector<std::string> met_;
+  std::map<std::string, std::string> names_;  // DOS path: host name
 };
 
 // File by file in the order the launcher reads them, each file by line and

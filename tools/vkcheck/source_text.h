@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vkcheck {
 
@@ -15,7 +16,7 @@ struct TextPlace {
 
 class SourceText {
  public:
-  explicit SourceText(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit SourceText(std::string bytes);
 
   const std::string& bytes() const { return bytes_; }
 
@@ -23,7 +24,7 @@ class SourceText {
   TextPlace At(size_t offset) const;
   // Where a word that a read returned (a keyword in small letters too)
   // starts, the read having ended `end_offset` bytes in; the last byte read
-  // when the word is not found there.
+  // when the word is not found just before it.
   size_t WordStart(std::string_view word, uint32_t end_offset) const;
   // The number's text that a number read collected, up to `end_offset`, and
   // where it starts.
@@ -31,6 +32,7 @@ class SourceText {
 
  private:
   std::string bytes_;
+  std::vector<size_t> line_starts_;  // so that a place takes no pass over the file
 };
 
 }  // namespace vkcheck

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kFoundNothing = 0;
 constexpr int kFoundSomething = 1;
-constexpr int kCouldNotCheck = 2;
+constexpr int kUsageError = 2;
 
 constexpr const char* kHelp = R"(usage: vkcheck [--start C:\PATH] [--format text|json] FOLDER
 
@@ -123,7 +123,7 @@ int Delivered(std::string_view text, int exit_code) {
   std::string error;
   if (vpc::host::WriteStandardOutput(text, error)) return exit_code;
   std::cerr << "vkcheck: cannot write to standard output: " << error << '\n';
-  return kCouldNotCheck;
+  return kUsageError;
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv, error);
   if (!args) {
     std::cerr << "vkcheck: " << error << "; try --help\n";
-    return kCouldNotCheck;
+    return kUsageError;
   }
   if (args->help) {
     return Delivered(kHelp, kFoundNothing);
@@ -145,6 +145,6 @@ int main(int argc, char** argv) {
     return Delivered(report, findings.empty() ? kFoundNothing : kFoundSomething);
   } catch (const std::exception& failure) {
     std::cerr << "vkcheck: " << failure.what() << '\n';
-    return kCouldNotCheck;
+    return kUsageError;
   }
 }

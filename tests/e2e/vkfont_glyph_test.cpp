@@ -121,14 +121,24 @@ TEST_F(VkfontGlyphTest, WhatTheFontCannotDrawOrReadIsSaid) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "vkfont: font/sysfont.txt: no such file\n");
 
+  // The launcher draws an empty 8 x 8 cell for a picture it cannot open.
+  Write("vrkfont.txt", "65 a.tga\r\n67 c.tga\r\n0 end\r\n");
+  r = Run({"sample", "font/vrkfont.txt", "ACC", "s.png"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err,
+            "vkfont: warning: the picture c.tga of \"C\" (67) cannot be opened: an empty 8 x 8 "
+            "cell takes its place\n");
+  EXPECT_EQ(r.out, "vkfont: wrote s.png (" + std::to_string(4 + 5 + 10 + 8 + 4) + " x 16)\n");
+
   // A glyph picture shorter than its header says stops the launcher's reader.
+  Write("vrkfont.txt", "65 a.tga\r\n66 b.tga\r\n0 end\r\n");
   Write("b.tga", std::string(20, '\x05'));
-  r = Run({"sample", "font/vrkfont.txt", "A", "s.png"});
+  r = Run({"sample", "font/vrkfont.txt", "A", "t.png"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
             "vkfont: font/vrkfont.txt: reading the font failed: Read past end of file "
             "(run-time error 100)\n");
-  EXPECT_FALSE(fs::exists(base_ / "s.png"));
+  EXPECT_FALSE(fs::exists(base_ / "t.png"));
 }
 
 }  // namespace

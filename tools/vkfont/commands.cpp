@@ -15,6 +15,7 @@
 #include "font/sfontvga.h"
 #include "font/sfontvga_fixed.h"
 #include "glyph_layout.h"
+#include "glyph_pictures.h"
 #include "host_files.h"
 #include "platform/cp866.h"
 #include "platform/host/standard_output.h"
@@ -214,16 +215,24 @@ int SampleGlyphFont(const Options& options, const std::vector<std::string>& line
 
   FontMachine machine(drives);
   TvgaGraphFont2 font;
+  std::vector<std::pair<uint8_t, std::string>> unopened;
   try {
     // The description is on C:, and its pictures beside it.
+    unopened = UnopenedPictures("C:", names[0], lines);
     font.Create("C:", names[0], o.spacing.value_or(kFontSpacing));
   } catch (const RunErrorStop& stop) {
     return Fail(options.files[0] + ": reading the font failed: " + StopText(stop));
   }
   const GlyphLayout layout = LayOutGlyphs(font, lines, kLineGap);
-  for (const uint8_t code : layout.missing) {
-    std::cerr << "vkfont: warning: no glyph for \"" << vpc::Cp866ToUtf8(std::string(1, code))
-              << "\" (" << int{code} << ")\n";
+  const auto shown = [](uint8_t code) {
+    return "\"" + vpc::Cp866ToUtf8(std::string(1, static_cast<char>(code))) + "\" (" +
+           std::to_string(code) + ")";
+  };
+  for (const uint8_t code : layout.missing)
+    std::cerr << "vkfont: warning: no glyph for " << shown(code) << '\n';
+  for (const auto& [code, picture] : unopened) {
+    std::cerr << "vkfont: warning: the picture " << vpc::Cp866ToUtf8(picture) << " of "
+              << shown(code) << " cannot be opened: an empty 8 x 8 cell takes its place\n";
   }
   if (layout.width == 0) {
     std::cerr << "vkfont: the text draws nothing with this font\n";

@@ -144,7 +144,8 @@ sample  Draws TEXT (UTF-8, converted to CP866; a line break starts a new
         by 3 plus the spacing after a space, and after a character
         without a picture, which is named in a warning on standard error,
         as far as after the one before it); lines are as tall as the
-        tallest glyph drawn.
+        tallest glyph drawn. A glyph picture that cannot be opened, drawn
+        as an empty 8 x 8 cell, is named in a warning too.
 
 Sample options:
   --colour N      base colour added to every cell byte (mod 256); default 0

@@ -33,7 +33,7 @@ class VkconvTest : public ::testing::Test {
   RunResult Run(const std::vector<std::string>& args) { return RunProgram(kVkconv, args, base_); }
 
   fs::path Write(const std::string& name, const std::string& bytes, fs::perms mode) {
-    const fs::path file = base_ / name;
+    fs::path file = base_ / name;
     WriteFile(file, bytes);
     fs::permissions(file, mode);
     return file;

@@ -23,8 +23,9 @@ struct GlyphLayout {
   std::vector<uint8_t> missing;
 };
 
-// `advance` is the one in force before the first line, as DrawString will
-// find it; each line goes on with the advance the one before it left.
+// The font's `advance` is the one in force before the first line, as
+// DrawString will find it; each line goes on with the advance the line
+// before it left.
 GlyphLayout LayOutGlyphs(const TvgaGraphFont2& font, const std::vector<std::string>& lines,
                          uint32_t line_gap);
 

@@ -17,7 +17,6 @@ constexpr uint8_t kTransparent = 1;
 constexpr uint8_t kVersionColour = 222;
 constexpr uint16_t kVersionX = 3;
 constexpr uint16_t kVersionY = 190;
-constexpr int16_t kFontSpacing = 2;
 
 constexpr float kStartStep = 11.0f;
 constexpr float kBottomLevel = 10.0f;

@@ -93,15 +93,23 @@ void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, u
   }
 }
 
+bool TvgaGraphFont2::HasGlyph(uint16_t code) const {
+  return code != kSpace && code < glyphs.size() && !glyphs[code].bitmap.empty();
+}
+
+uint16_t TvgaGraphFont2::AdvanceAfter(uint16_t code, uint16_t before) const {
+  if (code == kSpace) return static_cast<uint16_t>(spacing + kSpaceWidth);
+  // A code without a picture leaves the advance of the character before it
+  // in force.
+  if (!HasGlyph(code)) return before;
+  return static_cast<uint16_t>(int32_t{spacing} + glyphs[code].width);
+}
+
 void TvgaGraphFont2::DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t colour,
                               uint8_t mode) {
-  if (code == kSpace) {
-    advance = static_cast<uint16_t>(spacing + kSpaceWidth);
-    return;
-  }
-  // A code without a picture draws nothing and leaves the advance of the
-  // character before it in force.
-  if (code >= glyphs.size() || glyphs[code].bitmap.empty()) return;
+  advance = AdvanceAfter(code, advance);
+  // A space draws nothing, even where the description gives it a picture.
+  if (!HasGlyph(code)) return;
   const TvgaChar2& glyph = glyphs[code];
   const bool opaque = mode == 0;
   for (uint32_t row = 0; row < glyph.bitmap.size(); ++row) {
@@ -115,5 +123,4 @@ void TvgaGraphFont2::DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t co
       WriteScreenWindow8(row_start + col, static_cast<uint8_t>(v + colour));
     }
   }
-  advance = static_cast<uint16_t>(int32_t{spacing} + glyph.width);
 }

@@ -14,11 +14,19 @@ struct TvgaChar2 {
 };
 using TvgaFontData2 = std::array<TvgaChar2, 256>;
 
+// The spacing the launcher creates its two fonts with.
+constexpr int16_t kFontSpacing = 2;
+
 class TvgaGraphFont2 {
  public:
   bool Create(std::string_view folder, std::string_view fileName, int16_t spacing);
   void DrawString(uint16_t x, uint16_t y, std::string_view text, uint32_t colour, uint8_t mode);
   void DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t colour, uint8_t mode);
+  // Whether `code` has a picture that DrawChar draws.
+  bool HasGlyph(uint16_t code) const;
+  // The advance DrawChar leaves in force after `code`, `before` being the one
+  // in force until then: what the pen of DrawString moves by.
+  uint16_t AdvanceAfter(uint16_t code, uint16_t before) const;
 
   int16_t spacing = 0;
   uint16_t advance = 0;

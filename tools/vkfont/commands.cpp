@@ -12,7 +12,10 @@
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
+#include "font/sfontvga.h"
 #include "font/sfontvga_fixed.h"
+#include "glyph_layout.h"
+#include "glyph_pictures.h"
 #include "host_files.h"
 #include "platform/cp866.h"
 #include "platform/host/standard_output.h"
@@ -30,6 +33,8 @@ constexpr int kScreenHeight = 200;
 constexpr int kMargin = 4;
 constexpr int kLineGap = 2;
 constexpr int kDacMax = 63;
+// As the menu draws its captions: a zero pixel of a glyph is not drawn.
+constexpr uint8_t kTransparent = 1;
 
 int Fail(const std::string& message) {
   std::cout.flush();
@@ -171,6 +176,83 @@ std::string CheckFontFile(const std::string& dos_name, const std::string& shown)
   return {};
 }
 
+// False, having said why, when the text does not fit the screen with its margins.
+bool FitsTheScreen(uint32_t width, uint32_t height) {
+  if (width + 2 * kMargin <= kScreenWidth && height + 2 * kMargin <= kScreenHeight) return true;
+  std::cerr << "vkfont: the text needs " << width << " x " << height
+            << " pixels; the screen has room for " << kScreenWidth - 2 * kMargin << " x "
+            << kScreenHeight - 2 * kMargin << " (split it into lines)\n";
+  return false;
+}
+
+// The screen as drawn, cut to the text and its margins unless all of it is
+// wanted, into the PNG file.
+int WriteSample(vpc::Machine& machine, const Options& options, int width, int height) {
+  const SampleOptions& o = options.sample;
+  vpc::ScreenImage image = vpc::CaptureScreen(machine);
+  if (!o.full_screen) image = Crop(image, width + 2 * kMargin, height + 2 * kMargin);
+  image = Enlarge(image, o.scale);
+  std::string error;
+  if (!vpc::WritePng(image, options.files[2], error)) {
+    return Fail(options.files[2] + ": " + error);
+  }
+  return Delivered("vkfont: wrote " + options.files[2] + " (" + std::to_string(image.width) +
+                   " x " + std::to_string(image.height) + ")\n");
+}
+
+// The sample of a picture-per-glyph font: its description is read, and its
+// pictures loaded, by the launcher's own code, which then draws the text as
+// the menu draws its captions (zero pixels left as they are).
+int SampleGlyphFont(const Options& options, const std::vector<std::string>& lines) {
+  const SampleOptions& o = options.sample;
+  DriveMap drives;
+  std::vector<std::string> names;
+  std::string error;
+  if (const std::string problem = InputFileProblem(options.files[0]); !problem.empty()) {
+    return Fail(options.files[0] + ": " + problem);
+  }
+  if (!MapFiles({fs::path(options.files[0])}, drives, names, error)) return Fail(error);
+
+  FontMachine machine(drives);
+  TvgaGraphFont2 font;
+  std::vector<std::pair<uint8_t, std::string>> unopened;
+  try {
+    // The description is on C:, and its pictures beside it.
+    unopened = UnopenedPictures("C:", names[0], lines);
+    font.Create("C:", names[0], o.spacing.value_or(kFontSpacing));
+  } catch (const RunErrorStop& stop) {
+    return Fail(options.files[0] + ": reading the font failed: " + StopText(stop));
+  }
+  const GlyphLayout layout = LayOutGlyphs(font, lines, kLineGap);
+  const auto shown = [](uint8_t code) {
+    return "\"" + vpc::Cp866ToUtf8(std::string(1, static_cast<char>(code))) + "\" (" +
+           std::to_string(code) + ")";
+  };
+  for (const uint8_t code : layout.missing)
+    std::cerr << "vkfont: warning: no glyph for " << shown(code) << '\n';
+  for (const auto& [code, picture] : unopened) {
+    std::cerr << "vkfont: warning: the picture " << vpc::Cp866ToUtf8(picture) << " of "
+              << shown(code) << " cannot be opened: an empty 8 x 8 cell takes its place\n";
+  }
+  if (layout.width == 0) {
+    std::cerr << "vkfont: the text draws nothing with this font\n";
+    return kUsageExitCode;
+  }
+  if (!FitsTheScreen(layout.width, layout.height)) return kUsageExitCode;
+  try {
+    InitVgaMode();
+    SetPalette(machine.machine().card(), o.palette);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      font.DrawString(kMargin, static_cast<uint16_t>(kMargin + i * layout.line_pitch), lines[i],
+                      o.colour, kTransparent);
+    }
+  } catch (const RunErrorStop& stop) {
+    return Fail("drawing the sample failed: " + StopText(stop));
+  }
+  return WriteSample(machine.machine(), options, static_cast<int>(layout.width),
+                     static_cast<int>(layout.height));
+}
+
 }  // namespace
 
 int Delivered(const std::string& text) {
@@ -224,21 +306,17 @@ int RunSample(const Options& options) {
     return kUsageExitCode;
   }
   const std::vector<std::string> lines = SplitLines(*text);
+  if (IsGlyphFontDescription(options.files[0])) return SampleGlyphFont(options, lines);
   int width = 0;
   for (const std::string& line : lines)
-    width = std::max(width, LineWidth(line, o.spacing));
+    width = std::max(width, LineWidth(line, o.spacing.value_or(0)));
   const int height =
       lines.empty() ? 0 : static_cast<int>(lines.size()) * (kCellHeight + kLineGap) - kLineGap;
   if (width == 0) {
     std::cerr << "vkfont: the text is empty\n";
     return kUsageExitCode;
   }
-  if (width + 2 * kMargin > kScreenWidth || height + 2 * kMargin > kScreenHeight) {
-    std::cerr << "vkfont: the text needs " << width << " x " << height
-              << " pixels; the screen has room for " << kScreenWidth - 2 * kMargin << " x "
-              << kScreenHeight - 2 * kMargin << " (split it into lines)\n";
-    return kUsageExitCode;
-  }
+  if (!FitsTheScreen(width, height)) return kUsageExitCode;
 
   DriveMap drives;
   std::vector<std::string> names;
@@ -256,7 +334,7 @@ int RunSample(const Options& options) {
     InitVgaMode();
     SetPalette(machine.machine().card(), o.palette);
     TvgaGraphFont font;
-    font.Create(names[0], o.spacing);
+    font.Create(names[0], o.spacing.value_or(0));
     for (size_t i = 0; i < lines.size(); ++i) {
       font.DrawString(kMargin, static_cast<uint16_t>(kMargin + i * (kCellHeight + kLineGap)),
                       lines[i], o.colour);
@@ -264,15 +342,7 @@ int RunSample(const Options& options) {
   } catch (const RunErrorStop& stop) {
     return Fail("drawing the sample failed: " + StopText(stop));
   }
-
-  vpc::ScreenImage image = vpc::CaptureScreen(machine.machine());
-  if (!o.full_screen) image = Crop(image, width + 2 * kMargin, height + 2 * kMargin);
-  image = Enlarge(image, o.scale);
-  if (!vpc::WritePng(image, options.files[2], error)) {
-    return Fail(options.files[2] + ": " + error);
-  }
-  return Delivered("vkfont: wrote " + options.files[2] + " (" + std::to_string(image.width) +
-                   " x " + std::to_string(image.height) + ")\n");
+  return WriteSample(machine.machine(), options, width, height);
 }
 
 }  // namespace vkfont

@@ -123,10 +123,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 std::string HelpText() {
   return R"(Usage: vkfont cut SHEET.bmp CODES.txt OUT.fnt
        vkfont sample FONT.fnt TEXT OUT.png [options]
+       vkfont sample FONT.txt TEXT OUT.png [options]
        vkfont --help
 
-Makes and shows the fixed-cell fonts (12 x 15 pixels a character) of the
-launcher, with the launcher's own font code run on the virtual PC.
+Makes and shows the fonts of the launcher, with the launcher's own font code
+run on the virtual PC: the fixed-cell fonts (12 x 15 pixels a character) and
+the picture-per-glyph fonts of the menu (vrkfont.txt, sysfont.txt).
 
 cut     Cuts the 137 cells of a font sheet (a 512 x 256 8-bit BMP, pixel data
         at byte 1078) into a 46080-byte binary font file. CODES.txt holds the
@@ -135,11 +137,20 @@ cut     Cuts the 137 cells of a font sheet (a 512 x 256 8-bit BMP, pixel data
         launcher's own.
 sample  Draws TEXT (UTF-8, converted to CP866; a line break starts a new
         line) with the font on the 320 x 200 screen and writes it as PNG,
-        cut to the text with a 4-pixel margin.
+        cut to the text with a 4-pixel margin. A FONT whose name ends in
+        .txt is a glyph font's description, with its TGA pictures beside
+        it: the text is drawn as the menu draws its captions (zero pixels
+        are not drawn; the pen moves by a glyph's width plus the spacing,
+        by 3 plus the spacing after a space, and after a character
+        without a picture, which is named in a warning on standard error,
+        as far as after the one before it); lines are as tall as the
+        tallest glyph drawn. A glyph picture that cannot be opened, drawn
+        as an empty 8 x 8 cell, is named in a warning too.
 
 Sample options:
   --colour N      base colour added to every cell byte (mod 256); default 0
-  --spacing N     extra pixels between characters, -12 to 100; default 0
+  --spacing N     extra pixels between characters, -12 to 100; default 0,
+                  and for a glyph font the launcher's 2
   --palette P     vga (the BIOS default palette, what mode 13h sets),
                   grey (entry i is grey level i) or ramps (16 ramps of 16
                   entries, each from black up to one hue); default vga

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ enum class Palette { Vga, Grey, Ramps };
 
 struct SampleOptions {
   uint32_t colour = 0;
-  int16_t spacing = 0;
+  std::optional<int16_t> spacing;  // the font kind's own when not given
   Palette palette = Palette::Vga;
   int scale = 1;
   bool full_screen = false;
@@ -24,7 +25,8 @@ struct SampleOptions {
 
 struct Options {
   Command command = Command::Help;
-  // cut: sheet, description, font file; sample: font file, text, PNG file.
+  // cut: sheet, description, font file; sample: font file or glyph font
+  // description, text, PNG file.
   std::vector<std::string> files;
   SampleOptions sample;
 };

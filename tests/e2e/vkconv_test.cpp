@@ -1,0 +1,213 @@
+// The encoding converter as authors run it: UTF-8 files to code page 866 and
+// back, the characters it refuses and where, and that a file is either
+// converted whole or left exactly as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/cli_process.h"
+#include "full_disk.h"
+#include "support/scratch_folder.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kVkconv = VK_BINARY_DIR "/tools/vkconv/vkconv";
+
+// "Выход ╔═╗" in UTF-8 and in code page 866.
+const std::string kExitUtf8 = "Выход ╔═╗";
+const std::string kExitCp866 = "\x82\xEB\xE5\xAE\xA4 \xC9\xCD\xBB";
+
+class VkconvTest : public ::testing::Test {
+ protected:
+  void SetUp() override { base_ = scratch_.Folder("menu"); }
+
+  RunResult Run(const std::vector<std::string>& args) { return RunProgram(kVkconv, args, base_); }
+
+  fs::path Write(const std::string& name, const std::string& bytes, fs::perms mode) {
+    fs::path file = base_ / name;
+    WriteFile(file, bytes);
+    fs::permissions(file, mode);
+    return file;
+  }
+
+  // The names in the folder: a temporary left behind would show here.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(base_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  test_support::ScratchFolder scratch_;
+  fs::path base_;
+};
+
+constexpr fs::perms kOwnerReadWriteGroupRead =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+
+TEST_F(VkconvTest, ConvertsToCp866WithCrLfAndBackToUtf8WithLf) {
+  struct Case {
+    const char* what;
+    std::string utf8_in;
+    std::string cp866;
+    std::string utf8_back;
+  };
+  const std::vector<Case> cases = {
+      {"LF ends", kExitUtf8 + "\nquit\n", kExitCp866 + "\r\nquit\r\n", kExitUtf8 + "\nquit\n"},
+      {"CR LF ends and no last line end", "a\r\nЁё №\r\nz", "a\r\n\xF0\xF1 \xFC\r\nz",
+       "a\nЁё №\nz"},
+      {"a byte order mark", "\xEF\xBB\xBFmenu\n", "menu\r\n", "menu\n"},
+      {"a lone CR is no line end", "a\rb\n", "a\rb\r\n", "a\rb\n"},
+      {"nothing", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = Write("text.txt", c.utf8_in, kOwnerReadWriteGroupRead);
+    RunResult r = Run({"--to-cp866", "text.txt"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(ReadFile(file), c.cp866);
+    EXPECT_EQ(fs::status(file).permissions(), kOwnerReadWriteGroupRead);
+
+    r = Run({"--to-utf8", "text.txt"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), c.utf8_back);
+    EXPECT_EQ(fs::status(file).permissions(), kOwnerReadWriteGroupRead);
+    EXPECT_EQ(Names(), std::vector<std::string>{"text.txt"});
+  }
+}
+
+TEST_F(VkconvTest, RefusesWhatCodePage866CannotHoldByLineAndColumnAndChangesNothingOfThatFile) {
+  const std::string bad = "ok\r\nцена 5 € — «да»\nbad \xE9t\xC3\n";
+  const fs::path refused = Write("prices.txt", bad, kOwnerReadWriteGroupRead);
+  const fs::path good = Write("good.txt", kExitUtf8 + "\n", kOwnerReadWriteGroupRead);
+  const auto before = fs::last_write_time(refused);
+
+  const RunResult r = Run({"--to-cp866", "prices.txt", "good.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "prices.txt:2:8: error: U+20AC \"€\" has no place in code page 866\n"
+            "prices.txt:2:10: error: U+2014 \"—\" has no place in code page 866\n"
+            "prices.txt:2:12: error: U+00AB \"«\" has no place in code page 866\n"
+            "prices.txt:2:15: error: U+00BB \"»\" has no place in code page 866\n"
+            "prices.txt:3:5: error: not UTF-8: byte 0xE9 starts no valid sequence\n"
+            "prices.txt:3:7: error: not UTF-8: byte 0xC3 starts no valid sequence\n");
+  EXPECT_EQ(ReadFile(refused), bad);
+  EXPECT_EQ(fs::last_write_time(refused), before);
+  // The other file is converted all the same.
+  EXPECT_EQ(ReadFile(good), kExitCp866 + "\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"good.txt", "prices.txt"}));
+
+  // Back to UTF-8, a file that is UTF-8 already would be garbled.
+  const fs::path utf8 = Write("utf8.txt", "menu\n  " + kExitUtf8, kOwnerReadWriteGroupRead);
+  const RunResult again = Run({"--to-utf8", "utf8.txt"});
+  EXPECT_EQ(again.exit_code, 1);
+  EXPECT_EQ(again.err,
+            "utf8.txt:2:3: error: reads as UTF-8 already (U+0412 \"В\"): converted before?\n");
+  EXPECT_EQ(ReadFile(utf8), "menu\n  " + kExitUtf8);
+}
+
+TEST_F(VkconvTest, CheckNamesWhatWouldChangeAndOutputGoesToAnotherFile) {
+  const fs::path utf8 = Write("a.txt", kExitUtf8 + "\n", kOwnerReadWriteGroupRead);
+  const fs::path dos = Write("b.txt", kExitCp866 + "\r\n", fs::perms::owner_all);
+  Write("ascii.txt", "quit\r\n", kOwnerReadWriteGroupRead);
+  RunResult r = Run({"--check", "--to-cp866", "a.txt", "ascii.txt"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "a.txt: would be converted\n");
+  EXPECT_EQ(ReadFile(utf8), kExitUtf8 + "\n");
+  r = Run({"--check", "--to-cp866", "ascii.txt"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out + r.err, "");
+
+  r = Run({"--to-utf8", "b.txt", "-o", "c.txt"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dos), kExitCp866 + "\r\n");
+  EXPECT_EQ(ReadFile(base_ / "c.txt"), kExitUtf8 + "\n");
+  EXPECT_EQ(fs::status(base_ / "c.txt").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "ascii.txt", "b.txt", "c.txt"}));
+}
+
+TEST_F(VkconvTest, AFileThatCannotBeReadOrWrittenIsExitCode2AndStaysAsItWas) {
+  RunResult r = Run({"--to-cp866", "missing.txt"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "vkconv: missing.txt: cannot read it: no such file\n");
+  fs::create_directory(base_ / "folder");
+  r = Run({"--to-cp866", "folder"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "vkconv: folder: not a plain file, which cannot be converted in place\n");
+
+  const std::unique_ptr<FullDisk> full = FullDisk::Make();
+  if (!full) GTEST_SKIP() << "the host lets this test mount no full disk";
+  // Room for the file, then none for its conversion, which needs more pages
+  // than the file has.
+  fs::remove(full->folder() / "filler");
+  const fs::path file = full->folder() / "menu.txt";
+  std::string lines;
+  while (lines.size() < 3000)
+    lines += kExitCp866 + "\r\n";
+  WriteFile(file, lines);
+  {
+    std::ofstream filler(full->folder() / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+           filler.flush()) {
+    }
+  }
+  r = Run({"--to-utf8", file.string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "vkconv: " + file.string() + ": cannot write it: No space left on device\n");
+  EXPECT_EQ(ReadFile(file), lines);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(full->folder()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"filler", "full", "menu.txt"}));
+}
+
+TEST_F(VkconvTest, CommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out_start;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--version"}, 0, "vkconv 0.", ""},
+      {{"--help"}, 0, "usage: vkconv --to-cp866", ""},
+      {{"a.txt"}, 2, "", "vkconv: give --to-cp866 or --to-utf8; try --help\n"},
+      {{"--to-cp866", "--to-utf8", "a"},
+       2,
+       "",
+       "vkconv: give one of --to-cp866 and --to-utf8; try --help\n"},
+      {{"--to-utf8"}, 2, "", "vkconv: no file given; try --help\n"},
+      {{"--to-utf8", "a", "b", "-o", "c"},
+       2,
+       "",
+       "vkconv: -o takes the conversion of one file, not 2; try --help\n"},
+      {{"--to-utf8", "--check", "-o", "c", "a"},
+       2,
+       "",
+       "vkconv: --check writes nothing: it takes no -o; try --help\n"},
+      {{"--to-utf8", "--fix"}, 2, "", "vkconv: unknown option --fix; try --help\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args[0];
+    EXPECT_TRUE(r.out.starts_with(c.out_start)) << r.out;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

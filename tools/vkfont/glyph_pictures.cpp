@@ -19,7 +19,8 @@ class PictureNames : public FontObserver {
   PictureNames(const PictureNames&) = delete;
   PictureNames& operator=(const PictureNames&) = delete;
 
-  void CodeRead(uint32_t) override {}
+  // The sample is drawn by the launcher's own reading, which stops there.
+  void Stopped(const RunErrorStop&, uint32_t) override {}
   void Entry(uint32_t code, const std::string& picture, uint32_t) override {
     if (code < names.size()) names[code] = picture;
   }

@@ -11,6 +11,7 @@
 
 #include "checker.h"
 #include "platform/host/standard_output.h"
+#include "vk_version.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ Nothing in FOLDER is changed and no command of a script is run.
   --start C:\PATH  the folder the launcher starts in, where it finds
                    vkstrt.ini (default C:\, FOLDER itself)
   -h, --help       this text
+  --version        the program name and version
 
 Exit code: 0 when nothing is found, 1 when something is, 2 for a usage error
 or when the check cannot be done or its report cannot be written.
@@ -47,6 +49,7 @@ or when the check cannot be done or its report cannot be written.
 
 struct Arguments {
   bool help = false;
+  bool version = false;
   vkcheck::CheckOptions check;
 };
 
@@ -57,6 +60,8 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
     const std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       a.help = true;
+    } else if (arg == "--version") {
+      a.version = true;
     } else if (arg == "--start") {
       if (i + 1 == argc) {
         error = "--start needs a folder such as C:\\GAME";
@@ -75,7 +80,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
       folders.push_back(arg);
     }
   }
-  if (a.help) return a;
+  if (a.help || a.version) return a;
   if (folders.size() != 1) {
     error = folders.empty() ? "no folder given" : "give one folder";
     return std::nullopt;
@@ -114,6 +119,9 @@ int main(int argc, char** argv) {
   }
   if (args->help) {
     return Delivered(kHelp, kFoundNothing);
+  }
+  if (args->version) {
+    return Delivered(std::string("vkcheck ") + vk::kVersion + '\n', kFoundNothing);
   }
   try {
     const std::vector<vkcheck::Finding> findings = vkcheck::CheckFolder(args->check);

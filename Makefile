@@ -1,15 +1,44 @@
-# The two commands of the README: `make run` and `make test`. Each installs
-# what is missing, configures and builds first.
+# The two commands of the README, `make run` (for players) and `make test`
+# (for developers), and the other builds. Each installs the packages it needs
+# that are missing (scripts/install-deps.sh), configures and builds first.
+#
+#   make run       the demo: builds only what it runs, in $(RUN_BUILD)
+#   make install   installs that build into $(PREFIX) (default /usr/local)
+#   make package   a Debian package of that build: $(RUN_BUILD)/vkstrt_*.deb
+#   make test      builds everything in $(BUILD) and runs every test
+#   make fuzz      make bench   see below
 BUILD ?= build
+RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench fuzz clean
+# The builds' own make calls print no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
+
+.PHONY: all deps configure build run-build run install package test bench fuzz clean
 
 all: build
 
+# The players' build: vkstrt, its window, the demo, the tools, no test.
+run-build:
+	@scripts/install-deps.sh build
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_BUILD_TESTS=OFF \
+		$(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RUN_BUILD) -j$(JOBS)
+
+run: run-build
+	@scripts/run-demo.sh $(RUN_BUILD)
+
+install: run-build
+	@cmake --install $(RUN_BUILD) --prefix $(PREFIX)
+
+package: run-build
+	@cd $(RUN_BUILD) && cpack -G DEB
+
+# The developers' build: everything, tests included.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build test
 
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -17,17 +46,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
-	@scripts/run-demo.sh $(BUILD)
-
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure --progress -j$(JOBS)
 
 # Each reader of outside input under libFuzzer for FUZZ_SECONDS (default 60),
 # in a build of its own made with clang and the sanitizers.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@scripts/install-deps.sh build fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVK_FUZZ=ON -DVK_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
@@ -36,11 +63,12 @@ fuzz: deps
 # The speed measurements in a Release build of their own; each figure is
 # printed next to its target and the table left in $(BENCH_BUILD)/benchmarks.md.
 BENCH_BUILD ?= build-bench
-bench: deps
+bench:
+	@scripts/install-deps.sh build bench
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCH=ON \
 		-DVK_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target vkstrt vkstrt_window demo vkbench tick_fidelity
 	@bench/run.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD)

@@ -1,21 +1,58 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need. As root
-# it installs what is missing; otherwise it prints the one line to run.
+# Installs the Debian packages that the named lists need:
+#
+#   scripts/install-deps.sh LIST...
+#
+# build  building vkstrt, its window, the demo and the tools, and running them
+# test   the tests (make test, CI)
+# fuzz   the libFuzzer targets (make fuzz)
+# bench  the speed measurements (make bench)
+#
+# As root it installs what is missing; otherwise it prints the one line to run.
+# A package goes into the list of what needs it, on a line of its own.
 set -euo pipefail
 
-packages=(
+build=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev libx11-dev
+  libpng-dev zlib1g-dev
+  libsdl2-dev libx11-dev
   console-setup-linux   # the 8x16 CP866-capable console font used as data
-  imagemagick           # pictures written by a real tool, for the tests
+  help2man              # the man pages, made from each program's --help
   dosbox                # the DOS runner that starts DOS programs of scripts
-  clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime, for make fuzz
+)
+test=(
+  libgtest-dev libgmock-dev
+  imagemagick           # pictures written by a real tool, for the tests
   clang-format          # the format check of the tests
   clang-tidy            # scripts/run-clang-tidy.sh, which CI runs
-  xvfb xauth xdotool    # make bench: the window's figures on a virtual X display
+  xvfb xauth xdotool    # the window's tests on a virtual X display
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )
+fuzz=(
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime
+)
+bench=(
+  libbenchmark-dev
+  xvfb xauth xdotool    # the window's figures on a virtual X display
+)
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 build|test|fuzz|bench..." >&2
+  exit 2
+fi
+packages=()
+for list in "$@"; do
+  case $list in
+    build) packages+=("${build[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    *)
+      echo "$0: no list $list (build, test, fuzz, bench)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,9 +61,10 @@ for p in "${packages[@]}"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing build dependencies: ${missing[*]}"
+  echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   log=$(mktemp)
   if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
@@ -37,7 +75,7 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
   rm -f "$log"
 else
-  echo "Missing build dependencies. Run this once, then try again:" >&2
+  echo "Missing packages. Run this once, then try again:" >&2
   echo "  sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/machine_config.h"
+#include "vk_version.h"
 
 namespace app {
 
 constexpr const char* kProgramName = "vkstrt";
-constexpr const char* kVersion = "0.6";
+constexpr const char* kVersion = vk::kVersion;
 
 // Exit code of a malformed option or input script, or one that cannot be read.
 constexpr int kUsageExitCode = 2;

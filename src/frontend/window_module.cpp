@@ -5,7 +5,12 @@
 namespace frontend {
 
 std::filesystem::path WindowModulePath() {
-  return vpc::host::RunningProgramFile().parent_path() / "vkstrt-window.so";
+  constexpr const char* kModule = "vkstrt-window.so";
+  const std::filesystem::path folder = vpc::host::RunningProgramFile().parent_path();
+  // Beside the program in the build tree; in lib/vkstrt/ beside bin/ once installed.
+  std::error_code ec;
+  if (std::filesystem::exists(folder / kModule, ec)) return folder / kModule;
+  return folder.parent_path() / "lib" / "vkstrt" / kModule;
 }
 
 WindowModule WindowModule::Load(const std::filesystem::path& path, std::string& error) {

@@ -1,6 +1,7 @@
-// The window lives in a module of its own, vkstrt-window.so in the program's
-// folder, which the program loads only when a window is wanted: a headless
-// run never loads SDL and the many libraries it needs.
+// The window lives in a module of its own, vkstrt-window.so beside the
+// program or in ../lib/vkstrt/ from it, which the program loads only when a
+// window is wanted: a headless run never loads SDL and the many libraries it
+// needs.
 #pragma once
 
 #include <filesystem>
@@ -21,7 +22,8 @@ inline constexpr char kOpenWindowSymbol[] = "vkstrt_open_window";
 using OpenWindowFunction = vpc::FrontendHooks* (*)(const WindowOptions& options,
                                                    HeadlessFrontend* script, std::string& error);
 
-// Where the module is: next to the running program.
+// Where the module is: next to the running program if it is there, else in
+// lib/vkstrt/ of the folder above the program's (an installed vkstrt).
 std::filesystem::path WindowModulePath();
 
 // A loaded window module.

@@ -7,6 +7,7 @@
 #include "e2e/cli_process.h"
 #include "e2e/menu_fixture.h"
 #include "support/scratch_folder.h"
+#include "vk_version.h"
 
 namespace {
 
@@ -21,11 +22,19 @@ TEST(CliOptions, HelpListsTheOptionsAndExitCodes) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(CliOptions, VersionNamesTheProgram) {
-  const test_support::ScratchFolder scratch;
-  const e2e::RunResult run = e2e::RunVkstrt({"--version"}, scratch.Folder("cli_version"));
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, "vkstrt 0.6\n");
+TEST(CliOptions, EveryProgramsVersionIsTheBuildsOne) {
+  ASSERT_STRNE(vk::kVersion, "");
+  for (const char* program :
+       {"vkstrt", "tools/vkcheck/vkcheck", "tools/vkfont/vkfont", "tools/vkconv/vkconv"}) {
+    SCOPED_TRACE(program);
+    const test_support::ScratchFolder scratch;
+    const e2e::RunResult run = e2e::RunProgram(std::string(VK_BINARY_DIR) + '/' + program,
+                                               {"--version"}, scratch.Folder("cli_version"));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out,
+              std::filesystem::path(program).filename().string() + ' ' + vk::kVersion + '\n');
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 TEST(CliOptions, AMalformedOptionIsOneLineOnStandardErrorAndExitCode2) {

@@ -281,10 +281,12 @@ class WindowTest : public WindowDemo {
     fs::remove(err_);
   }
 
-  // Starts vkstrt on the demo's Russian menu (which has no intro) and waits
-  // for its window; the window's id, or "" when none came.
-  std::string Launch(std::vector<std::string> args) {
-    args.insert(args.begin(), {VK_BINARY_DIR "/vkstrt", "--start", "C:\\RU"});
+  // Starts vkstrt (the built one, or `program`) on the demo's Russian menu
+  // (which has no intro) and waits for its window; the window's id, or ""
+  // when none came.
+  std::string Launch(std::vector<std::string> args,
+                     const std::string& program = VK_BINARY_DIR "/vkstrt") {
+    args.insert(args.begin(), {program, "--start", "C:\\RU"});
     pid_ = Spawn(args, demo_, err_);
     return Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
   }
@@ -341,6 +343,20 @@ TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {
   const Geometry opened = WindowGeometry(window);
   EXPECT_EQ(opened.width, 640);
   EXPECT_EQ(opened.height, 400);
+  EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+}
+
+TEST_F(WindowTest, InstalledFindsItsModuleInLib) {
+  // An installed tree: bin/vkstrt, and its module in lib/vkstrt/.
+  const test_support::ScratchFolder scratch;
+  const fs::path program = scratch.path() / "bin" / "vkstrt";
+  const fs::path module = scratch.path() / "lib" / "vkstrt" / "vkstrt-window.so";
+  fs::create_directories(program.parent_path());
+  fs::create_directories(module.parent_path());
+  fs::copy_file(VK_BINARY_DIR "/vkstrt", program);
+  fs::copy_file(VK_BINARY_DIR "/vkstrt-window.so", module);
+  const std::string window = Launch({}, program.string());
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
   EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
 }
 

@@ -66,7 +66,7 @@ class DeferredWindowTest : public testing::Test {
   std::promise<void> gate_;
 };
 
-TEST_F(DeferredWindowTest, TheRunGoesOnWithoutAScreenUntilTheWindowIsOpenThenTheWindowHasIt) {
+TEST_F(DeferredWindowTest, TheRunGoesOnUnseenUntilTheWindowOpensThenTheWindowHasIt) {
   auto* seen = new FakeWindow;
   DeferredWindow deferred(GatedOpener(seen), &script_, script_);
 
@@ -140,7 +140,7 @@ TEST_F(DeferredWindowTest, AnOpenerThatThrowsIsAWindowThatDoesNotOpen) {
             "vkstrt: cannot open a window (no memory); running headless\n");
 }
 
-TEST_F(DeferredWindowTest, TheWindowOpensWithAnEmptyComposeTableAndProgramsGetTheUsersBack) {
+TEST_F(DeferredWindowTest, TheWindowOpensWithNoComposeTableAndProgramsGetTheUsersBack) {
   for (const std::optional<std::string>& users :
        {std::optional<std::string>("/home/u/.XCompose"), std::optional<std::string>()}) {
     if (users) {

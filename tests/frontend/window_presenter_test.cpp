@@ -81,7 +81,7 @@ TEST(WindowPresenterTest, PreScalesEachDirectionToJustCoverTheTarget) {
   EXPECT_EQ(PreScaleFactors({320, 200}, {3840, 2880}, {100, 100}), (Size{1, 1}));
 }
 
-TEST(WindowPresenterTest, SharpScaleBlendsOnlyWhereATargetPixelStraddlesTwoSourcePixels) {
+TEST(WindowPresenterTest, SharpScaleBlendsOnlyTargetPixelsStraddlingTwoSourcePixels) {
   // A whole multiple repeats each pixel.
   const std::vector<ScaleStep> across = SharpScaleSteps(320, 960, 3);
   ASSERT_EQ(across.size(), 960u);

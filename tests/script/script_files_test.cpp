@@ -197,7 +197,7 @@ class ProgramTest : public ScriptTest {
   }
 };
 
-TEST_F(ProgramTest, Exec1RunsTheProgramFromItsFolderInTextModeAndComesBackInMode13hWithTheRamps) {
+TEST_F(ProgramTest, Exec1RunsItInItsFolderInTextModeThenBackToMode13hWithRamps) {
   HostProgram("GAME/run.sh");
   for (const char* program :
        {"GAME\\run.sh", "C:\\GAME\\run.sh", "c:\\GAME\\run.sh", "\\GAME\\run.sh"}) {

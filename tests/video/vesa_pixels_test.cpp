@@ -40,7 +40,7 @@ struct BankCase {
 
 class BankedOffsetTest : public VesaPixelTest, public ::testing::WithParamInterface<BankCase> {};
 
-TEST_P(BankedOffsetTest, PixelsFindTheirBankAndMoveTheWindowOnlyWhenItChanges) {
+TEST_P(BankedOffsetTest, PixelsMoveTheWindowOnlyToAnotherBank) {
   const BankCase& c = GetParam();
   SetUpMode(TVbeMemMode::Banked, c.mode);
   ASSERT_EQ(video.Granularity, c.granularity);

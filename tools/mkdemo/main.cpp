@@ -1,12 +1,14 @@
 // mkdemo: writes the demo folder that `make run` starts the launcher in.
 //
 //   mkdemo [--source DIR] OUTDIR [HOST_PROGRAM]
+//   mkdemo --icons OUTDIR
 //
 // The configurations, scripts and the add-on's readme come from the text
 // sources in DIR (the project's demo/ folder by default); the pictures, the
 // sprites and both fonts are drawn here, the fonts from Debian's console
 // fonts. HOST_PROGRAM (by default demo-hello next to this program) becomes
-// BIN\HELLO, the program the demo's scripts start.
+// BIN\HELLO, the program the demo's scripts start. With --icons it writes
+// the program's icons instead (icon.h).
 
 #include <array>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "art.h"
 #include "dos_text.h"
 #include "glyphs.h"
+#include "icon.h"
 #include "image.h"
 #include "platform/psf_font.h"
 
@@ -50,6 +53,7 @@ struct Arguments {
   fs::path source = MKDEMO_SOURCE_DIR;
   fs::path out;
   std::optional<fs::path> host_program;
+  bool icons = false;
 };
 
 std::optional<Arguments> Parse(int argc, char** argv) {
@@ -59,13 +63,15 @@ std::optional<Arguments> Parse(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--source" && i + 1 < argc) {
       a.source = argv[++i];
+    } else if (arg == "--icons") {
+      a.icons = true;
     } else if (!arg.empty() && arg[0] == '-') {
       return std::nullopt;
     } else {
       positional.push_back(arg);
     }
   }
-  if (positional.empty() || positional.size() > 2) return std::nullopt;
+  if (positional.empty() || positional.size() > (a.icons ? 1 : 2)) return std::nullopt;
   a.out = positional[0];
   if (positional.size() == 2) a.host_program = positional[1];
   return a;
@@ -177,10 +183,15 @@ void CopyHostProgram(const fs::path& from, const fs::path& out) {
 int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
-    std::cerr << "usage: mkdemo [--source DIR] OUTDIR [HOST_PROGRAM]\n";
+    std::cerr << "usage: mkdemo [--source DIR] OUTDIR [HOST_PROGRAM]\n"
+                 "       mkdemo --icons OUTDIR\n";
     return 2;
   }
   try {
+    if (args->icons) {
+      mkdemo::WriteIcons(args->out);
+      return 0;
+    }
     const vpc::PsfFont small = LoadFont(true);
     const vpc::PsfFont big = LoadFont(false);
     WriteTexts(args->source, args->out);

@@ -12,6 +12,7 @@
 #include "checker.h"
 #include "platform/host/standard_output.h"
 #include "report.h"
+#include "vk_version.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ stops or ends, "warning" for the rest.
                         array of objects with "file", "line", "column",
                         "severity" and "message"
   -h, --help            this text
+  --version             the program name and version
 
 Exit code: 0 when nothing is found, 1 when something is, 2 for a usage error
 or when the check cannot be done or its report cannot be written.
@@ -63,6 +65,7 @@ enum class Format { Text, Json };
 struct Arguments {
   bool help = false;
   Format format = Format::Text;
+  bool version = false;
   vkcheck::CheckOptions check;
 };
 
@@ -73,6 +76,8 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
     const std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       a.help = true;
+    } else if (arg == "--version") {
+      a.version = true;
     } else if (arg == "--start") {
       if (i + 1 == argc) {
         error = "--start needs a folder such as C:\\GAME";
@@ -98,7 +103,7 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
       folders.push_back(arg);
     }
   }
-  if (a.help) return a;
+  if (a.help || a.version) return a;
   if (folders.size() != 1) {
     error = folders.empty() ? "no folder given" : "give one folder";
     return std::nullopt;
@@ -137,6 +142,9 @@ int main(int argc, char** argv) {
   }
   if (args->help) {
     return Delivered(kHelp, kFoundNothing);
+  }
+  if (args->version) {
+    return Delivered(std::string("vkcheck ") + vk::kVersion + '\n', kFoundNothing);
   }
   try {
     const std::vector<vkcheck::Finding> findings = vkcheck::CheckFolder(args->check);

@@ -12,6 +12,7 @@
 #include "platform/host/host_file.h"
 #include "platform/host/replace_file.h"
 #include "platform/host/standard_output.h"
+#include "vk_version.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     case vkconv::Request::Help:
       return Delivered(vkconv::HelpText(), kDone);
     case vkconv::Request::Version:
-      return Delivered(std::string("vkconv ") + VK_VERSION + '\n', kDone);
+      return Delivered(std::string("vkconv ") + vk::kVersion + '\n', kDone);
     case vkconv::Request::Convert:
       break;
   }

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "vk_version.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
   switch (parsed.options.command) {
     case vkfont::Command::Help:
       return vkfont::Delivered(vkfont::HelpText());
+    case vkfont::Command::Version:
+      return vkfont::Delivered(std::string("vkfont ") + vk::kVersion + '\n');
     case vkfont::Command::Cut:
       return vkfont::RunCut(parsed.options);
     case vkfont::Command::Sample:

@@ -82,6 +82,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   }
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") return result;
+  if (command == "--version") {
+    o.command = Command::Version;
+    return result;
+  }
   constexpr size_t kWanted = 3;
   if (command == "cut") {
     o.command = Command::Cut;
@@ -125,6 +129,7 @@ std::string HelpText() {
        vkfont sample FONT.fnt TEXT OUT.png [options]
        vkfont sample FONT.txt TEXT OUT.png [options]
        vkfont --help
+       vkfont --version
 
 Makes and shows the fonts of the launcher, with the launcher's own font code
 run on the virtual PC: the fixed-cell fonts (12 x 15 pixels a character) and

@@ -12,7 +12,7 @@ namespace vkfont {
 constexpr int kUsageExitCode = 2;
 constexpr int kFailureExitCode = 1;
 
-enum class Command { Help, Cut, Sample };
+enum class Command { Help, Version, Cut, Sample };
 enum class Palette { Vga, Grey, Ramps };
 
 struct SampleOptions {

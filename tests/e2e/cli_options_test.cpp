@@ -114,7 +114,8 @@ TEST(CliOptions, HelpOrVersionThatCannotBeWrittenIsExitCode2ButARunGoesOn) {
   const e2e::RunResult run = e2e::RunWithOutputTo(
       "/dev/full", VK_BINARY_DIR "/vkstrt", {"--video", "headless", "--input", "s.txt"}, folder);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.err.starts_with("vkstrt: no vkstrt.ini in the host folder ")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
 
 TEST(CliOptions, AFrameTraceThatCannotBeWrittenIsReportedWhenTheRunEnds) {

@@ -356,7 +356,10 @@ class Parser {
       drives_in_force_[letter] = {std::move(value), setting.origin};
     } else {
       in_force_[option] = {std::move(value), setting.origin};
-      if (option == Option::Start) start_where_ = setting.where;
+      if (option == Option::Start) {
+        start_name_ = setting.name;
+        start_where_ = setting.where;
+      }
     }
   }
 
@@ -520,19 +523,19 @@ class Parser {
     const std::string_view start = *start_;
     const std::optional<char> letter = start.empty() ? std::nullopt : DriveLetter(start[0]);
     if (!letter || start.size() < 3 || start[1] != ':' || (start[2] != '\\' && start[2] != '/')) {
-      Bad("--start", start, "expected a drive and a folder from its root, such as C:\\GAME");
+      Bad(start_name_, start, "expected a drive and a folder from its root, such as C:\\GAME");
     }
     if (!machine.drives.contains(*letter)) {
-      Bad("--start", start, std::string("drive ") + *letter + ": is not mapped (see --drive)");
+      Bad(start_name_, start, std::string("drive ") + *letter + ": is not mapped (see --drive)");
     }
     const std::optional<std::string> cp866 = vpc::Utf8ToCp866(start);
-    if (!cp866) Bad("--start", start, "the path has characters outside code page 866");
+    if (!cp866) Bad(start_name_, start, "the path has characters outside code page 866");
     std::string dos_path = *cp866;
     dos_path[0] = *letter;
     const vpc::Dos dos(machine.drives, std::string(1, *letter) + ":\\");
     const std::optional<fs::path> host = dos.HostPath(dos_path);
     std::error_code error;
-    if (!host || !fs::is_directory(*host, error)) Bad("--start", start, "no such folder");
+    if (!host || !fs::is_directory(*host, error)) Bad(start_name_, start, "no such folder");
     machine.start = std::move(dos_path);
   }
 
@@ -599,6 +602,7 @@ class Parser {
   const HostEnvironment& env_;
   HostOptions options_;
   std::optional<std::string> start_;
+  std::string start_name_ = "--start";
   std::string start_where_;
   const Source* source_ = nullptr;
   int source_number_ = 0;

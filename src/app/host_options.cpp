@@ -689,7 +689,9 @@ The front-end:
                          key NAME   one keystroke: a character as typed (H, Д)
                                     or Enter, Esc, Space, Tab, Backspace, Up,
                                     Down, Left, Right, Home, End, PgUp, PgDn,
-                                    Ins, Del, F1 to F12
+                                    Ins, Del, F1 to F12; Ctrl+, Alt+ or
+                                    Shift+ before it holds that key down, as
+                                    in Ctrl+C, Alt+X, Shift+Tab
                          type TEXT  one keystroke per character of the rest of
                                     the line after one blank
                          wait N     let N timer ticks pass (18.2 a second)

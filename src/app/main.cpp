@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
   vpc::host::HandleStopSignals();
   // Both outlive the machine; the window uses the headless runner for the
   // script's steps.
-  frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks);
+  frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks,
+                                      options.input ? options.input->string() : "");
   const std::unique_ptr<frontend::DeferredWindow> window =
       WindowOnItsWay(options, options.input ? &headless : nullptr, headless);
   options.machine.clock = app::ClockFor(options, options.video);

@@ -43,12 +43,21 @@ ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
   return file;
 }
 
-std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file) {
+std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file, bool confined) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+  const fs::file_status status = fs::status(file, error);
+  if (status.type() == fs::file_type::not_found) return std::nullopt;
+  if (confined) {
+    // An add-on folder's links do not lead out of it here either.
+    const fs::path target = fs::canonical(file, error);
+    const fs::path folder = fs::canonical(file.parent_path(), error);
+    if (error || target.parent_path() != folder) {
+      throw ConfigError(file.string() + ": cannot read it: a link that leads out of its folder");
+    }
+  }
   // A FIFO or a device would hold the start up or never end.
-  if (!error && status.type() != std::filesystem::file_type::regular) {
+  if (!error && status.type() != fs::file_type::regular) {
     throw ConfigError(file.string() + ": cannot read it: not a regular file");
   }
   std::string text;

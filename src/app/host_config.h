@@ -41,7 +41,8 @@ class ConfigError : public std::runtime_error {
 ConfigFile ParseConfigText(std::string_view text, std::string file_name);
 
 // The file at `file`, or nullopt when there is none; throws ConfigError when
-// it is there but is no regular file, cannot be read or is malformed.
-std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file);
+// it is there but is no regular file, cannot be read or is malformed, or,
+// with `confined`, when it is a link that leads out of its folder.
+std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file, bool confined = false);
 
 }  // namespace app

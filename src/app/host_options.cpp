@@ -223,9 +223,11 @@ class Parser {
         if (folder) {
           const fs::path file = *folder / kConfigFileName;
           std::error_code error;
-          const bool user_file = env_.user_config && fs::equivalent(file, *env_.user_config, error);
-          if (!user_file) {
-            if (std::optional<ConfigFile> read = ReadConfigFile(file))
+          // Started in the user's own configuration folder: that file is read once.
+          const bool users_folder =
+              env_.user_config && fs::equivalent(*folder, env_.user_config->parent_path(), error);
+          if (!users_folder) {
+            if (std::optional<ConfigFile> read = ReadConfigFile(file, true))
               sources.insert(sources.end() - 1, FileSource(*read, true));
           }
         }

@@ -8,8 +8,6 @@
 namespace vpc {
 namespace {
 
-constexpr uint8_t kGreyKey = 0xE0;
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) ==

@@ -171,8 +171,19 @@ TEST_F(HostConfigTest, AFolderFileThatIsNoPlainFileIsRefusedWithoutReadingIt) {
   ParsedOptions parsed = Parse({"addon"});
   EXPECT_EQ(parsed.error, folder_file.string() + ": cannot read it: not a regular file");
   fs::remove(folder_file);
-  fs::create_symlink("/dev/zero", folder_file);
-  EXPECT_EQ(Parse({"addon"}).error, folder_file.string() + ": cannot read it: not a regular file");
+  // Nor does a link lead out of the folder, to a device or to a file of the user's.
+  for (const fs::path& target : {fs::path("/dev/zero"), user_file_}) {
+    WriteFile(user_file_, "scale = 5\n");
+    fs::create_symlink(target, folder_file);
+    EXPECT_EQ(Parse({"addon"}).error,
+              folder_file.string() + ": cannot read it: a link that leads out of its folder");
+    fs::remove(folder_file);
+  }
+  fs::remove(user_file_);
+  // A link within the folder is the file it names.
+  WriteFile(root_ / "addon" / "mine.conf", "scale = 6\n");
+  fs::create_symlink("mine.conf", folder_file);
+  EXPECT_EQ(Parse({"addon"}).options.window.scale, 6);
   fs::remove(folder_file);
   WriteFile(folder_file, std::string(kMaxConfigFileBytes + 1, '#'));
   parsed = Parse({"addon"});

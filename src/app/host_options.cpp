@@ -640,6 +640,41 @@ vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video) {
   return video == VideoKind::Headless ? vpc::ClockKind::Virtual : vpc::ClockKind::Real;
 }
 
+namespace {
+
+// What an add-on folder's file may set, in the table's order.
+std::string FolderNames() {
+  std::string names;
+  for (const OptionInfo& info : kOptions) {
+    if (ConfigName(info).empty() || !FolderMaySet(info.option)) continue;
+    names += (names.empty() ? "" : ", ") + std::string(ConfigName(info));
+  }
+  return names;
+}
+
+// `text` in lines of at most 78 columns, each indented by four blanks.
+std::string Wrapped(const std::string& text) {
+  constexpr size_t kWidth = 78;
+  constexpr std::string_view kIndent = "    ";
+  std::string wrapped;
+  std::string line(kIndent);
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = std::string_view(text).substr(at, end - at);
+    if (line.size() > kIndent.size() && line.size() + 1 + word.size() > kWidth) {
+      wrapped += line + "\n";
+      line = kIndent;
+    }
+    if (line.size() > kIndent.size()) line += ' ';
+    line += word;
+    at = end + 1;
+  }
+  return wrapped + line;
+}
+
+}  // namespace
+
 std::string HelpText() {
   return R"(Usage: vkstrt [OPTION]... [FOLDER]
 Runs the add-on launcher on a virtual PC. The launcher reads vkstrt.ini from
@@ -653,16 +688,18 @@ Configuration files, read before the command line, which overrides them:
   One "name = value" a line, the names of the long options below without
   their dashes ("drive = D=~/games/game", "scale = 4", "fullscreen = on");
   lines whose first non-blank character is # are comments; paths are from
-  the file's folder, ~ is the home folder. An add-on folder's own file may
-  set only time, clock, vbe, video, max-ticks, aspect, integer-scaling,
-  scale and fullscreen: nothing that maps folders, starts host programs or
-  reads or writes host files. A switch (--fullscreen...) is on or off there,
-  and --SWITCH=on|off on the command line.
+  the file's folder, ~ is the home folder. A switch (--fullscreen...) is on
+  or off there, and --SWITCH=on|off on the command line. An add-on folder's
+  own file may set nothing that maps folders, starts host programs or reads
+  or writes host files; it may set only:
+)" + Wrapped(FolderNames()) +
+         R"(
 
 The virtual PC:
   --drive X=DIR        map DOS drive X: (A to Z) to the host folder DIR, which
                        must exist; may be given once for each drive. Drive C:
-                       is the host's current folder unless mapped here.
+                       is the host's current folder unless mapped here or
+                       by FOLDER.
   --start X:\PATH      current drive and folder at start (default C:\)
   --time YYYY-MM-DDTHH:MM:SS
                        the local date and time at start (default: the host's)

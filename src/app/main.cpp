@@ -175,7 +175,7 @@ void NoteMissingIni(const app::HostOptions& options) {
   const std::optional<std::filesystem::path> folder = app::StartFolder(options);
   std::cerr << "vkstrt: no vkstrt.ini in the host folder "
             << (folder ? folder->string() : std::string("?")) << " (" << start
-            << "); name the add-on folder as in vkstrt FOLDER, or its folder with --start\n";
+            << "); to start elsewhere run vkstrt FOLDER or give --start\n";
 }
 
 // A trace that lost lines makes a run that went well end with the output

@@ -41,8 +41,7 @@ TEST(CliHeadless, AnEmptyScriptEndsWith125WhenTheProgramWaitsForAKey) {
   EXPECT_NE(run.out.find(kEnglishLine), std::string::npos) << run.out;
   // The launcher's own message is on its screen; the host says where it looked.
   EXPECT_EQ(run.err, "vkstrt: no vkstrt.ini in the host folder " + folder.string() +
-                         " (C:\\); name the add-on folder as in vkstrt FOLDER, or its folder "
-                         "with --start\n"
+                         " (C:\\); to start elsewhere run vkstrt FOLDER or give --start\n"
                          "vkstrt: no more input while the program waits for a key\n");
 }
 

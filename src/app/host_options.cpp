@@ -148,7 +148,6 @@ bool FolderMaySet(Option option) {
     case Option::Time:
     case Option::Clock:
     case Option::Vbe:
-    case Option::Video:
     case Option::MaxTicks:
     case Option::Aspect:
     case Option::IntegerScaling:
@@ -157,6 +156,8 @@ bool FolderMaySet(Option option) {
       return true;
     case Option::Drive:
     case Option::Start:
+    // Whether there is a window is the player's to say.
+    case Option::Video:
     case Option::DosRunner:
     case Option::Input:
     case Option::TraceFrames:
@@ -204,33 +205,18 @@ class Parser {
     ParsedOptions result;
     try {
       const Source command_line = ReadCommandLine(args, result.request);
-      std::vector<Source> sources;
       // --help and --version answer whatever the files say.
-      if (result.request == Request::Run || result.request == Request::PrintConfig) {
-        if (env_.user_config) {
-          if (std::optional<ConfigFile> file = ReadConfigFile(*env_.user_config))
-            sources.push_back(FileSource(*file, false));
-        }
+      const bool with_files =
+          result.request == Request::Run || result.request == Request::PrintConfig;
+      std::vector<Source> sources;
+      if (with_files && env_.user_config) {
+        if (std::optional<ConfigFile> file = ReadConfigFile(*env_.user_config))
+          sources.push_back(FileSource(*file, false));
       }
       sources.push_back(command_line);
-      if (result.request == Request::Run || result.request == Request::PrintConfig) {
-        // The folder's file cannot move the start (see FolderMaySet), so the
-        // other two places decide where to look for it.
-        Parser first(env_);
-        first.ApplyAll(sources);
-        first.Finish();
-        const std::optional<fs::path> folder = StartFolder(first.options_);
-        if (folder) {
-          const fs::path file = *folder / kConfigFileName;
-          std::error_code error;
-          // Started in the user's own configuration folder: that file is read once.
-          const bool users_folder =
-              env_.user_config && fs::equivalent(*folder, env_.user_config->parent_path(), error);
-          if (!users_folder) {
-            if (std::optional<ConfigFile> read = ReadConfigFile(file, true))
-              sources.insert(sources.end() - 1, FileSource(*read, true));
-          }
-        }
+      if (with_files) {
+        if (std::optional<ConfigFile> file = FolderFile(sources))
+          sources.insert(sources.end() - 1, FileSource(*file, true));
       }
       ApplyAll(sources);
       Finish();
@@ -249,6 +235,22 @@ class Parser {
   }
 
  private:
+  // vkstrt.conf in the host folder the run starts in. The folder's file
+  // cannot move the start (see FolderMaySet), so the user's file and the
+  // command line decide where that is.
+  std::optional<ConfigFile> FolderFile(const std::vector<Source>& sources) const {
+    Parser first(env_);
+    first.ApplyAll(sources);
+    first.Finish();
+    const std::optional<fs::path> folder = StartFolder(first.options_);
+    if (!folder) return std::nullopt;
+    // Started in the user's own configuration folder: that file is read once.
+    std::error_code error;
+    if (env_.user_config && fs::equivalent(*folder, env_.user_config->parent_path(), error))
+      return std::nullopt;
+    return ReadConfigFile(*folder / kConfigFileName, true);
+  }
+
   Source ReadCommandLine(const std::vector<std::string>& args, Request& request) const {
     Source source;
     source.base = env_.current_folder;

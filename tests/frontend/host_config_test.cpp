@@ -140,7 +140,7 @@ TEST_F(HostConfigTest, AnAddOnFoldersFileSetsOnlyWhatCannotLeadOutOfIt) {
   const fs::path folder_file = root_ / "addon" / "vkstrt.conf";
   for (const char* line :
        {"drive = D=/", "start = C:\\", "dos-runner = /bin/sh", "input = /etc/passwd",
-        "trace-frames = ../out.txt", "screenshot-dir = /tmp"}) {
+        "trace-frames = ../out.txt", "screenshot-dir = /tmp", "video = window"}) {
     SCOPED_TRACE(line);
     WriteFile(folder_file, std::string("scale = 2\n") + line + "\n");
     const ParsedOptions parsed = Parse({"addon"});
@@ -156,7 +156,7 @@ TEST_F(HostConfigTest, AnAddOnFoldersFileSetsOnlyWhatCannotLeadOutOfIt) {
     fs::remove(user_file_);
   }
   WriteFile(folder_file,
-            "time = 2001-02-03T04:05:06\nclock = real\nvbe = none\nvideo = headless\n"
+            "time = 2001-02-03T04:05:06\nclock = real\nvbe = none\n"
             "max-ticks = 9\naspect = off\ninteger-scaling = on\nscale = 1\nfullscreen = on\n");
   const ParsedOptions parsed = Parse({"addon"});
   ASSERT_EQ(parsed.request, Request::Run) << parsed.error;

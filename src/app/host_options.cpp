@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <string_view>
 #include <system_error>
 
+#include "app/host_config.h"
 #include "platform/cp866.h"
 #include "platform/dos_files.h"
 
@@ -32,7 +34,8 @@ enum class Option {
   Fullscreen,
   ScreenshotDir,
   Help,
-  Version
+  Version,
+  PrintConfig
 };
 
 struct OptionInfo {
@@ -61,9 +64,10 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--help", Option::Help, false},
     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
+    {"--print-config", Option::PrintConfig, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 18);
+static_assert(kOptions.size() == 19);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -130,6 +134,69 @@ std::optional<vpc::DateTime> ParseDateTime(std::string_view text) {
   return vpc::DateTime{*year, *month, *day, *hour, *minute, *second};
 }
 
+// Options that only ask for an answer: no configuration names.
+bool IsRequest(Option option) {
+  return option == Option::Help || option == Option::Version || option == Option::PrintConfig;
+}
+
+// What an add-on folder's own vkstrt.conf may set: the folder is untrusted,
+// so nothing that maps host folders, starts host programs, reads or writes
+// host files elsewhere. Every option must be decided here (no default), so
+// that a new one is refused until someone says otherwise.
+bool FolderMaySet(Option option) {
+  switch (option) {
+    case Option::Time:
+    case Option::Clock:
+    case Option::Vbe:
+    case Option::MaxTicks:
+    case Option::Aspect:
+    case Option::IntegerScaling:
+    case Option::Scale:
+    case Option::Fullscreen:
+      return true;
+    case Option::Drive:
+    case Option::Start:
+    // Whether there is a window is the player's to say.
+    case Option::Video:
+    case Option::DosRunner:
+    case Option::Input:
+    case Option::TraceFrames:
+    case Option::ScreenshotDir:
+    case Option::Help:
+    case Option::Version:
+    case Option::PrintConfig:
+      return false;
+  }
+  return false;
+}
+
+// The configuration name of an option: the long name without its dashes;
+// empty for requests and short names.
+std::string_view ConfigName(const OptionInfo& info) {
+  if (IsRequest(info.option) || !info.name.starts_with("--")) return {};
+  return info.name.substr(2);
+}
+
+// One option given once, with where.
+struct Setting {
+  const OptionInfo* info = nullptr;
+  std::string name;  // as messages name it: "--vbe" given, "vbe" in a file
+  std::string value;
+  bool has_value = false;  // a switch given alone on the command line has none
+  std::string where;       // FILE:LINE; empty on the command line
+  std::string origin;      // for --print-config
+};
+
+// The settings of one place, applied in turn; a later place overrides an
+// earlier one.
+struct Source {
+  std::vector<Setting> settings;
+  bool from_file = false;
+  fs::path base;  // relative paths in a file are from its folder
+};
+
+constexpr std::string_view kFolderOrigin = "command line (FOLDER)";
+
 class Parser {
  public:
   explicit Parser(const HostEnvironment& env) : env_(env) {}
@@ -137,42 +204,191 @@ class Parser {
   ParsedOptions Parse(const std::vector<std::string>& args) {
     ParsedOptions result;
     try {
-      for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (!arg.starts_with('-') || arg == "-") {
-          throw BadOption{"unexpected argument '" + std::string(arg) +
-                          "' (vkstrt takes options only)"};
-        }
-        const size_t equals = arg.find('=');
-        const std::string_view name = arg.substr(0, equals);
-        const OptionInfo* info = FindOption(name);
-        if (info == nullptr) throw BadOption{"unknown option '" + std::string(name) + "'"};
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-          if (!info->takes_value) throw BadOption{std::string(name) + " takes no value"};
-          value = arg.substr(equals + 1);
-        } else if (info->takes_value) {
-          if (i + 1 == args.size()) throw BadOption{std::string(name) + " needs a value"};
-          value = args[++i];
-        }
-        if (info->option == Option::Help) result.request = Request::Help;
-        if (info->option == Option::Version && result.request != Request::Help) {
-          result.request = Request::Version;
-        }
-        Apply(info->option, name, value);
+      const Source command_line = ReadCommandLine(args, result.request);
+      // --help and --version answer whatever the files say.
+      const bool with_files =
+          result.request == Request::Run || result.request == Request::PrintConfig;
+      std::vector<Source> sources;
+      if (with_files && env_.user_config) {
+        if (std::optional<ConfigFile> file = ReadConfigFile(*env_.user_config))
+          sources.push_back(FileSource(*file, false));
       }
+      sources.push_back(command_line);
+      if (with_files) {
+        if (std::optional<ConfigFile> file = FolderFile(sources))
+          sources.insert(sources.end() - 1, FileSource(*file, true));
+      }
+      ApplyAll(sources);
       Finish();
     } catch (const BadOption& bad) {
       result.request = Request::Error;
       result.error = bad.message;
       return result;
+    } catch (const ConfigError& bad) {
+      result.request = Request::Error;
+      result.error = bad.what();
+      return result;
     }
+    result.in_force = InForceList();
     result.options = std::move(options_);
     return result;
   }
 
  private:
-  void Apply(Option option, std::string_view name, std::string_view value) {
+  // vkstrt.conf in the host folder the run starts in. The folder's file
+  // cannot move the start (see FolderMaySet), so the user's file and the
+  // command line decide where that is.
+  std::optional<ConfigFile> FolderFile(const std::vector<Source>& sources) const {
+    Parser first(env_);
+    first.ApplyAll(sources);
+    first.Finish();
+    const std::optional<fs::path> folder = StartFolder(first.options_);
+    if (!folder) return std::nullopt;
+    // Started in the user's own configuration folder: that file is read once.
+    std::error_code error;
+    if (env_.user_config && fs::equivalent(*folder, env_.user_config->parent_path(), error))
+      return std::nullopt;
+    return ReadConfigFile(*folder / kConfigFileName, true);
+  }
+
+  Source ReadCommandLine(const std::vector<std::string>& args, Request& request) const {
+    Source source;
+    source.base = env_.current_folder;
+    std::optional<std::string> folder;
+    bool start_given = false;
+    bool drive_c_given = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+      const std::string_view arg = args[i];
+      if (arg == "-") throw BadOption{"unexpected argument '-'"};
+      if (!arg.starts_with('-')) {
+        if (folder) {
+          throw BadOption{"unexpected argument '" + std::string(arg) +
+                          "' (vkstrt takes one add-on folder)"};
+        }
+        std::error_code error;
+        if (!fs::is_directory(env_.current_folder / HostPath(arg), error)) {
+          throw BadOption{"'" + std::string(arg) + "': no such add-on folder"};
+        }
+        folder = arg;
+        continue;
+      }
+      const size_t equals = arg.find('=');
+      const std::string_view name = arg.substr(0, equals);
+      const OptionInfo* info = FindOption(name);
+      if (info == nullptr) throw BadOption{"unknown option '" + std::string(name) + "'"};
+      Setting setting{info, std::string(name), {}, false, {}, "command line"};
+      if (equals != std::string_view::npos) {
+        if (IsRequest(info->option)) throw BadOption{std::string(name) + " takes no value"};
+        setting.value = arg.substr(equals + 1);
+        setting.has_value = true;
+      } else if (info->takes_value) {
+        if (i + 1 == args.size()) throw BadOption{std::string(name) + " needs a value"};
+        setting.value = args[++i];
+        setting.has_value = true;
+      }
+      if (info->option == Option::Help) request = Request::Help;
+      if (info->option == Option::Version && request != Request::Help) request = Request::Version;
+      if (info->option == Option::PrintConfig && request == Request::Run) {
+        request = Request::PrintConfig;
+      }
+      start_given = start_given || info->option == Option::Start;
+      if (info->option == Option::Drive && setting.value.size() > 1 && setting.value[1] == '=' &&
+          DriveLetter(setting.value[0]) == 'C') {
+        drive_c_given = true;
+      }
+      if (!IsRequest(info->option)) source.settings.push_back(std::move(setting));
+    }
+    if (folder) {
+      if (drive_c_given) {
+        throw BadOption{"the add-on folder '" + *folder +
+                        "' is drive C:, which --drive maps as well"};
+      }
+      source.settings.push_back(
+          {FindOption("--drive"), "FOLDER", "C=" + *folder, true, {}, std::string(kFolderOrigin)});
+      if (!start_given) {
+        source.settings.push_back(
+            {FindOption("--start"), "FOLDER", "C:\\", true, {}, std::string(kFolderOrigin)});
+      }
+    }
+    return source;
+  }
+
+  Source FileSource(const ConfigFile& file, bool add_on_folder) const {
+    Source source;
+    source.from_file = true;
+    source.base = fs::path(file.name).parent_path();
+    for (const ConfigLine& line : file.lines) {
+      const std::string where = file.name + ":" + std::to_string(line.line);
+      const OptionInfo* info = line.name.starts_with('-') ? nullptr : FindOption("--" + line.name);
+      if (info == nullptr || ConfigName(*info).empty()) {
+        throw BadOption{where + ": unknown name '" + line.name + "'"};
+      }
+      if (add_on_folder && !FolderMaySet(info->option)) {
+        throw BadOption{where + ": " + line.name + " is not taken from an add-on folder's own " +
+                        kConfigFileName + "; set it in your own (" +
+                        (env_.user_config ? env_.user_config->string() : "see --help") +
+                        ") or on the command line"};
+      }
+      source.settings.push_back({info, line.name, line.value, true, where, where});
+    }
+    return source;
+  }
+
+  void ApplyAll(const std::vector<Source>& sources) {
+    for (const Source& source : sources) {
+      ++source_number_;
+      source_ = &source;
+      for (const Setting& setting : source.settings) {
+        try {
+          Apply(setting.info->option, setting.name, setting.value, setting.has_value);
+        } catch (BadOption& bad) {
+          if (!setting.where.empty()) bad.message = setting.where + ": " + bad.message;
+          throw;
+        }
+        Record(setting);
+      }
+    }
+    source_ = nullptr;
+  }
+
+  void Record(const Setting& setting) {
+    const Option option = setting.info->option;
+    std::string value = setting.value;
+    if (!setting.info->takes_value) value = setting.has_value ? value : "on";
+    if (option == Option::Drive) {
+      const char letter = *DriveLetter(value[0]);
+      drives_in_force_[letter] = {std::move(value), setting.origin};
+    } else {
+      in_force_[option] = {std::move(value), setting.origin};
+      if (option == Option::Start) {
+        start_name_ = setting.name;
+        start_where_ = setting.where;
+      }
+    }
+  }
+
+  // The path a value names: relative to the host's current folder on the
+  // command line, to the file's folder in a file, where ~ is the home folder.
+  fs::path FromSource(std::string_view name, std::string_view value) const {
+    if (source_ == nullptr || !source_->from_file) return HostPath(value);
+    return source_->base / HostPath(ExpandHome(name, value));
+  }
+
+  std::string ExpandHome(std::string_view name, std::string_view value) const {
+    if (source_ == nullptr || !source_->from_file) return std::string(value);
+    if (value != "~" && !value.starts_with("~/")) return std::string(value);
+    if (env_.home.empty()) Bad(name, value, "~ is the home folder, but HOME is not set");
+    const std::u8string home = env_.home.u8string();
+    return std::string(home.begin(), home.end()) + std::string(value.substr(1));
+  }
+
+  bool SwitchValue(std::string_view name, std::string_view value, bool has_value) const {
+    if (!has_value || value == "on") return true;
+    if (value == "off") return false;
+    Bad(name, value, "a switch is on or off");
+  }
+
+  void Apply(Option option, std::string_view name, std::string_view value, bool has_value) {
     switch (option) {
       case Option::Drive:
         AddDrive(name, value);
@@ -216,11 +432,11 @@ class Parser {
         } else {
           Bad(name, value, "the video is window or headless");
         }
-        video_given_ = true;
+        options_.video_given = true;
         break;
       case Option::Input:
         if (value.empty()) Bad(name, value, "needs a file name");
-        options_.input = HostPath(value);  // main reads it before the run starts
+        options_.input = FromSource(name, value);  // main reads it before the run starts
         break;
       case Option::MaxTicks: {
         const char* end = value.data() + value.size();
@@ -232,11 +448,11 @@ class Parser {
         break;
       }
       case Option::DosRunner:
-        options_.machine.dos_runner = value;
+        options_.machine.dos_runner = ExpandHome(name, value);
         break;
       case Option::TraceFrames:
         if (value.empty()) Bad(name, value, "needs a file name");
-        options_.trace_frames = HostPath(value);
+        options_.trace_frames = FromSource(name, value);
         break;
       case Option::Aspect:
         if (value == "on") {
@@ -248,7 +464,7 @@ class Parser {
         }
         break;
       case Option::IntegerScaling:
-        options_.window.integer_scaling = true;
+        options_.window.integer_scaling = SwitchValue(name, value, has_value);
         break;
       case Option::Scale: {
         const std::optional<int> scale = value.size() <= 2 ? Digits(value) : std::nullopt;
@@ -260,14 +476,15 @@ class Parser {
         break;
       }
       case Option::Fullscreen:
-        options_.window.fullscreen = true;
+        options_.window.fullscreen = SwitchValue(name, value, has_value);
         break;
       case Option::ScreenshotDir:
         if (value.empty()) Bad(name, value, "needs a folder name");
-        options_.window.screenshot_folder = env_.current_folder / HostPath(value);
+        options_.window.screenshot_folder = env_.current_folder / FromSource(name, value);
         break;
       case Option::Help:
       case Option::Version:
+      case Option::PrintConfig:
         break;
     }
   }
@@ -277,14 +494,16 @@ class Parser {
     const std::optional<char> letter = equals == 1 ? DriveLetter(value[0]) : std::optional<char>();
     if (!letter || value.size() == 2)
       Bad(name, value, "expected X=DIR, a drive letter A to Z and a host folder");
-    if (options_.machine.drives.contains(*letter)) {
+    // Twice in one place is a mistake; a later place overrides an earlier.
+    if (options_.machine.drives.contains(*letter) && drive_source_[*letter] == source_number_) {
       Bad(name, value, std::string("drive ") + *letter + ": is mapped twice");
     }
-    const fs::path folder = env_.current_folder / HostPath(value.substr(2));
+    const fs::path folder = env_.current_folder / FromSource(name, value.substr(2));
     std::error_code error;
     if (!fs::is_directory(folder, error)) Bad(name, value, "no such host folder");
     fs::path canonical = fs::canonical(folder, error);
     options_.machine.drives[*letter] = error ? folder.lexically_normal() : canonical;
+    drive_source_[*letter] = source_number_;
   }
 
   // What depends on several options: the default drive C: and the start folder.
@@ -293,33 +512,107 @@ class Parser {
     if (!machine.drives.contains('C')) machine.drives['C'] = env_.current_folder;
     if (options_.window.screenshot_folder.empty())
       options_.window.screenshot_folder = env_.current_folder / "screenshots";
-    if (!video_given_)
+    if (!options_.video_given)
       options_.video = env_.display_available ? VideoKind::Window : VideoKind::Headless;
     if (!start_) return;
+    try {
+      FinishStart(machine);
+    } catch (BadOption& bad) {
+      if (!start_where_.empty()) bad.message = start_where_ + ": " + bad.message;
+      throw;
+    }
+  }
 
+  void FinishStart(vpc::MachineConfig& machine) {
     const std::string_view start = *start_;
     const std::optional<char> letter = start.empty() ? std::nullopt : DriveLetter(start[0]);
     if (!letter || start.size() < 3 || start[1] != ':' || (start[2] != '\\' && start[2] != '/')) {
-      Bad("--start", start, "expected a drive and a folder from its root, such as C:\\GAME");
+      Bad(start_name_, start, "expected a drive and a folder from its root, such as C:\\GAME");
     }
     if (!machine.drives.contains(*letter)) {
-      Bad("--start", start, std::string("drive ") + *letter + ": is not mapped (see --drive)");
+      Bad(start_name_, start, std::string("drive ") + *letter + ": is not mapped (see --drive)");
     }
     const std::optional<std::string> cp866 = vpc::Utf8ToCp866(start);
-    if (!cp866) Bad("--start", start, "the path has characters outside code page 866");
+    if (!cp866) Bad(start_name_, start, "the path has characters outside code page 866");
     std::string dos_path = *cp866;
     dos_path[0] = *letter;
     const vpc::Dos dos(machine.drives, std::string(1, *letter) + ":\\");
     const std::optional<fs::path> host = dos.HostPath(dos_path);
     std::error_code error;
-    if (!host || !fs::is_directory(*host, error)) Bad("--start", start, "no such folder");
+    if (!host || !fs::is_directory(*host, error)) Bad(start_name_, start, "no such folder");
     machine.start = std::move(dos_path);
+  }
+
+  // Every configuration name with its value in force, in the order of the
+  // options' table.
+  std::vector<InForce> InForceList() const {
+    std::vector<InForce> list;
+    for (const OptionInfo& info : kOptions) {
+      const std::string name(ConfigName(info));
+      if (name.empty()) continue;
+      if (info.option == Option::Drive) {
+        for (const auto& [letter, folder] : options_.machine.drives) {
+          if (const auto given = drives_in_force_.find(letter); given != drives_in_force_.end()) {
+            list.push_back({name, given->second.first, given->second.second});
+          } else {
+            list.push_back({name, std::string(1, letter) + "=" + folder.string(), "default"});
+          }
+        }
+      } else if (const auto given = in_force_.find(info.option); given != in_force_.end()) {
+        list.push_back({name, given->second.first, given->second.second});
+      } else {
+        list.push_back({name, DefaultText(info), "default"});
+      }
+    }
+    return list;
+  }
+
+  std::string DefaultText(const OptionInfo& info) const {
+    switch (info.option) {
+      case Option::Start:
+        return "C:\\";
+      case Option::Time:
+        return "(the host's)";
+      case Option::Clock:
+        return "(virtual when headless, real in a window)";
+      case Option::Vbe:
+        return "2.0";
+      case Option::Video:
+        return options_.video == VideoKind::Window ? "window" : "headless";
+      case Option::MaxTicks:
+        return std::to_string(options_.max_ticks);
+      case Option::DosRunner:
+        return "(dosbox when it is on the path)";
+      case Option::Aspect:
+        return "on";
+      case Option::Scale:
+        return std::to_string(options_.window.scale);
+      case Option::ScreenshotDir:
+        return options_.window.screenshot_folder.string();
+      case Option::Drive:
+      case Option::Input:
+      case Option::TraceFrames:
+      case Option::Help:
+      case Option::Version:
+      case Option::PrintConfig:
+        break;
+      case Option::IntegerScaling:
+      case Option::Fullscreen:
+        return "off";
+    }
+    return info.takes_value ? "(none)" : "off";
   }
 
   const HostEnvironment& env_;
   HostOptions options_;
   std::optional<std::string> start_;
-  bool video_given_ = false;
+  std::string start_name_ = "--start";
+  std::string start_where_;
+  const Source* source_ = nullptr;
+  int source_number_ = 0;
+  std::map<char, int> drive_source_;
+  std::map<char, std::pair<std::string, std::string>> drives_in_force_;
+  std::map<Option, std::pair<std::string, std::string>> in_force_;
 };
 
 }  // namespace
@@ -328,20 +621,87 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostE
   return Parser(env).Parse(args);
 }
 
+std::optional<fs::path> StartFolder(const HostOptions& options) {
+  const vpc::MachineConfig& machine = options.machine;
+  return vpc::Dos(machine.drives, machine.start).HostPath(machine.start);
+}
+
+std::string ConfigReport(const std::vector<InForce>& in_force) {
+  constexpr size_t kOriginColumn = 40;
+  std::string report;
+  for (const InForce& option : in_force) {
+    std::string line = option.name + " = " + option.value;
+    line.append(line.size() < kOriginColumn ? kOriginColumn - line.size() : 1, ' ');
+    report += line + "# " + option.origin + "\n";
+  }
+  return report;
+}
+
 vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video) {
   if (options.clock) return *options.clock;
   return video == VideoKind::Headless ? vpc::ClockKind::Virtual : vpc::ClockKind::Real;
 }
 
+namespace {
+
+// What an add-on folder's file may set, in the table's order.
+std::string FolderNames() {
+  std::string names;
+  for (const OptionInfo& info : kOptions) {
+    if (ConfigName(info).empty() || !FolderMaySet(info.option)) continue;
+    names += (names.empty() ? "" : ", ") + std::string(ConfigName(info));
+  }
+  return names;
+}
+
+// `text` in lines of at most 78 columns, each indented by four blanks.
+std::string Wrapped(const std::string& text) {
+  constexpr size_t kWidth = 78;
+  constexpr std::string_view kIndent = "    ";
+  std::string wrapped;
+  std::string line(kIndent);
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = std::string_view(text).substr(at, end - at);
+    if (line.size() > kIndent.size() && line.size() + 1 + word.size() > kWidth) {
+      wrapped += line + "\n";
+      line = kIndent;
+    }
+    if (line.size() > kIndent.size()) line += ' ';
+    line += word;
+    at = end + 1;
+  }
+  return wrapped + line;
+}
+
+}  // namespace
+
 std::string HelpText() {
-  return R"(Usage: vkstrt [OPTION]...
+  return R"(Usage: vkstrt [OPTION]... [FOLDER]
 Runs the add-on launcher on a virtual PC. The launcher reads vkstrt.ini from
 its current DOS folder (by default drive C:, the host's current folder).
+FOLDER: the add-on folder to run: drive C: is mapped to it and the launcher
+starts in C:\ (or where --start says); --drive C=DIR cannot go with it.
+
+Configuration files, read before the command line, which overrides them:
+  $XDG_CONFIG_HOME/vkstrt/vkstrt.conf (default ~/.config/vkstrt/vkstrt.conf),
+  then vkstrt.conf in the host folder the run starts in, which overrides it.
+  One "name = value" a line, the names of the long options below without
+  their dashes ("drive = D=~/games/game", "scale = 4", "fullscreen = on");
+  lines whose first non-blank character is # are comments; paths are from
+  the file's folder, ~ is the home folder. A switch (--fullscreen...) is on
+  or off there, and --SWITCH=on|off on the command line. An add-on folder's
+  own file may set nothing that maps folders, starts host programs or reads
+  or writes host files; it may set only:
+)" + Wrapped(FolderNames()) +
+         R"(
 
 The virtual PC:
   --drive X=DIR        map DOS drive X: (A to Z) to the host folder DIR, which
                        must exist; may be given once for each drive. Drive C:
-                       is the host's current folder unless mapped here.
+                       is the host's current folder unless mapped here or
+                       by FOLDER.
   --start X:\PATH      current drive and folder at start (default C:\)
   --time YYYY-MM-DDTHH:MM:SS
                        the local date and time at start (default: the host's)
@@ -360,15 +720,19 @@ The virtual PC:
 The front-end:
   --video window|headless
                        show the screen in a window, or run without one
-                       (default: window when DISPLAY or WAYLAND_DISPLAY is set
-                       and a window opens there, else headless)
+                       (default: window when DISPLAY or WAYLAND_DISPLAY is set,
+                       else headless). A window that cannot open ends the run
+                       (exit code 2), but for a run with --input and no
+                       --video, which goes on headless.
   --input FILE         input script, UTF-8, one step a line (in a window run
                        its steps come on top of the window's own input);
                        a line whose first non-blank character is # is a comment:
                          key NAME   one keystroke: a character as typed (H, Д)
                                     or Enter, Esc, Space, Tab, Backspace, Up,
                                     Down, Left, Right, Home, End, PgUp, PgDn,
-                                    Ins, Del, F1 to F12
+                                    Ins, Del, F1 to F12; Ctrl+, Alt+ or
+                                    Shift+ before it holds that key down, as
+                                    in Ctrl+C, Alt+X, Shift+Tab
                          type TEXT  one keystroke per character of the rest of
                                     the line after one blank
                          wait N     let N timer ticks pass (18.2 a second)
@@ -403,14 +767,17 @@ The window:
   A game controller drives the menu: D-pad or left stick up and down, A for
   Enter, B for Escape. Closing the window ends vkstrt at once (exit code 0).
 
+  --print-config       show the options in force, each with where it came
+                       from (default, FILE:LINE or command line), and exit
   -h, --help           show this text and exit
   --version            show the program name and version and exit
 
 Exit codes:
   0    normal end
   1    vkstrt.ini cannot be opened
-  2    a malformed option or input script, an input script that cannot be
-       read, or an output that cannot be written: this text or the version
+  2    a malformed option, configuration file or input script, an input
+       script that cannot be read, a window that cannot open (see --video),
+       or an output that cannot be written: this text or the version
        on standard output, a shot or text file of the input script, or the
        frame trace (which leaves any other exit code of the run as it is)
   124  the tick limit of --max-ticks was reached

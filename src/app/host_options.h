@@ -42,6 +42,11 @@ struct WindowChoices {
 struct HostEnvironment {
   bool display_available = false;  // DISPLAY or WAYLAND_DISPLAY is set
   std::filesystem::path current_folder;
+  // What ~ stands for in a configuration file; empty when HOME is not set.
+  std::filesystem::path home;
+  // The user's own vkstrt.conf ($XDG_CONFIG_HOME/vkstrt/vkstrt.conf), if
+  // there is a place for it.
+  std::optional<std::filesystem::path> user_config;
 };
 
 struct HostOptions {
@@ -49,6 +54,7 @@ struct HostOptions {
   // is left as given here (see `clock`).
   vpc::MachineConfig machine;
   VideoKind video = VideoKind::Headless;
+  bool video_given = false;  // --video was given, not chosen from the display
   // Absent: the front-end chooses (virtual when headless, real in a window).
   std::optional<vpc::ClockKind> clock;
   std::optional<std::filesystem::path> input;
@@ -58,16 +64,36 @@ struct HostOptions {
   WindowChoices window;
 };
 
-enum class Request { Run, Help, Version, Error };
+enum class Request { Run, Help, Version, PrintConfig, Error };
+
+// One option as it is in force, for --print-config.
+struct InForce {
+  std::string name;  // the configuration name, "drive"
+  std::string value;
+  std::string origin;  // "default", "command line" or FILE:LINE
+};
 
 struct ParsedOptions {
   Request request = Request::Run;
   HostOptions options;
+  // Every configuration name (drive once for each drive), in --help's order.
+  std::vector<InForce> in_force;
   // Request::Error: one line naming the option and what is wrong with it.
   std::string error;
 };
 
+// Reads the command line and the configuration files: the user's, then
+// vkstrt.conf in the host folder the run starts in; a later one overrides an
+// earlier one, and the command line overrides both.
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostEnvironment& env);
+
+// The host folder the run starts in, or nullopt when the start lies on no
+// mapped drive.
+std::optional<std::filesystem::path> StartFolder(const HostOptions& options);
+
+// The text of --print-config: one `name = value` line per option in force,
+// with where it came from.
+std::string ConfigReport(const std::vector<InForce>& in_force);
 
 // The clock a run uses on the front-end it actually gets.
 vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);

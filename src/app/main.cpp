@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "app/host_config.h"
 #include "app/host_options.h"
 #include "core/korvn.h"
 #include "dos/realmode.h"
@@ -17,6 +20,7 @@
 #include "frontend/frame_trace.h"
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
+#include "platform/dos_files.h"
 #include "platform/dos_runner.h"
 #include "platform/host/host_file.h"
 #include "platform/host/standard_output.h"
@@ -26,12 +30,45 @@
 
 namespace {
 
-bool DisplayAvailable() {
-  const auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+// The variable's value, empty when it is not set.
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The display a window would open on, as messages name it.
+std::string DisplayTried() {
+  if (const std::string x11 = Environment("DISPLAY"); !x11.empty()) return "on DISPLAY=" + x11;
+  if (const std::string wayland = Environment("WAYLAND_DISPLAY"); !wayland.empty())
+    return "on WAYLAND_DISPLAY=" + wayland;
+  return "with neither DISPLAY nor WAYLAND_DISPLAY set";
+}
+
+app::HostEnvironment ReadHostEnvironment() {
+  app::HostEnvironment env;
+  env.display_available =
+      !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+  env.current_folder = std::filesystem::current_path();
+  env.home = Environment("HOME");
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base directory
+  // convention says.
+  std::filesystem::path config = Environment("XDG_CONFIG_HOME");
+  if (!config.is_absolute()) config = env.home.empty() ? "" : env.home / ".config";
+  if (!config.empty()) env.user_config = config / app::kProgramName / app::kConfigFileName;
+  return env;
+}
+
+// What a window that does not open means for the run (see --video).
+frontend::DeferredWindow::IfNoWindow IfNoWindow(const app::HostOptions& options) {
+  frontend::DeferredWindow::IfNoWindow if_no_window{DisplayTried(), {}};
+  if (options.video_given) {
+    if_no_window.ends_because = "--video window asks for one";
+  } else if (!options.input) {
+    // Without input a headless run would only wait, unseen.
+    if_no_window.ends_because =
+        "for a headless run give an input script with --input FILE (see --help)";
+  }
+  return if_no_window;
 }
 
 // The window a run asks for, opening while the launcher starts, or nullptr
@@ -48,7 +85,8 @@ std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions&
   window.fullscreen = choices.fullscreen;
   window.screenshot_folder = choices.screenshot_folder;
   return std::make_unique<frontend::DeferredWindow>(
-      frontend::DeferredWindow::FromModule(std::move(window), script), script, headless);
+      frontend::DeferredWindow::FromModule(std::move(window), script), script, headless,
+      IfNoWindow(options));
 }
 
 void ReportStop(const vpc::MachineStop& stop) {
@@ -125,6 +163,21 @@ bool ReadInputScript(const std::filesystem::path& file, std::vector<frontend::St
   return true;
 }
 
+// The launcher says so itself when it finds no vkstrt.ini; the host adds
+// where it looked and how to look elsewhere.
+void NoteMissingIni(const app::HostOptions& options) {
+  const std::string& start = options.machine.start;
+  const vpc::Dos dos(options.machine.drives, start);
+  const std::optional<std::filesystem::path> ini =
+      dos.HostPath(start + (start.ends_with('\\') ? "" : "\\") + "VKSTRT.INI");
+  std::error_code error;
+  if (ini && std::filesystem::exists(*ini, error)) return;
+  const std::optional<std::filesystem::path> folder = app::StartFolder(options);
+  std::cerr << "vkstrt: no vkstrt.ini in the host folder "
+            << (folder ? folder->string() : std::string("?")) << " (" << start
+            << "); to start elsewhere run vkstrt FOLDER or give --start\n";
+}
+
 // A trace that lost lines makes a run that went well end with the output
 // error; any other end of the run says more and stands.
 int EndFrameTrace(const std::filesystem::path& file, int exit_code) {
@@ -138,11 +191,12 @@ int EndFrameTrace(const std::filesystem::path& file, int exit_code) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  app::ParsedOptions parsed =
-      app::ParseHostOptions(args, {DisplayAvailable(), std::filesystem::current_path()});
+  app::ParsedOptions parsed = app::ParseHostOptions(args, ReadHostEnvironment());
   switch (parsed.request) {
     case app::Request::Help:
       return Reply(app::HelpText());
+    case app::Request::PrintConfig:
+      return Reply(app::ConfigReport(parsed.in_force));
     case app::Request::Version:
       return Reply(std::string(app::kProgramName) + ' ' + app::kVersion + '\n');
     case app::Request::Error:
@@ -171,7 +225,8 @@ int main(int argc, char** argv) {
   vpc::host::HandleStopSignals();
   // Both outlive the machine; the window uses the headless runner for the
   // script's steps.
-  frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks);
+  frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks,
+                                      options.input ? options.input->string() : "");
   const std::unique_ptr<frontend::DeferredWindow> window =
       WindowOnItsWay(options, options.input ? &headless : nullptr, headless);
   options.machine.clock = app::ClockFor(options, options.video);
@@ -180,6 +235,7 @@ int main(int argc, char** argv) {
   options.machine.notice = [](const std::string& line) {
     std::cerr << "vkstrt: " << line << std::endl;
   };
+  NoteMissingIni(options);
   const int exit_code = RunLauncher(std::move(options.machine), headless, window.get());
   return options.trace_frames ? EndFrameTrace(*options.trace_frames, exit_code) : exit_code;
 }

@@ -58,8 +58,12 @@ DeferredWindow::Opener DeferredWindow::FromModule(WindowOptions options, Headles
   };
 }
 
-DeferredWindow::DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFrontend& fallback)
-    : script_(script), fallback_(fallback), shield_(std::make_unique<MainThreadShield>()) {
+DeferredWindow::DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFrontend& fallback,
+                               IfNoWindow if_no_window)
+    : script_(script),
+      fallback_(fallback),
+      if_no_window_(std::move(if_no_window)),
+      shield_(std::make_unique<MainThreadShield>()) {
   fallback_.SetShowsScreen(false);
   try {
     opening_ = std::async(std::launch::async, [this, open = std::move(open)] {
@@ -96,11 +100,16 @@ vpc::FrontendHooks& DeferredWindow::Settle(vpc::Machine& machine) {
   if (opened_.window) {
     settled_ = opened_.window.get();
   } else {
-    std::cerr << "vkstrt: cannot open a window (" << opened_.error << "); running headless\n";
+    std::string what = "cannot open a window";
+    if (!if_no_window_.display.empty()) what += " " + if_no_window_.display;
+    what += " (" + opened_.error + ")";
     // Programs started from now on get no window either.
     machine.dos().SetDosRunner(machine.config().dos_runner, true);
     fallback_.SetShowsScreen(true);
     settled_ = &fallback_;
+    if (!if_no_window_.ends_because.empty())
+      machine.Stop(kNoWindowExitCode, what + "; " + if_no_window_.ends_because);
+    std::cerr << "vkstrt: " << what << "; running headless\n";
   }
   return *settled_;
 }

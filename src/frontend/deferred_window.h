@@ -4,7 +4,7 @@
 // pictures and fonts). Until the window is open the run goes on without a
 // screen: the input script's steps run, frames wait. The first hook that
 // finds it open hands over to it for good; a window that does not open
-// leaves the run headless, with a word on standard error.
+// leaves the run headless, with a word on standard error, or ends it.
 #pragma once
 
 #include <atomic>
@@ -22,6 +22,9 @@ namespace frontend {
 
 class HeadlessFrontend;
 
+// Exit code of a run that wanted a window and got none.
+constexpr int kNoWindowExitCode = 2;
+
 class DeferredWindow : public vpc::FrontendHooks {
  public:
   // What opening gave: the window, or why there is none.
@@ -35,10 +38,20 @@ class DeferredWindow : public vpc::FrontendHooks {
   // Opens the window from the window module.
   static Opener FromModule(WindowOptions options, HeadlessFrontend* script);
 
+  // What a window that does not open means.
+  struct IfNoWindow {
+    // The display tried, for the message: "on DISPLAY=:0"; may be empty.
+    std::string display;
+    // Unless empty, why the run ends then (kNoWindowExitCode) instead of
+    // going on headless; the message ends with it.
+    std::string ends_because;
+  };
+
   // Starts `open` on a helper thread at once. `script` (may be nullptr)
   // runs the input script until the window takes it over; `fallback` runs
   // the rest of the run when no window opens. Both must outlive this.
-  DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFrontend& fallback);
+  DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFrontend& fallback,
+                 IfNoWindow if_no_window = {});
   ~DeferredWindow() override;
   DeferredWindow(const DeferredWindow&) = delete;
   DeferredWindow& operator=(const DeferredWindow&) = delete;
@@ -62,6 +75,7 @@ class DeferredWindow : public vpc::FrontendHooks {
 
   HeadlessFrontend* script_;
   HeadlessFrontend& fallback_;
+  IfNoWindow if_no_window_;
   // Declared before the helper's result so that it is lifted after the
   // helper has ended.
   std::unique_ptr<MainThreadShield> shield_;

@@ -20,15 +20,11 @@ std::filesystem::path FromCurrentFolder(const std::filesystem::path& file) {
   return error ? file : absolute;
 }
 
-std::string Describe(const Step& step) {
-  return (step.kind == StepKind::Shot ? "shot " : "text ") + step.file.string() + " (line " +
-         std::to_string(step.line) + ")";
-}
-
 }  // namespace
 
-HeadlessFrontend::HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks)
-    : steps_(std::move(steps)), max_ticks_(max_ticks) {
+HeadlessFrontend::HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks,
+                                   std::string script_name)
+    : steps_(std::move(steps)), max_ticks_(max_ticks), script_name_(std::move(script_name)) {
   for (Step& step : steps_) {
     if (step.kind == StepKind::Shot || step.kind == StepKind::Text) {
       step.file = FromCurrentFolder(step.file);
@@ -125,15 +121,20 @@ void HeadlessFrontend::Capture(vpc::Machine& machine, const Step& step) {
 void HeadlessFrontend::WriteShot(vpc::Machine& machine, const Step& step) {
   std::string error;
   if (!vpc::WritePng(vpc::CaptureScreen(machine), step.file, error)) {
-    machine.Stop(kOutputFileExitCode, "cannot write " + Describe(step) + ": " + error);
+    machine.Stop(kOutputFileExitCode, CannotWrite(step, error));
   }
 }
 
 void HeadlessFrontend::WriteText(vpc::Machine& machine, const Step& step) {
   std::string error;
   if (!vpc::host::WriteWholeFile(step.file, vpc::TextScreenDump(machine), error)) {
-    machine.Stop(kOutputFileExitCode, "cannot write " + Describe(step) + ": " + error);
+    machine.Stop(kOutputFileExitCode, CannotWrite(step, error));
   }
+}
+
+std::string HeadlessFrontend::CannotWrite(const Step& step, const std::string& error) const {
+  return script_name_ + ":" + std::to_string(step.line) + ": cannot write " +
+         (step.kind == StepKind::Shot ? "shot " : "text ") + step.file.string() + ": " + error;
 }
 
 void HeadlessFrontend::WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point deadline) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "frontend/input_script.h"
@@ -23,8 +24,10 @@ constexpr uint64_t kDefaultMaxTicks = 200000;
 class HeadlessFrontend : public vpc::FrontendHooks {
  public:
   // Relative shot and text files are taken from the host's current folder
-  // now, so that nothing the run does later can move them.
-  explicit HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks = kDefaultMaxTicks);
+  // now, so that nothing the run does later can move them. `script_name`
+  // names the script in messages, as ParseInputScript's `source_name`.
+  explicit HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks = kDefaultMaxTicks,
+                            std::string script_name = "input");
 
   // Runs every step that is due, in order, each as soon as the one before it
   // is done; ends the run (124) once the clock has passed the tick limit.
@@ -65,12 +68,15 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   void Capture(vpc::Machine& machine, const Step& step);
   void WriteShot(vpc::Machine& machine, const Step& step);
   void WriteText(vpc::Machine& machine, const Step& step);
+  // "NAME:LINE: cannot write shot FILE: why".
+  std::string CannotWrite(const Step& step, const std::string& error) const;
   void NoteInput(vpc::Machine& machine);
   // The ticks that the tick limit counts (see Pump).
   uint64_t TicksSoFar(vpc::Machine& machine) const;
 
   std::vector<Step> steps_;
   uint64_t max_ticks_;
+  std::string script_name_;
   // While a started program runs: the ticks and the host's time at its start.
   struct ProgramStart {
     uint64_t ticks = 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/cp866.h"
+#include "platform/modified_keys.h"
 
 namespace frontend {
 namespace {
@@ -33,8 +34,31 @@ std::string_view TrimBlanks(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-// A key name, or one character outside ASCII typed as its CP866 byte.
+struct ModifiedName {
+  vpc::KeyModifier modifier;
+  std::string_view key;
+};
+
+// "Ctrl+C": a modifier, a plus and a key name; "+" alone is the plus key.
+std::optional<ModifiedName> SplitModifier(std::string_view name) {
+  const size_t plus = name.find('+');
+  if (plus == 0 || plus == std::string_view::npos || plus + 1 == name.size()) return std::nullopt;
+  const std::optional<vpc::KeyModifier> modifier = vpc::KeyModifierByName(name.substr(0, plus));
+  if (!modifier) return std::nullopt;
+  return ModifiedName{*modifier, name.substr(plus + 1)};
+}
+
+// A modifier with a key it knows, though perhaps not in that combination.
+bool WithModifier(std::string_view name) {
+  const std::optional<ModifiedName> modified = SplitModifier(name);
+  return modified && vpc::KeyByName(modified->key);
+}
+
+// A key name, with or without a modifier, or one character outside ASCII
+// typed as its CP866 byte.
 std::optional<vpc::KeyStroke> KeyFromName(std::string_view name) {
+  if (const std::optional<ModifiedName> modified = SplitModifier(name))
+    return vpc::ModifiedKey(modified->modifier, modified->key);
   if (auto key = vpc::KeyByName(name)) return key;
   if (static_cast<uint8_t>(name.front()) < 0x80) return std::nullopt;
   const std::optional<std::string> cp866 = vpc::Utf8ToCp866(name);
@@ -65,7 +89,10 @@ class LineParser {
       step.kind = StepKind::Key;
       if (argument.empty()) Fail("key needs a key name");
       const std::optional<vpc::KeyStroke> key = KeyFromName(argument);
-      if (!key) Fail("unknown key name '" + std::string(argument) + "'");
+      if (!key) {
+        if (!WithModifier(argument)) Fail("unknown key name '" + std::string(argument) + "'");
+        Fail("the keyboard gives no keystroke for '" + std::string(argument) + "'");
+      }
       step.keys.push_back(*key);
     } else if (word == "type") {
       step.kind = StepKind::Type;

@@ -1,6 +1,7 @@
 // The input script of a headless run: one step a line, UTF-8, a line whose
 // first non-blank character is `#` is a comment, blank lines are ignored.
-//   key NAME    one keystroke (a printable character as typed, or a key name)
+//   key NAME    one keystroke (a printable character as typed, or a key name),
+//               maybe with a modifier held: Ctrl+C, Alt+X, Shift+Tab
 //   type TEXT   one keystroke per character of TEXT (the rest of the line)
 //   wait N      let N timer ticks pass
 //   shot FILE   write the visible screen as PNG

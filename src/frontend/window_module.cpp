@@ -16,7 +16,10 @@ std::filesystem::path WindowModulePath() {
 WindowModule WindowModule::Load(const std::filesystem::path& path, std::string& error) {
   WindowModule module;
   module.library_ = vpc::host::LoadedModule::Open(path, error);
-  if (!module.library_) return module;
+  if (!module.library_) {
+    error = "cannot load the window module: " + error;
+    return module;
+  }
   module.open_ = reinterpret_cast<OpenWindowFunction>(module.library_.Find(kOpenWindowSymbol));
   if (module.open_ == nullptr) error = path.string() + " has no window in it";
   return module;

@@ -39,7 +39,10 @@ TEST(CliHeadless, AnEmptyScriptEndsWith125WhenTheProgramWaitsForAKey) {
       e2e::RunVkstrt({"--video", "headless", "--input", script.string()}, folder);
   EXPECT_EQ(run.exit_code, 125);
   EXPECT_NE(run.out.find(kEnglishLine), std::string::npos) << run.out;
-  EXPECT_EQ(run.err, "vkstrt: no more input while the program waits for a key\n");
+  // The launcher's own message is on its screen; the host says where it looked.
+  EXPECT_EQ(run.err, "vkstrt: no vkstrt.ini in the host folder " + folder.string() +
+                         " (C:\\); to start elsewhere run vkstrt FOLDER or give --start\n"
+                         "vkstrt: no more input while the program waits for a key\n");
 }
 
 TEST(CliHeadless, TheTickLimitEndsARunThatWaitsTooLong) {
@@ -50,7 +53,9 @@ TEST(CliHeadless, TheTickLimitEndsARunThatWaitsTooLong) {
   const e2e::RunResult run = e2e::RunVkstrt(
       {"--video", "headless", "--input", script.string(), "--max-ticks", "100"}, folder);
   EXPECT_EQ(run.exit_code, 124);
-  EXPECT_EQ(run.err, "vkstrt: the run passed the tick limit of 100 ticks (--max-ticks)\n");
+  EXPECT_TRUE(
+      run.err.ends_with("\nvkstrt: the run passed the tick limit of 100 ticks (--max-ticks)\n"))
+      << run.err;
 }
 
 TEST(CliHeadless, ADosProgramWithoutItsRunnerIsOneLineOnStandardError) {

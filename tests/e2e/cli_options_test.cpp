@@ -63,6 +63,18 @@ TEST(CliOptions, ABadInputScriptIsRefusedBeforeTheRunWithItsLine) {
   EXPECT_NE(run.err.find("s.txt:2: wait needs a whole number"), std::string::npos) << run.err;
 }
 
+TEST(CliOptions, AShotThatCannotBeWrittenEndsTheRunNamingTheScriptAndLine) {
+  const test_support::ScratchFolder scratch;
+  const auto folder = scratch.Folder("cli_shot_unwritable");
+  e2e::WriteFile(folder / "s.txt", "# a shot\nshot nowhere/x.png\n");
+  const e2e::RunResult run = e2e::RunVkstrt({"--video", "headless", "--input", "s.txt"}, folder);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("\nvkstrt: s.txt:2: cannot write shot " +
+                         (folder / "nowhere/x.png").string() + ": "),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(CliOptions, AnInputScriptThatCannotBeReadIsOneLineNamingItAndExitCode2) {
   const test_support::ScratchFolder scratch;
   const auto folder = scratch.Folder("cli_unreadable_script");
@@ -123,7 +135,8 @@ TEST(CliOptions, HelpOrVersionThatCannotBeWrittenIsExitCode2ButARunGoesOn) {
   const e2e::RunResult run = e2e::RunWithOutputTo(
       "/dev/full", VK_BINARY_DIR "/vkstrt", {"--video", "headless", "--input", "s.txt"}, folder);
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.err.starts_with("vkstrt: no vkstrt.ini in the host folder ")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
 
 TEST(CliOptions, AFrameTraceThatCannotBeWrittenIsReportedWhenTheRunEnds) {

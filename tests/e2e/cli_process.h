@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,10 +34,13 @@ struct RunResult {
 
 // Runs the program `binary` with `args` in `working_folder`; output is
 // captured in files beside that folder, so that the folder holds only what
-// the run makes.
+// the run makes. The run sees no configuration file of the user's
+// (XDG_CONFIG_HOME is an empty folder) unless `environment` says otherwise:
+// NAME=VALUE sets a variable, NAME= unsets it.
 inline RunResult RunProgram(const std::string& binary, const std::vector<std::string>& args,
                             const std::filesystem::path& working_folder,
-                            std::chrono::seconds timeout = std::chrono::seconds(60)) {
+                            std::chrono::seconds timeout = std::chrono::seconds(60),
+                            const std::vector<std::string>& environment = {}) {
   const std::filesystem::path capture =
       working_folder.parent_path() / (working_folder.filename().string() + ".capture");
   std::filesystem::create_directories(capture);
@@ -47,6 +52,30 @@ inline RunResult RunProgram(const std::string& binary, const std::vector<std::st
   argv.push_back(nullptr);
   const std::string out_path = (capture / "stdout").string();
   const std::string err_path = (capture / "stderr").string();
+  // The child's environment, made before the fork: a child of a process of
+  // several threads may not allocate.
+  std::vector<std::string> variables{"XDG_CONFIG_HOME=" + (capture / "config").string()};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  std::vector<std::string> child_environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view existing = *entry;
+    const std::string_view name = existing.substr(0, existing.find('='));
+    const bool replaced = std::any_of(variables.begin(), variables.end(), [name](const auto& v) {
+      return v.starts_with(name) && v.size() > name.size() && v[name.size()] == '=';
+    });
+    if (!replaced) child_environment.emplace_back(existing);
+  }
+  for (size_t i = 0; i < variables.size(); ++i) {
+    const std::string_view name = std::string_view(variables[i]).substr(0, variables[i].find('='));
+    const bool later = std::any_of(
+        variables.begin() + static_cast<std::ptrdiff_t>(i) + 1, variables.end(),
+        [name](const std::string& v) { return v.starts_with(name) && v[name.size()] == '='; });
+    if (!later && !variables[i].ends_with('=')) child_environment.push_back(variables[i]);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : child_environment)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -57,7 +86,7 @@ inline RunResult RunProgram(const std::string& binary, const std::vector<std::st
         chdir(working_folder.c_str()) != 0) {
       _exit(127);
     }
-    execv(binary.c_str(), argv.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   RunResult result;
@@ -94,8 +123,9 @@ inline RunResult RunWithOutputTo(const std::string& output, const std::string& b
 // Runs the built vkstrt (see RunProgram).
 inline RunResult RunVkstrt(const std::vector<std::string>& args,
                            const std::filesystem::path& working_folder,
-                           std::chrono::seconds timeout = std::chrono::seconds(60)) {
-  return RunProgram(VK_BINARY_DIR "/vkstrt", args, working_folder, timeout);
+                           std::chrono::seconds timeout = std::chrono::seconds(60),
+                           const std::vector<std::string>& environment = {}) {
+  return RunProgram(VK_BINARY_DIR "/vkstrt", args, working_folder, timeout, environment);
 }
 
 }  // namespace e2e

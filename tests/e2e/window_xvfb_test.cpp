@@ -264,7 +264,8 @@ TEST_F(WindowDemo, RunsHeadlessWhenNoWindowOpens) {
   unsetenv("DISPLAY");
   fs::remove(script);
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("vkstrt: cannot open a window ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("vkstrt: cannot open a window on DISPLAY=:59999 ("), std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("); running headless\n"), std::string::npos) << run.err;
 }
 

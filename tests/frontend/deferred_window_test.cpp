@@ -16,6 +16,7 @@
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
 #include "platform/machine.h"
+#include "platform/stop.h"
 
 namespace frontend {
 namespace {
@@ -128,6 +129,22 @@ TEST_F(DeferredWindowTest, AWindowThatDoesNotOpenLeavesTheRunHeadless) {
   deferred.Pump(*machine_);
   EXPECT_EQ(script_.steps_done(), 1u);
   EXPECT_FALSE(deferred.InputMayCome());
+}
+
+TEST_F(DeferredWindowTest, AWindowThatMustOpenEndsTheRunNamingTheDisplay) {
+  DeferredWindow deferred(GatedOpener(nullptr), nullptr, script_,
+                          {"on DISPLAY=:7", "a window was asked for"});
+  gate_.set_value();
+  testing::internal::CaptureStderr();
+  try {
+    deferred.ProgramStarting(*machine_);
+    ADD_FAILURE() << "no stop";
+  } catch (const vpc::MachineStop& stop) {
+    EXPECT_EQ(stop.code, kNoWindowExitCode);
+    EXPECT_EQ(stop.message,
+              "cannot open a window on DISPLAY=:7 (no display); a window was asked for");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(DeferredWindowTest, AnOpenerThatThrowsIsAWindowThatDoesNotOpen) {

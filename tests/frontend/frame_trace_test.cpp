@@ -131,7 +131,8 @@ TEST_F(FrameTraceTest, TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReported
 }
 
 TEST(TraceFramesOption, TakesAFileName) {
-  const app::HostEnvironment env{false, fs::current_path()};
+  app::HostEnvironment env;
+  env.current_folder = fs::current_path();
   EXPECT_EQ(app::ParseHostOptions({"--trace-frames", "t.txt"}, env).options.trace_frames,
             fs::path("t.txt"));
   EXPECT_EQ(app::ParseHostOptions({"--trace-frames="}, env).request, app::Request::Error);

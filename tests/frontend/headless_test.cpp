@@ -271,18 +271,21 @@ TEST_F(HeadlessTest, FinishWritesTheCapturesThatStandNext) {
   EXPECT_EQ(Typed(), "a");
 }
 
-TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRun) {
-  for (const char* step : {"shot", "text"}) {
+TEST_F(HeadlessTest, AFileThatCannotBeWrittenEndsTheRunNamingTheScriptAndLine) {
+  for (const std::string step : {"shot", "text"}) {
     SCOPED_TRACE(step);
     const fs::path file = folder_ / "no such folder" / "out";
     HeadlessFrontend frontend(
-        ParseInputScript(std::string(step) + " " + file.string() + "\n", "s"));
+        ParseInputScript("# first\n" + step + " " + file.string() + "\n", "s"), kDefaultMaxTicks,
+        "script.txt");
     try {
       PumpAndLetTimePass(frontend);
       ADD_FAILURE() << "no stop";
     } catch (const vpc::MachineStop& stop) {
       EXPECT_EQ(stop.code, kOutputFileExitCode);
-      EXPECT_NE(stop.message.find(file.string()), std::string::npos) << stop.message;
+      EXPECT_TRUE(stop.message.starts_with("script.txt:2: cannot write " + step + " " +
+                                           file.string() + ": "))
+          << stop.message;
     }
   }
 }

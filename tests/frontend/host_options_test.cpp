@@ -113,7 +113,11 @@ TEST_F(HostOptionsTest, MalformedOptionsNameTheOption) {
     const char* expected;  // part of the error line
   };
   const std::vector<Case> cases = {
-      {{"vkstrt.ini"}, "unexpected argument 'vkstrt.ini'"},
+      {{"vkstrt.ini"}, "'vkstrt.ini': no such add-on folder"},
+      {{"game", "game"}, "unexpected argument 'game' (vkstrt takes one add-on folder)"},
+      {{"game", "--drive", "c=game"}, "the add-on folder 'game' is drive C:"},
+      {{"--fullscreen=yes"}, "--fullscreen yes: a switch is on or off"},
+      {{"--print-config=1"}, "--print-config takes no value"},
       {{"-"}, "unexpected argument '-'"},
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--Drive", "D=game"}, "unknown option '--Drive'"},

@@ -92,6 +92,34 @@ TEST(InputScript, CyrillicIsTypedAsItsCodePage866Byte) {
   EXPECT_EQ(steps[1].keys[0].ascii, 0xEF);  // я
 }
 
+// As the BIOS keyboard interrupt leaves them: scan code high, character low.
+TEST(InputScript, AKeyTakesAModifierAsTheBiosReportsIt) {
+  struct Case {
+    const char* name;
+    unsigned key;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", 0x2E03},         {"ctrl+a", 0x1E01},    {"Ctrl+Z", 0x2C1A},
+      {"Ctrl+[", 0x1A1B},         {"Ctrl+2", 0x0300},    {"Ctrl+Enter", 0x1C0A},
+      {"Ctrl+Backspace", 0x0E7F}, {"Ctrl+Left", 0x73E0}, {"Ctrl+PgUp", 0x84E0},
+      {"Ctrl+F1", 0x5E00},        {"Ctrl+F12", 0x8A00},  {"Ctrl+Tab", 0x9400},
+      {"Alt+X", 0x2D00},          {"ALT+x", 0x2D00},     {"Alt+1", 0x7800},
+      {"Alt+0", 0x8100},          {"Alt+=", 0x8300},     {"Alt+F10", 0x7100},
+      {"Alt+Up", 0x9800},         {"Alt+Del", 0xA300},   {"Alt+Enter", 0x1C00},
+      {"Alt+Tab", 0xA500},        {"Shift+Tab", 0x0F00}, {"Shift+a", 0x1E41},
+      {"Shift+1", 0x0221},        {"Shift+F1", 0x5400},  {"Shift+F11", 0x8700},
+      {"Shift+Up", 0x48E0},       {"Shift+Esc", 0x011B}, {"+", 0x0D2B},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Step> steps = ParseInputScript(std::string("key ") + c.name + "\n", "s");
+    ASSERT_EQ(steps.size(), 1u);
+    ASSERT_EQ(steps[0].keys.size(), 1u);
+    EXPECT_EQ(steps[0].keys[0].scan << 8 | steps[0].keys[0].ascii, c.key)
+        << Describe(steps[0].keys);
+  }
+}
+
 TEST(InputScript, RejectsBadLinesNamingFileAndLine) {
   struct Case {
     const char* line;
@@ -104,6 +132,12 @@ TEST(InputScript, RejectsBadLinesNamingFileAndLine) {
       {"key Return", "unknown key name 'Return'"},
       {"key ab", "unknown key name 'ab'"},
       {"key F13", "unknown key name 'F13'"},
+      {"key Ctrl+1", "the keyboard gives no keystroke for 'Ctrl+1'"},
+      {"key Alt+\xD0\x94", "the keyboard gives no keystroke for 'Alt+"},  // Д
+      {"key Ctrl++", "the keyboard gives no keystroke for 'Ctrl++'"},
+      {"key Ctrl+Alt+Del", "unknown key name 'Ctrl+Alt+Del'"},
+      {"key Hyper+C", "unknown key name 'Hyper+C'"},
+      {"key Ctrl+", "unknown key name 'Ctrl+'"},
       {"key \xE2\x82\xAC", "unknown key name"},  // the euro sign is not in CP866
       {"type", "type needs the text"},
       {"type \xE2\x82\xAC", "not all of it is in code page 866"},

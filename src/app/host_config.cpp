@@ -1,0 +1,71 @@
+#include "app/host_config.h"
+
+#include <system_error>
+
+#include "platform/host/host_file.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view s) {
+  const size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  ConfigFile file{std::move(file_name), {}};
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    line = Trim(line);
+    // Only whole lines are comments: a value (a path, a command) may hold a #.
+    if (line.empty() || line.front() == '#') continue;
+    const size_t equals = line.find('=');
+    const std::string_view name = Trim(line.substr(0, equals));
+    if (equals == std::string_view::npos || name.empty()) {
+      throw ConfigError(file.name + ":" + std::to_string(line_number) +
+                        ": expected name = value, not '" + std::string(line) + "'");
+    }
+    file.lines.push_back(
+        {std::string(name), std::string(Trim(line.substr(equals + 1))), line_number});
+  }
+  return file;
+}
+
+std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file, bool confined) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (status.type() == fs::file_type::not_found) return std::nullopt;
+  if (confined) {
+    // An add-on folder's links do not lead out of it here either.
+    const fs::path target = fs::canonical(file, error);
+    const fs::path folder = fs::canonical(file.parent_path(), error);
+    if (error || target.parent_path() != folder) {
+      throw ConfigError(file.string() + ": cannot read it: a link that leads out of its folder");
+    }
+  }
+  // A FIFO or a device would hold the start up or never end.
+  if (!error && status.type() != fs::file_type::regular) {
+    throw ConfigError(file.string() + ": cannot read it: not a regular file");
+  }
+  std::string text;
+  std::string reason;
+  if (!vpc::host::ReadWholeFile(file, kMaxConfigFileBytes, text, reason)) {
+    throw ConfigError(file.string() + ": cannot read it: " + reason);
+  }
+  return ParseConfigText(text, file.string());
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+// The host configuration files, vkstrt.conf: one `name = value` line per host
+// option, named as the long option without its dashes; a line whose first
+// non-blank character is # is a comment. Only the host reads them; the
+// launcher never sees them.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+constexpr const char* kConfigFileName = "vkstrt.conf";
+// Far more than any set-up needs, and a limit to what an add-on folder's
+// file can make the host hold.
+constexpr size_t kMaxConfigFileBytes = size_t{64} << 10;
+
+struct ConfigLine {
+  std::string name;
+  std::string value;
+  int line = 0;
+};
+
+struct ConfigFile {
+  std::string name;  // as messages name it
+  std::vector<ConfigLine> lines;
+};
+
+// A file that cannot be read or is malformed; what() reads "FILE:LINE: what"
+// or "FILE: what".
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The lines of `text`, for messages named `file_name`.
+ConfigFile ParseConfigText(std::string_view text, std::string file_name);
+
+// The file at `file`, or nullopt when there is none; throws ConfigError when
+// it is there but is no regular file, cannot be read or is malformed, or,
+// with `confined`, when it is a link that leads out of its folder.
+std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file, bool confined = false);
+
+}  // namespace app

@@ -1,0 +1,194 @@
+// The configuration files and the add-on folder argument, through the
+// parser of the host options (host_options.cpp, host_config.cpp).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/host_config.h"
+#include "app/host_options.h"
+#include "file_contents.h"
+#include "support/scratch_folder.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostConfigTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root_ / "addon" / "SUB");
+    fs::create_directories(root_ / "home" / "games");
+    fs::create_directories(root_ / "config" / "vkstrt" / "rel");
+    env_.current_folder = root_;
+    env_.home = root_ / "home";
+    env_.user_config = user_file_;
+  }
+
+  ParsedOptions Parse(const std::vector<std::string>& args) const {
+    return ParseHostOptions(args, env_);
+  }
+
+  // The value and origin of `name` in force ("" when not listed); the first
+  // of several drives.
+  static std::string InForceOf(const ParsedOptions& parsed, const std::string& name) {
+    for (const InForce& option : parsed.in_force) {
+      if (option.name == name) return option.value + " # " + option.origin;
+    }
+    return "";
+  }
+
+  test_support::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
+  const fs::path user_file_ = root_ / "config" / "vkstrt" / "vkstrt.conf";
+  HostEnvironment env_;
+};
+
+TEST_F(HostConfigTest, TheCommandLineOverridesTheFolderFileWhichOverridesTheUsersFile) {
+  WriteFile(user_file_,
+            "\xEF\xBB\xBF# my set-up\r\n"
+            "\n"
+            "  drive = D=~/games\r\n"
+            "drive=E=rel\n"
+            "scale = 4\n"
+            "vbe = 1.2\n"
+            "fullscreen = on\n"
+            "max-ticks = 50\n"
+            "dos-runner = ~/bin/dosbox -conf a#b.conf\n");
+  WriteFile(root_ / "addon" / "vkstrt.conf", "scale = 2\nvbe = none\n");
+  const ParsedOptions parsed = Parse({"addon", "--vbe", "3.0", "--fullscreen=off"});
+  ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+  const HostOptions& o = parsed.options;
+  EXPECT_EQ(o.machine.drives.at('C'), fs::canonical(root_ / "addon"));
+  EXPECT_EQ(o.machine.drives.at('D'), fs::canonical(root_ / "home" / "games"));
+  EXPECT_EQ(o.machine.drives.at('E'), fs::canonical(root_ / "config" / "vkstrt" / "rel"));
+  EXPECT_EQ(o.machine.start, "C:\\");
+  EXPECT_EQ(o.window.scale, 2);
+  EXPECT_EQ(o.machine.vbe, vpc::VbeLevel::V30);
+  EXPECT_FALSE(o.window.fullscreen);
+  EXPECT_EQ(o.max_ticks, 50u);
+  EXPECT_EQ(o.machine.dos_runner, (root_ / "home").string() + "/bin/dosbox -conf a#b.conf");
+
+  const std::string user = user_file_.string();
+  EXPECT_EQ(InForceOf(parsed, "drive"), "C=addon # command line (FOLDER)");
+  EXPECT_EQ(InForceOf(parsed, "scale"), "2 # " + (root_ / "addon" / "vkstrt.conf").string() + ":1");
+  EXPECT_EQ(InForceOf(parsed, "vbe"), "3.0 # command line");
+  EXPECT_EQ(InForceOf(parsed, "fullscreen"), "off # command line");
+  EXPECT_EQ(InForceOf(parsed, "max-ticks"), "50 # " + user + ":8");
+  EXPECT_EQ(InForceOf(parsed, "clock"), "(virtual when headless, real in a window) # default");
+  EXPECT_EQ(InForceOf(parsed, "help"), "");
+  const std::string report = ConfigReport(parsed.in_force);
+  EXPECT_NE(report.find("\ndrive = D=~/games                       # " + user + ":3\n"),
+            std::string::npos)
+      << report;
+}
+
+TEST_F(HostConfigTest, TheCommandLineOverridesAFilesDriveAndStart) {
+  WriteFile(user_file_, "drive = C=~/games\ndrive = D=~\nstart = D:\\games\n");
+  const ParsedOptions parsed = Parse({"addon", "--start", "C:\\SUB"});
+  ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+  EXPECT_EQ(parsed.options.machine.drives.at('C'), fs::canonical(root_ / "addon"));
+  EXPECT_EQ(parsed.options.machine.drives.at('D'), fs::canonical(root_ / "home"));
+  EXPECT_EQ(parsed.options.machine.start, "C:\\SUB");
+  // The folder's file is read where the run starts.
+  WriteFile(root_ / "addon" / "SUB" / "vkstrt.conf", "scale = 7\n");
+  EXPECT_EQ(Parse({"addon", "--start", "C:\\SUB"}).options.window.scale, 7);
+  // Without FOLDER the user's file has its way.
+  const ParsedOptions own = Parse({});
+  ASSERT_EQ(own.request, Request::Run) << own.error;
+  EXPECT_EQ(own.options.machine.start, "D:\\games");
+}
+
+TEST_F(HostConfigTest, AMistakeInAFileNamesItsFileAndLine) {
+  struct Case {
+    std::string text;
+    std::string expected;  // after "FILE:"
+  };
+  const std::vector<Case> cases = {
+      {"# fine\nscal = 4\n", "2: unknown name 'scal'"},
+      {"--scale = 4\n", "1: unknown name '--scale'"},
+      {"help = on\n", "1: unknown name 'help'"},
+      {"scale\n", "1: expected name = value, not 'scale'"},
+      {"= 4\n", "1: expected name = value"},
+      {"scale = 9\n", "1: scale 9: the scale is a whole number from 1 to 8"},
+      {"vbe = 2\n", "1: vbe 2: the VBE level is"},
+      {"fullscreen = yes\n", "1: fullscreen yes: a switch is on or off"},
+      {"drive = D=~/nowhere\n", "1: drive D=~/nowhere: no such host folder"},
+      {"drive = D=~\ndrive = d=~\n", "2: drive d=~: drive D: is mapped twice"},
+      {"\nstart = C:\\NOWHERE\n", "2: start C:\\NOWHERE: no such folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFile(user_file_, c.text);
+    const ParsedOptions parsed = Parse({});
+    ASSERT_EQ(parsed.request, Request::Error);
+    EXPECT_EQ(parsed.error.rfind(user_file_.string() + ":" + c.expected, 0), 0u) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+  }
+  // --help and --version answer all the same.
+  EXPECT_EQ(Parse({"--help"}).request, Request::Help);
+  EXPECT_EQ(Parse({"--version"}).request, Request::Version);
+  EXPECT_EQ(Parse({"--print-config"}).request, Request::Error);
+}
+
+// An add-on folder comes from anywhere: its own file may not map folders,
+// start host programs, or read or write host files outside it.
+TEST_F(HostConfigTest, AnAddOnFoldersFileSetsOnlyWhatCannotLeadOutOfIt) {
+  const fs::path folder_file = root_ / "addon" / "vkstrt.conf";
+  for (const char* line :
+       {"drive = D=/", "start = C:\\", "dos-runner = /bin/sh", "input = /etc/passwd",
+        "trace-frames = ../out.txt", "screenshot-dir = /tmp", "video = window"}) {
+    SCOPED_TRACE(line);
+    WriteFile(folder_file, std::string("scale = 2\n") + line + "\n");
+    const ParsedOptions parsed = Parse({"addon"});
+    ASSERT_EQ(parsed.request, Request::Error);
+    EXPECT_EQ(parsed.error.rfind(folder_file.string() + ":2: ", 0), 0u) << parsed.error;
+    EXPECT_NE(parsed.error.find("is not taken from an add-on folder's own vkstrt.conf"),
+              std::string::npos)
+        << parsed.error;
+    // The same line in the user's own file is taken.
+    fs::remove(folder_file);
+    WriteFile(user_file_, std::string(line) + "\n");
+    EXPECT_EQ(Parse({}).request, Request::Run) << Parse({}).error;
+    fs::remove(user_file_);
+  }
+  WriteFile(folder_file,
+            "time = 2001-02-03T04:05:06\nclock = real\nvbe = none\n"
+            "max-ticks = 9\naspect = off\ninteger-scaling = on\nscale = 1\nfullscreen = on\n");
+  const ParsedOptions parsed = Parse({"addon"});
+  ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+  EXPECT_TRUE(parsed.options.window.integer_scaling);
+  EXPECT_EQ(parsed.options.max_ticks, 9u);
+}
+
+TEST_F(HostConfigTest, AFolderFileThatIsNoPlainFileIsRefusedWithoutReadingIt) {
+  const fs::path folder_file = root_ / "addon" / "vkstrt.conf";
+  // A FIFO would hold the start up for ever, /dev/zero would never end.
+  ASSERT_EQ(mkfifo(folder_file.c_str(), 0600), 0);
+  ParsedOptions parsed = Parse({"addon"});
+  EXPECT_EQ(parsed.error, folder_file.string() + ": cannot read it: not a regular file");
+  fs::remove(folder_file);
+  // Nor does a link lead out of the folder, to a device or to a file of the user's.
+  for (const fs::path& target : {fs::path("/dev/zero"), user_file_}) {
+    WriteFile(user_file_, "scale = 5\n");
+    fs::create_symlink(target, folder_file);
+    EXPECT_EQ(Parse({"addon"}).error,
+              folder_file.string() + ": cannot read it: a link that leads out of its folder");
+    fs::remove(folder_file);
+  }
+  fs::remove(user_file_);
+  // A link within the folder is the file it names.
+  WriteFile(root_ / "addon" / "mine.conf", "scale = 6\n");
+  fs::create_symlink("mine.conf", folder_file);
+  EXPECT_EQ(Parse({"addon"}).options.window.scale, 6);
+  fs::remove(folder_file);
+  WriteFile(folder_file, std::string(kMaxConfigFileBytes + 1, '#'));
+  parsed = Parse({"addon"});
+  EXPECT_NE(parsed.error.find(": cannot read it: longer than"), std::string::npos) << parsed.error;
+}
+
+}  // namespace
+}  // namespace app

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev libx11-dev
+  libgif-dev            # giflib 5: the animated captures (gif step, the window's capture key)
   console-setup-linux   # the 8x16 CP866-capable console font used as data
   imagemagick           # pictures written by a real tool, for the tests
   dosbox                # the DOS runner that starts DOS programs of scripts

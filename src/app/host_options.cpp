@@ -26,6 +26,7 @@ enum class Option {
   MaxTicks,
   DosRunner,
   TraceFrames,
+  Record,
   Aspect,
   IntegerScaling,
   Scale,
@@ -53,6 +54,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--max-ticks", Option::MaxTicks, true},
     {"--dos-runner", Option::DosRunner, true},
     {"--trace-frames", Option::TraceFrames, true},
+    {"--record", Option::Record, true},
     {"--aspect", Option::Aspect, true},
     {"--integer-scaling", Option::IntegerScaling, false},
     {"--scale", Option::Scale, true},
@@ -63,7 +65,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--version", Option::Version, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 18);
+static_assert(kOptions.size() == 19);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -238,6 +240,10 @@ class Parser {
         if (value.empty()) Bad(name, value, "needs a file name");
         options_.trace_frames = HostPath(value);
         break;
+      case Option::Record:
+        if (value.empty()) Bad(name, value, "needs a file name");
+        options_.record = HostPath(value);
+        break;
       case Option::Aspect:
         if (value == "on") {
           options_.window.aspect = true;
@@ -374,12 +380,19 @@ The front-end:
                          wait N     let N timer ticks pass (18.2 a second)
                          shot FILE  write the screen as PNG
                          text FILE  write the 80x25 text screen as UTF-8 lines
+                         gif FILE N write an animated GIF of the next N ticks,
+                                    one frame a tick that changed the screen
+                                    (the steps after it go on meanwhile)
                        A shot or dump shows the screen once the program has
                        answered the steps before it; those that end the script
                        are written when the program ends. Files are relative
                        to the host's current folder.
   --max-ticks N        end a headless run that goes on past N ticks (default
                        200000, about three hours of virtual time)
+  --record FILE        write what is typed in the window to FILE as an input
+                       script (keys, the waits between them, screenshots and
+                       captures), which --input replays headless to the
+                       same screens
   --trace-frames FILE  diagnostics: write a line to FILE for every frame the
                        front-end presents and every key it receives, with
                        the time in microseconds (for latency measurements)
@@ -400,6 +413,8 @@ The window:
     Alt+Enter               toggle full screen
     Ctrl+F12, Print Screen  write a screenshot (vkstrt-0001.png, ...; F12
                             alone belongs to the program)
+    Ctrl+F11                write an animated GIF of the next five seconds
+                            (vkstrt-0002.gif, ..., numbered with the shots)
   A game controller drives the menu: D-pad or left stick up and down, A for
   Enter, B for Escape. Closing the window ends vkstrt at once (exit code 0).
 

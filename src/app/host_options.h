@@ -54,6 +54,8 @@ struct HostOptions {
   uint64_t max_ticks = 200000;
   // Diagnostics: where the front-end records its presented frames and keys.
   std::optional<std::filesystem::path> trace_frames;
+  // Where a window run records what the user does, as an input script.
+  std::optional<std::filesystem::path> record;
   WindowChoices window;
 };
 

@@ -16,6 +16,7 @@
 #include "frontend/deferred_window.h"
 #include "frontend/frame_trace.h"
 #include "frontend/headless.h"
+#include "frontend/input_recording.h"
 #include "frontend/input_script.h"
 #include "platform/dos_runner.h"
 #include "platform/host/host_file.h"
@@ -39,7 +40,8 @@ bool DisplayAvailable() {
 // window too; `headless` goes on when no window opens.
 std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions& options,
                                                          frontend::HeadlessFrontend* script,
-                                                         frontend::HeadlessFrontend& headless) {
+                                                         frontend::HeadlessFrontend& headless,
+                                                         frontend::InputRecording* recording) {
   if (options.video != app::VideoKind::Window) return nullptr;
   const app::WindowChoices& choices = options.window;
   frontend::WindowOptions window;
@@ -47,6 +49,7 @@ std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions&
   window.scale = choices.scale;
   window.fullscreen = choices.fullscreen;
   window.screenshot_folder = choices.screenshot_folder;
+  window.recording = recording;
   return std::make_unique<frontend::DeferredWindow>(
       frontend::DeferredWindow::FromModule(std::move(window), script), script, headless);
 }
@@ -134,6 +137,23 @@ int EndFrameTrace(const std::filesystem::path& file, int exit_code) {
   return exit_code == 0 ? app::kOutputExitCode : exit_code;
 }
 
+// The recording of --record, made before the run so that a file that
+// cannot be written stops it at once; nullptr having said why.
+std::unique_ptr<frontend::InputRecording> OpenRecording(const std::filesystem::path& file) {
+  std::string error;
+  std::unique_ptr<frontend::InputRecording> recording = frontend::InputRecording::Open(file, error);
+  if (!recording) std::cerr << "vkstrt: --record " << file.string() << ": " << error << '\n';
+  return recording;
+}
+
+// As EndFrameTrace, for the recording.
+int EndRecording(frontend::InputRecording& recording, int exit_code) {
+  std::string error;
+  if (recording.Close(error)) return exit_code;
+  std::cerr << "vkstrt: --record " << recording.file().string() << ": " << error << '\n';
+  return exit_code == 0 ? app::kOutputExitCode : exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,14 +192,18 @@ int main(int argc, char** argv) {
   // Both outlive the machine; the window uses the headless runner for the
   // script's steps.
   frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks);
+  // Outlives the window, which writes to it.
+  std::unique_ptr<frontend::InputRecording> recording;
+  if (options.record && !(recording = OpenRecording(*options.record))) return app::kUsageExitCode;
   const std::unique_ptr<frontend::DeferredWindow> window =
-      WindowOnItsWay(options, options.input ? &headless : nullptr, headless);
+      WindowOnItsWay(options, options.input ? &headless : nullptr, headless, recording.get());
   options.machine.clock = app::ClockFor(options, options.video);
   options.machine.headless = window == nullptr;
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
   options.machine.notice = [](const std::string& line) {
     std::cerr << "vkstrt: " << line << std::endl;
   };
-  const int exit_code = RunLauncher(std::move(options.machine), headless, window.get());
+  int exit_code = RunLauncher(std::move(options.machine), headless, window.get());
+  if (recording) exit_code = EndRecording(*recording, exit_code);
   return options.trace_frames ? EndFrameTrace(*options.trace_frames, exit_code) : exit_code;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/cli_process.h"
+#include "e2e/folder_builder.h"
 #include "support/scratch_folder.h"
 
 namespace e2e {
@@ -333,6 +334,55 @@ TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) 
   // Closing the window ends the run at once, without a word.
   EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
   EXPECT_EQ(ReadFile(err_), "vkstrt: screenshot written to " + first.string() + "\n");
+}
+
+TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
+  const fs::path shots = demo_ / "shots-recorded";
+  const fs::path replayed = demo_ / "shots-replayed";
+  fs::remove_all(shots);
+  fs::remove_all(replayed);
+  fs::create_directories(replayed);
+  const fs::path record = demo_.parent_path() / "session.input";
+  const fs::path frames = demo_ / "frames-recorded.txt";
+  fs::remove(frames);
+  const std::string window = Launch({"--screenshot-dir", shots.string(), "--record",
+                                     record.string(), "--trace-frames", frames.string()});
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  // Shots between the keys, at moments of the pulse that the replay must hit.
+  constexpr int kShots = 4;
+  for (const char* key : {"Down", "Down", "Up", ""}) {
+    std::this_thread::sleep_for(milliseconds(230));
+    Output("xdotool key --window " + window + " ctrl+F12");
+    std::this_thread::sleep_for(milliseconds(170));
+    if (*key != '\0') Output("xdotool key --window " + window + " " + key);
+  }
+  const fs::path last = shots / ("vkstrt-000" + std::to_string(kShots) + ".png");
+  for (int i = 0; i < 300 && !fs::exists(last); ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+  const std::string recorded = ReadFile(record);
+  EXPECT_NE(recorded.find("key Down\n"), std::string::npos) << recorded;
+
+  // The replay ends waiting for a key, since the session ended by closing.
+  const RunResult run =
+      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
+                 "--input", record.string(), "--max-ticks", "500"},
+                replayed);
+  EXPECT_EQ(run.exit_code, 124) << run.err;
+  for (int i = 1; i <= kShots; ++i) {
+    const std::string name = "vkstrt-000" + std::to_string(i) + ".png";
+    SCOPED_TRACE(name + " of\n" + recorded);
+    ASSERT_TRUE(fs::exists(shots / name));
+    // Byte for byte; where not, whether the picture or the pulse is off.
+    const Shot in_window = ReadShot(shots / name);
+    const Shot in_replay = ReadShot(replayed / name);
+    EXPECT_TRUE(in_window.pixels == in_replay.pixels);
+    EXPECT_TRUE(in_window.palette == in_replay.palette);
+    EXPECT_TRUE(ReadFile(shots / name) == ReadFile(replayed / name));
+  }
+  fs::remove(record);
 }
 
 TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {

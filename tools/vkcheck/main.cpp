@@ -11,6 +11,7 @@
 
 #include "checker.h"
 #include "platform/host/standard_output.h"
+#include "watch.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ Nothing in FOLDER is changed and no command of a script is run.
 
   --start C:\PATH  the folder the launcher starts in, where it finds
                    vkstrt.ini (default C:\, FOLDER itself)
+  --watch          check again whenever a file below FOLDER changes, each
+                   report followed by a line "-- N findings" (Ctrl+C ends)
   -h, --help       this text
 
 Exit code: 0 when nothing is found, 1 when something is, 2 for a usage error
@@ -47,6 +50,7 @@ or when the check cannot be done or its report cannot be written.
 
 struct Arguments {
   bool help = false;
+  bool watch = false;
   vkcheck::CheckOptions check;
 };
 
@@ -57,6 +61,8 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
     const std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       a.help = true;
+    } else if (arg == "--watch") {
+      a.watch = true;
     } else if (arg == "--start") {
       if (i + 1 == argc) {
         error = "--start needs a folder such as C:\\GAME";
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
   if (args->help) {
     return Delivered(kHelp, kFoundNothing);
   }
+  if (args->watch) return vkcheck::WatchFolder(args->check);
   try {
     const std::vector<vkcheck::Finding> findings = vkcheck::CheckFolder(args->check);
     std::string report;

@@ -27,6 +27,7 @@ enum class Option {
   DosRunner,
   TraceFrames,
   Record,
+  Watch,
   Aspect,
   IntegerScaling,
   Scale,
@@ -55,6 +56,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--dos-runner", Option::DosRunner, true},
     {"--trace-frames", Option::TraceFrames, true},
     {"--record", Option::Record, true},
+    {"--watch", Option::Watch, false},
     {"--aspect", Option::Aspect, true},
     {"--integer-scaling", Option::IntegerScaling, false},
     {"--scale", Option::Scale, true},
@@ -65,7 +67,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--version", Option::Version, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 19);
+static_assert(kOptions.size() == 20);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -244,6 +246,9 @@ class Parser {
         if (value.empty()) Bad(name, value, "needs a file name");
         options_.record = HostPath(value);
         break;
+      case Option::Watch:
+        options_.watch = true;
+        break;
       case Option::Aspect:
         if (value == "on") {
           options_.window.aspect = true;
@@ -393,6 +398,10 @@ The front-end:
                        script (keys, the waits between them, screenshots and
                        captures), which --input replays headless to the
                        same screens
+  --watch              live preview: start the launcher again whenever a file
+                       below drive C:'s folder changes (the configuration, a
+                       script, a font, a picture), on the entry highlighted
+                       before (the same number; the last when there are fewer)
   --trace-frames FILE  diagnostics: write a line to FILE for every frame the
                        front-end presents and every key it receives, with
                        the time in microseconds (for latency measurements)

@@ -56,6 +56,8 @@ struct HostOptions {
   std::optional<std::filesystem::path> trace_frames;
   // Where a window run records what the user does, as an input script.
   std::optional<std::filesystem::path> record;
+  // The live preview: the launcher starts again when its folder changes.
+  bool watch = false;
   WindowChoices window;
 };
 

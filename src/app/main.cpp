@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/host_options.h"
 #include "core/korvn.h"
+#include "core/main_menu.h"
+#include "core/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "frontend/deferred_window.h"
@@ -18,12 +21,14 @@
 #include "frontend/headless.h"
 #include "frontend/input_recording.h"
 #include "frontend/input_script.h"
+#include "frontend/watching_frontend.h"
 #include "platform/dos_runner.h"
 #include "platform/host/host_file.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
+#include "video/tbvga.h"
 
 namespace {
 
@@ -54,17 +59,35 @@ std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions&
       frontend::DeferredWindow::FromModule(std::move(window), script), script, headless);
 }
 
+// The launcher's state back to that of a program start, but for the
+// highlighted entry, which the live preview keeps.
+void ResetLauncherForRestart() {
+  const uint8_t entry = CurrentEntry;
+  ResetLogs();
+  ResetKorvn();
+  ResetMainMenu();
+  ResetRealModeServices();
+  ResetVideo();
+  ClearPendingIoError();
+  CurrentEntry = entry;
+}
+
 void ReportStop(const vpc::MachineStop& stop) {
   std::cout.flush();
   // Closing the window stops the run without a word.
   if (!stop.message.empty()) std::cerr << "vkstrt: " << stop.message << '\n';
 }
 
+// `watch`, when given, stands between the machine and its front-end and may
+// end the run for a restart, which `restart` then says.
 int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
-                frontend::DeferredWindow* window) {
+                frontend::DeferredWindow* window, frontend::WatchingFrontend* watch,
+                bool& restart) {
   vpc::Machine machine(std::move(config));
   machine.console().SetHostOutput(&std::cout);
-  machine.SetFrontend(window != nullptr ? static_cast<vpc::FrontendHooks*>(window) : &headless);
+  machine.SetFrontend(watch != nullptr    ? static_cast<vpc::FrontendHooks*>(watch)
+                      : window != nullptr ? static_cast<vpc::FrontendHooks*>(window)
+                                          : &headless);
   vpc::Machine::SetCurrent(&machine);
   // The DPMI start-up hands the program its selector for the first megabyte.
   StartRealModeServices();
@@ -95,6 +118,9 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
     }
   }
   std::cout.flush();
+  restart = watch != nullptr && watch->TakeRestart();
+  // While the machine still runs: the files that the launcher's state holds.
+  if (restart) ResetLauncherForRestart();
   vpc::Machine::SetCurrent(nullptr);
   machine.SetFrontend(nullptr);
   return exit_code;
@@ -203,7 +229,18 @@ int main(int argc, char** argv) {
   options.machine.notice = [](const std::string& line) {
     std::cerr << "vkstrt: " << line << std::endl;
   };
-  int exit_code = RunLauncher(std::move(options.machine), headless, window.get());
+  std::optional<frontend::WatchingFrontend> watch;
+  if (options.watch) {
+    frontend::DeferredWindow* shown = window.get();
+    watch.emplace(shown != nullptr ? static_cast<vpc::FrontendHooks&>(*shown) : headless,
+                  options.machine.drives.at('C'));
+  }
+  int exit_code = 0;
+  for (bool restart = true; restart;) {
+    exit_code =
+        RunLauncher(options.machine, headless, window.get(), watch ? &*watch : nullptr, restart);
+    if (restart) std::cerr << "vkstrt: the folder changed: starting the launcher again\n";
+  }
   if (recording) exit_code = EndRecording(*recording, exit_code);
   return options.trace_frames ? EndFrameTrace(*options.trace_frames, exit_code) : exit_code;
 }

@@ -20,6 +20,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/folder_builder.h"
+#include "e2e/menu_fixture.h"
 #include "support/scratch_folder.h"
 
 namespace e2e {
@@ -383,6 +384,46 @@ TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
     EXPECT_TRUE(ReadFile(shots / name) == ReadFile(replayed / name));
   }
   fs::remove(record);
+}
+
+TEST_F(WindowTest, WatchStartsAgainOnAnEditedConfigurationKeepingTheHighlight) {
+  const LauncherFolder folder("watched_menu");
+  MenuFolder(folder);
+  const fs::path shots = folder.root() / "shots";
+  // The trace outside the folder, since it changes at every frame.
+  const fs::path frames = folder.root().parent_path() / "watched-frames.txt";
+  pid_ = Spawn({VK_BINARY_DIR "/vkstrt", "--watch", "--screenshot-dir", shots.string(),
+                "--trace-frames", frames.string()},
+               folder.root(), err_);
+  const std::string window = Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  std::this_thread::sleep_for(milliseconds(300));
+  Output("xdotool key --window " + window + " Down");
+  std::this_thread::sleep_for(milliseconds(200));
+
+  // The entries in another colour: shown within a second, the second entry
+  // still highlighted.
+  const auto edited = steady_clock::now();
+  std::string ini = ReadFile(folder.root() / "vkstrt.ini");
+  for (size_t at; (at = ini.find(" 16 ")) != std::string::npos;)
+    ini.replace(at, 4, " 32 ");
+  WriteFile(folder.root() / "vkstrt.ini", ini);
+  for (int i = 0;
+       i < 300 && ReadFile(err_).find("starting the launcher again") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_LT(steady_clock::now() - edited, std::chrono::seconds(1)) << ReadFile(err_);
+  std::this_thread::sleep_for(milliseconds(300));
+  Output("xdotool key --window " + window + " ctrl+F12");
+  const fs::path shot = shots / "vkstrt-0001.png";
+  for (int i = 0; i < 300 && !fs::exists(shot); ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  const Shot after = ReadShot(shot);
+  ASSERT_TRUE(after.ok) << ReadFile(err_);
+  EXPECT_EQ(Highlighted(after), 1);
+  EXPECT_EQ(after.At(kEntryX, kEntryY[0]), 32 + kGlyphValue);
+  EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
 }
 
 TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {

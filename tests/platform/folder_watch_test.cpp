@@ -55,5 +55,17 @@ TEST(FolderWatch, SeesEveryKindOfChangeBelowTheFolderOnce) {
   EXPECT_FALSE(watch.Changed());
 }
 
+TEST(FolderWatch, GivenKindsOfFilesItSeesThoseAlone) {
+  const test_support::ScratchFolder scratch;
+  const fs::path root = scratch.path();
+  WriteFile(root / "vkstrt.ini", "dir res\r\n");
+  FolderWatch watch(root, {".ini", ".bmp"});
+  WriteFile(root / "Vbe.log", "VESA 2.0");
+  WriteFile(root / "vkstrt-0001.png", "PNG");
+  EXPECT_FALSE(watch.Changed());
+  WriteFile(root / "MMENU.BMP", "BM");
+  EXPECT_TRUE(watch.Changed());
+}
+
 }  // namespace
 }  // namespace vpc::host

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vpc::host {
 
@@ -18,7 +19,9 @@ class FolderWatch {
   // Takes the first look now. Links are not followed (nothing outside the
   // folder is watched) and at most kMaxWatchedEntries entries are looked at,
   // so that a look costs no more than a folder of that size.
-  explicit FolderWatch(std::filesystem::path folder);
+  // `extensions` (".ini", in lower case; compared in any case), when not
+  // empty, limits the watch to files of these kinds.
+  explicit FolderWatch(std::filesystem::path folder, std::vector<std::string> extensions = {});
 
   // True when something below the folder was made, removed or changed since
   // the last look (or the first one).
@@ -35,7 +38,10 @@ class FolderWatch {
   using Snapshot = std::map<std::string, Seen>;
   Snapshot Look() const;
 
+  bool Watched(const std::filesystem::path& file) const;
+
   std::filesystem::path folder_;
+  std::vector<std::string> extensions_;
   Snapshot last_;
 };
 

@@ -64,6 +64,39 @@ bool Indexed(const vpc::ScreenImage& image, std::vector<uint8_t>& pixels,
   return true;
 }
 
+struct Rectangle {
+  int left = 0, top = 0, width = 1, height = 1;
+};
+
+uint32_t Colour(const std::array<uint8_t, 768>& palette, uint8_t index) {
+  const uint8_t* rgb = &palette[size_t{index} * 3];
+  return (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
+}
+
+// The smallest rectangle around the pixels whose colour differs from what
+// `shown` holds (a 1x1 one at the top left when none does, since a frame
+// needs a picture), `shown` brought up to date. `width` and `height` are the
+// part of the frame on the screen, `stride` its row length.
+Rectangle ChangedRectangle(const std::vector<uint8_t>& pixels,
+                           const std::array<uint8_t, 768>& palette, int width, int height,
+                           int stride, std::vector<uint32_t>& shown, int screen_width) {
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t colour = Colour(palette, pixels[static_cast<size_t>(y) * stride + x]);
+      uint32_t& was = shown[static_cast<size_t>(y) * screen_width + x];
+      if (colour == was) continue;
+      was = colour;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace
 
 void GifWriter::Closer::operator()(GifFileType* gif) const {
@@ -85,6 +118,8 @@ bool GifWriter::Start(const vpc::ScreenImage& first, std::string& error) {
   }
   width_ = first.width;
   height_ = first.height;
+  // No colour is shown yet: the first frame draws every pixel.
+  shown_.assign(static_cast<size_t>(width_) * height_, UINT32_MAX);
   EGifSetGifVersion(gif_.get(), true);
   // No global colour table: every frame brings its own.
   if (EGifPutScreenDesc(gif_.get(), width_, height_, 8, 0, nullptr) == GIF_ERROR) {
@@ -125,17 +160,19 @@ bool GifWriter::Add(const vpc::ScreenImage& image, uint16_t delay_centiseconds,
   for (int i = 0; i < kColours; ++i) {
     colours.map->Colors[i] = {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]};
   }
-  const int width = std::min(width_, image.width);
-  const int height = std::min(height_, image.height);
+  const Rectangle changed =
+      ChangedRectangle(pixels, palette, std::min(width_, image.width),
+                       std::min(height_, image.height), image.width, shown_, width_);
   if (EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
           GIF_ERROR ||
-      EGifPutImageDesc(gif_.get(), 0, 0, width, height, false, colours.map) == GIF_ERROR) {
+      EGifPutImageDesc(gif_.get(), changed.left, changed.top, changed.width, changed.height, false,
+                       colours.map) == GIF_ERROR) {
     error = GifError("cannot add a frame", gif_->Error);
     return false;
   }
-  for (int y = 0; y < height; ++y) {
-    if (EGifPutLine(gif_.get(), &pixels[static_cast<size_t>(y) * image.width], width) ==
-        GIF_ERROR) {
+  for (int y = changed.top; y < changed.top + changed.height; ++y) {
+    const uint8_t* row = &pixels[static_cast<size_t>(y) * image.width + changed.left];
+    if (EGifPutLine(gif_.get(), const_cast<uint8_t*>(row), changed.width) == GIF_ERROR) {
       error = GifError("cannot add a frame", gif_->Error);
       return false;
     }

@@ -1,12 +1,15 @@
 // An animated GIF, built frame by frame in memory and written as one file:
 // each frame with its own palette as a local colour table (so that a palette
-// change shows exactly) and its delay in centiseconds, looping for ever.
+// change shows exactly) and its delay in centiseconds, looping for ever. A
+// frame after the first holds only the rectangle around the pixels whose
+// colour changed; the rest of the picture stays as the frames before drew it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen_capture.h"
 
@@ -43,6 +46,8 @@ class GifWriter {
   std::unique_ptr<GifFileType, Closer> gif_;
   int width_ = 0;
   int height_ = 0;
+  // The colour of every pixel of the screen as the frames so far left it.
+  std::vector<uint32_t> shown_;
   int frames_ = 0;
 };
 

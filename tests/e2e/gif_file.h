@@ -1,5 +1,6 @@
 // An animated GIF read back with giflib, for the tests of the captures: each
-// frame's pixels and local palette, and the tick (from the capture's start)
+// frame's picture as it shows (its rectangle drawn over the frames before)
+// with its local palette, and the tick (from the capture's start)
 // at which it begins, recovered from the centisecond delays.
 #pragma once
 
@@ -47,6 +48,7 @@ inline GifMovie ReadGif(const std::filesystem::path& file) {
     // tick at which a frame ends without doubt.
     const double centiseconds_per_tick = 65536.0 * 100.0 / 1193182.0;
     int centiseconds = 0;
+    std::vector<uint8_t> canvas(static_cast<size_t>(movie.width) * movie.height);
     for (int i = 0; i < gif->ImageCount; ++i) {
       const SavedImage& image = gif->SavedImages[i];
       GifFrame frame;
@@ -54,16 +56,22 @@ inline GifMovie ReadGif(const std::filesystem::path& file) {
       GraphicsControlBlock control{};
       DGifSavedExtensionToGCB(gif, i, &control);
       centiseconds += control.DelayTime;
-      const ColorMapObject* map = image.ImageDesc.ColorMap;
+      // A frame draws its rectangle over what the frames before left.
+      const GifImageDesc& at = image.ImageDesc;
+      for (int y = 0; y < at.Height; ++y) {
+        for (int x = 0; x < at.Width; ++x)
+          canvas[static_cast<size_t>(at.Top + y) * movie.width + at.Left + x] =
+              image.RasterBits[static_cast<size_t>(y) * at.Width + x];
+      }
+      const ColorMapObject* map = at.ColorMap;
       frame.picture.ok = map != nullptr;
       frame.picture.indexed = true;
-      frame.picture.width = static_cast<uint32_t>(image.ImageDesc.Width);
-      frame.picture.height = static_cast<uint32_t>(image.ImageDesc.Height);
+      frame.picture.width = static_cast<uint32_t>(movie.width);
+      frame.picture.height = static_cast<uint32_t>(movie.height);
       for (int c = 0; map != nullptr && c < map->ColorCount; ++c)
         frame.picture.palette.push_back(
             {map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue});
-      frame.picture.pixels.assign(
-          image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+      frame.picture.pixels = canvas;
       movie.frames.push_back(std::move(frame));
     }
     movie.total_ticks = static_cast<int>(std::lround(centiseconds / centiseconds_per_tick));

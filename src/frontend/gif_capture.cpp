@@ -25,8 +25,7 @@ GifCapture::GifCapture(vpc::Machine& machine, std::filesystem::path file, uint64
       end_tick_(start_tick_ + ticks),
       pending_(vpc::CaptureScreen(machine)),
       pending_tick_(start_tick_),
-      generation_(machine.card().generation()),
-      cursor_(vpc::CurrentTextCursor(machine)) {}
+      generation_(machine.card().generation()) {}
 
 bool GifCapture::Pump(vpc::Machine& machine, std::string& error) {
   const uint64_t tick = machine.clock().ElapsedTicks();
@@ -38,7 +37,10 @@ bool GifCapture::Pump(vpc::Machine& machine, std::string& error) {
 }
 
 bool GifCapture::TakeIfChanged(vpc::Machine& machine, uint64_t tick, std::string& error) {
-  const vpc::TextCursor cursor = vpc::CurrentTextCursor(machine);
+  // The cursor's blink changes a text screen without the card's knowing.
+  const vpc::TextCursor cursor = machine.card().display().kind == vpc::DisplayKind::Text
+                                     ? vpc::CurrentTextCursor(machine)
+                                     : vpc::TextCursor{};
   if (machine.card().generation() == generation_ && cursor == cursor_) return true;
   generation_ = machine.card().generation();
   cursor_ = cursor;

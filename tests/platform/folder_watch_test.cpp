@@ -57,7 +57,7 @@ TEST(FolderWatch, SeesEveryKindOfChangeBelowTheFolderOnce) {
 
 TEST(FolderWatch, GivenKindsOfFilesItSeesThoseAlone) {
   const test_support::ScratchFolder scratch;
-  const fs::path root = scratch.path();
+  const fs::path& root = scratch.path();
   WriteFile(root / "vkstrt.ini", "dir res\r\n");
   FolderWatch watch(root, {".ini", ".bmp"});
   WriteFile(root / "Vbe.log", "VESA 2.0");

@@ -16,8 +16,13 @@ std::filesystem::path NumberedName(int number, const char* extension) {
 
 std::optional<std::filesystem::path> ScreenshotFolder::Write(const vpc::ScreenImage& image,
                                                              std::string& error) {
-  const std::optional<std::filesystem::path> file = Reserve(".png", error);
-  if (!file || !vpc::WritePng(image, *file, error)) return std::nullopt;
+  std::optional<std::filesystem::path> file = Reserve(".png", error);
+  if (!file) return std::nullopt;
+  if (!vpc::WritePng(image, *file, error)) {
+    // The next shot tries the same number again.
+    --next_number_;
+    return std::nullopt;
+  }
   return file;
 }
 

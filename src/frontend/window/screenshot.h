@@ -20,8 +20,8 @@ class ScreenshotFolder {
   // whose file does not exist yet, so that earlier runs' shots stay. The
   // file written, or nullopt with `error` set.
   std::optional<std::filesystem::path> Write(const vpc::ScreenImage& image, std::string& error);
-  // The file that the next picture of this kind (".gif") is to go to, in
-  // the same numbering, the folder made; nullopt with `error` set.
+  // The file that the next picture of this kind (".gif") is to go to, its
+  // number taken, the folder made; nullopt with `error` set.
   std::optional<std::filesystem::path> Reserve(const char* extension, std::string& error);
 
   const std::filesystem::path& folder() const { return folder_; }

@@ -1,6 +1,7 @@
 #include "frontend/gif_capture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/machine.h"
@@ -22,7 +23,8 @@ bool SamePicture(const vpc::ScreenImage& a, const vpc::ScreenImage& b) {
 GifCapture::GifCapture(vpc::Machine& machine, std::filesystem::path file, uint64_t ticks)
     : file_(std::move(file)),
       start_tick_(machine.clock().ElapsedTicks()),
-      end_tick_(start_tick_ + ticks),
+      // Saturated: a capture of more ticks than are left runs to the end.
+      end_tick_(ticks > UINT64_MAX - start_tick_ ? UINT64_MAX : start_tick_ + ticks),
       pending_(vpc::CaptureScreen(machine)),
       pending_tick_(start_tick_),
       generation_(machine.card().generation()) {}

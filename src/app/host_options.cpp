@@ -306,6 +306,9 @@ class Parser {
       options_.window.screenshot_folder = env_.current_folder / "screenshots";
     if (!video_given_)
       options_.video = env_.display_available ? VideoKind::Window : VideoKind::Headless;
+    // Each restart begins the ticks anew, which no replay can follow.
+    if (options_.record && options_.watch)
+      throw BadOption{"--record and --watch do not go together: a replay cannot follow restarts"};
     if (!start_) return;
 
     const std::string_view start = *start_;

@@ -20,9 +20,10 @@ bool SamePicture(const vpc::ScreenImage& a, const vpc::ScreenImage& b) {
 
 }  // namespace
 
-GifCapture::GifCapture(vpc::Machine& machine, std::filesystem::path file, uint64_t ticks)
+GifCapture::GifCapture(vpc::Machine& machine, std::filesystem::path file, uint64_t ticks,
+                       uint64_t tick)
     : file_(std::move(file)),
-      start_tick_(machine.clock().ElapsedTicks()),
+      start_tick_(tick),
       // Saturated: a capture of more ticks than are left runs to the end.
       end_tick_(ticks > UINT64_MAX - start_tick_ ? UINT64_MAX : start_tick_ + ticks),
       pending_(vpc::CaptureScreen(machine)),

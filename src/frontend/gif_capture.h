@@ -21,8 +21,12 @@ namespace frontend {
 
 class GifCapture {
  public:
-  // Starts at the machine's current tick, with the screen as it is now.
-  GifCapture(vpc::Machine& machine, std::filesystem::path file, uint64_t ticks);
+  // Starts with the screen as it is now, as the picture of tick `tick`: the
+  // tick of the front-end's last pump before this moment, whose work the
+  // screen shows (the clock may already be in the next tick, which the
+  // program has not yet seen), so that a window and a headless replay of
+  // its recording start at the same picture.
+  GifCapture(vpc::Machine& machine, std::filesystem::path file, uint64_t ticks, uint64_t tick);
 
   // Takes the picture if it changed; true once the capture is over: its
   // ticks have passed and the file is written, or `error` says why not.

@@ -61,6 +61,7 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
     ++next_;
     keys_pushed_ = 0;
   }
+  seen_tick_ = machine.clock().ElapsedTicks();
 }
 
 uint64_t HeadlessFrontend::TicksSoFar(vpc::Machine& machine) const {
@@ -107,7 +108,7 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
       return true;
     case StepKind::Gif:
       if (machine.clock().Now() <= input_time_) return false;
-      captures_.push_back({GifCapture(machine, step.file, step.ticks), step.line});
+      captures_.push_back({GifCapture(machine, step.file, step.ticks, seen_tick_), step.line});
       return true;
   }
   return true;

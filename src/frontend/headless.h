@@ -92,6 +92,8 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   std::optional<ProgramStart> program_;
   size_t next_ = 0;
   std::vector<RunningGif> captures_;
+  // The tick at the last pump, whose work the screen shows (see GifCapture).
+  uint64_t seen_tick_ = 0;
   // Keystrokes of the current step pushed so far.
   size_t keys_pushed_ = 0;
   // The last moment at which the script changed what the program sees (a

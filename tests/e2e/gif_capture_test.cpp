@@ -14,11 +14,13 @@ TEST(GifCapture, EachTickOfTheMenuPulseMatchesAShotTakenAtThatTick) {
   const LauncherFolder folder("gif_pulse");
   e2e::MenuFolder(folder);
   constexpr int kTicks = 30;
-  // The capture and the shots start at the same moment; a key half-way moves
-  // the highlight, so that the pixels change as well as the palette.
-  const e2e::RunResult run = folder.Run("wait 5\ngif pulse.gif " + std::to_string(kTicks) + "\n" +
-                                        e2e::ShotsPerTick("p", 12) + "key Down\n" +
-                                        e2e::ShotsPerTick("q", 12) + "wait 10\nkey Esc\n");
+  // The capture starts with the picture that a shot in its place shows, and
+  // the shots of each tick after it follow; a key half-way moves the
+  // highlight, so that the pixels change as well as the palette.
+  const e2e::RunResult run =
+      folder.Run("wait 5\ngif pulse.gif " + std::to_string(kTicks) + "\nshot start.png\n" +
+                 e2e::ShotsPerTick("p", 12) + "key Down\n" + e2e::ShotsPerTick("q", 12) +
+                 "wait 10\nkey Esc\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
   const e2e::GifMovie movie = e2e::ReadGif(folder.root() / "pulse.gif");
@@ -30,16 +32,18 @@ TEST(GifCapture, EachTickOfTheMenuPulseMatchesAShotTakenAtThatTick) {
   EXPECT_GE(movie.frames.size(), 20u);
   EXPECT_EQ(e2e::Highlighted(folder.ShotAt("p0.png")), 0);
   EXPECT_EQ(e2e::Highlighted(folder.ShotAt("q0.png")), 1);
-  for (int i = 0; i < 24; ++i) {
-    const std::string name = (i < 12 ? "p" + std::to_string(i) : "q" + std::to_string(i - 12));
+  for (int i = -1; i < 24; ++i) {
+    const std::string name = i < 0    ? std::string("start")
+                             : i < 12 ? "p" + std::to_string(i)
+                                      : "q" + std::to_string(i - 12);
     SCOPED_TRACE(name);
     const e2e::Shot shot = folder.ShotAt(name + ".png");
     ASSERT_TRUE(shot.ok);
     // The key falls into the tick after the last shot's, and the shots
     // after it count from there.
-    const e2e::GifFrame* frame = movie.At(i < 12 ? i : i + 1);
+    const e2e::GifFrame* frame = movie.At(i < 12 ? i + 1 : i + 2);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->picture.palette, shot.palette);
+    EXPECT_TRUE(frame->picture.palette == shot.palette);
     EXPECT_TRUE(frame->picture.pixels == shot.pixels);
   }
 }

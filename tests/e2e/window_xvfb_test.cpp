@@ -20,6 +20,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/folder_builder.h"
+#include "e2e/gif_file.h"
 #include "e2e/menu_fixture.h"
 #include "support/scratch_folder.h"
 
@@ -382,6 +383,55 @@ TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
     EXPECT_TRUE(in_window.pixels == in_replay.pixels);
     EXPECT_TRUE(in_window.palette == in_replay.palette);
     EXPECT_TRUE(ReadFile(shots / name) == ReadFile(replayed / name));
+  }
+  fs::remove(record);
+}
+
+TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
+  const fs::path shots = demo_ / "shots-captured";
+  const fs::path replayed = demo_ / "shots-capture-replayed";
+  fs::remove_all(shots);
+  fs::remove_all(replayed);
+  fs::create_directories(replayed);
+  const fs::path record = demo_.parent_path() / "capture.input";
+  const fs::path frames = demo_ / "frames-captured.txt";
+  fs::remove(frames);
+  const std::string window = Launch({"--screenshot-dir", shots.string(), "--record",
+                                     record.string(), "--trace-frames", frames.string()});
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  std::this_thread::sleep_for(milliseconds(300));
+  Output("xdotool key --window " + window + " ctrl+F11");
+  std::this_thread::sleep_for(milliseconds(1500));
+  Output("xdotool key --window " + window + " Down");
+  for (int i = 0; i < 800 && ReadFile(err_).find("capture written") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+  const fs::path gif = shots / "vkstrt-0001.gif";
+  EXPECT_NE(ReadFile(err_).find("capture written to " + gif.string()), std::string::npos)
+      << ReadFile(err_);
+  const GifMovie in_window = ReadGif(gif);
+  ASSERT_TRUE(in_window.ok);
+  EXPECT_EQ(in_window.total_ticks, 91);
+  // The pulse moves at every tick.
+  EXPECT_GE(in_window.frames.size(), 80u);
+
+  const std::string recorded = ReadFile(record);
+  const RunResult run =
+      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
+                 "--input", record.string(), "--max-ticks", "500"},
+                replayed);
+  EXPECT_EQ(run.exit_code, 124) << run.err;
+  const GifMovie in_replay = ReadGif(replayed / "vkstrt-0001.gif");
+  ASSERT_TRUE(in_replay.ok) << recorded;
+  for (int tick = 0; tick < 91; ++tick) {
+    SCOPED_TRACE("tick " + std::to_string(tick) + " of\n" + recorded);
+    const GifFrame* a = in_window.At(tick);
+    const GifFrame* b = in_replay.At(tick);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    EXPECT_TRUE(a->picture.pixels == b->picture.pixels);
+    EXPECT_TRUE(a->picture.palette == b->picture.palette);
   }
   fs::remove(record);
 }

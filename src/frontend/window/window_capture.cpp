@@ -24,7 +24,7 @@ void WindowFrontend::StartCapture(vpc::Machine& machine) {
     std::cerr << "vkstrt: cannot write a capture: " << error << '\n';
     return;
   }
-  capture_.emplace(machine, *file, kCaptureTicks);
+  capture_.emplace(machine, *file, kCaptureTicks, seen_tick_);
   std::cerr << "vkstrt: capturing " << kCaptureTicks << " ticks to " << file->string() << '\n';
   if (options_.recording != nullptr) {
     options_.recording->Gif(file->filename(), kCaptureTicks, seen_tick_);

@@ -401,10 +401,11 @@ The front-end:
                        script (keys, the waits between them, screenshots and
                        captures), which --input replays headless to the
                        same screens
-  --watch              live preview: start the launcher again whenever a file
-                       below drive C:'s folder changes (the configuration, a
-                       script, a font, a picture), on the entry highlighted
-                       before (the same number; the last when there are fewer)
+  --watch              live preview: start the launcher again whenever a .ini,
+                       .txt, .bmp or .tga file below drive C:'s folder changes
+                       (the configuration, scripts, fonts, pictures), on the
+                       entry highlighted before (the same number; the last
+                       when there are fewer); not with --record
   --trace-frames FILE  diagnostics: write a line to FILE for every frame the
                        front-end presents and every key it receives, with
                        the time in microseconds (for latency measurements)
@@ -438,8 +439,9 @@ Exit codes:
   1    vkstrt.ini cannot be opened
   2    a malformed option or input script, an input script that cannot be
        read, or an output that cannot be written: this text or the version
-       on standard output, a shot or text file of the input script, or the
-       frame trace (which leaves any other exit code of the run as it is)
+       on standard output, a shot, text or gif file of the input script, or
+       the frame trace or recording (which leave any other exit code of the
+       run as it is)
   124  the tick limit of --max-ticks was reached
   125  the input script has ended and the program waits for a key
   217  the launcher's fatal input/output error stop (with its report)

@@ -16,6 +16,7 @@ build=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev
   libsdl2-dev libx11-dev
+  libgif-dev            # giflib 5: the animated captures (gif step, the window's capture key)
   console-setup-linux   # the 8x16 CP866-capable console font used as data
   help2man              # the man pages, made from each program's --help
   dosbox                # the DOS runner that starts DOS programs of scripts

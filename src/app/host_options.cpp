@@ -28,6 +28,8 @@ enum class Option {
   MaxTicks,
   DosRunner,
   TraceFrames,
+  Record,
+  Watch,
   Aspect,
   IntegerScaling,
   Scale,
@@ -56,6 +58,8 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--max-ticks", Option::MaxTicks, true},
     {"--dos-runner", Option::DosRunner, true},
     {"--trace-frames", Option::TraceFrames, true},
+    {"--record", Option::Record, true},
+    {"--watch", Option::Watch, false},
     {"--aspect", Option::Aspect, true},
     {"--integer-scaling", Option::IntegerScaling, false},
     {"--scale", Option::Scale, true},
@@ -67,7 +71,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--print-config", Option::PrintConfig, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 19);
+static_assert(kOptions.size() == 21);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -162,6 +166,9 @@ bool FolderMaySet(Option option) {
     case Option::Input:
     case Option::TraceFrames:
     case Option::ScreenshotDir:
+    // A recording writes a host file; watching is the author's choice.
+    case Option::Record:
+    case Option::Watch:
     case Option::Help:
     case Option::Version:
     case Option::PrintConfig:
@@ -454,6 +461,13 @@ class Parser {
         if (value.empty()) Bad(name, value, "needs a file name");
         options_.trace_frames = FromSource(name, value);
         break;
+      case Option::Record:
+        if (value.empty()) Bad(name, value, "needs a file name");
+        options_.record = FromSource(name, value);
+        break;
+      case Option::Watch:
+        options_.watch = SwitchValue(name, value, has_value);
+        break;
       case Option::Aspect:
         if (value == "on") {
           options_.window.aspect = true;
@@ -514,6 +528,9 @@ class Parser {
       options_.window.screenshot_folder = env_.current_folder / "screenshots";
     if (!options_.video_given)
       options_.video = env_.display_available ? VideoKind::Window : VideoKind::Headless;
+    // Each restart begins the ticks anew, which no replay can follow.
+    if (options_.record && options_.watch)
+      throw BadOption{"--record and --watch do not go together: a replay cannot follow restarts"};
     if (!start_) return;
     try {
       FinishStart(machine);
@@ -596,8 +613,11 @@ class Parser {
       case Option::Version:
       case Option::PrintConfig:
         break;
+      case Option::Record:
+        break;
       case Option::IntegerScaling:
       case Option::Fullscreen:
+      case Option::Watch:
         return "off";
     }
     return info.takes_value ? "(none)" : "off";
@@ -738,12 +758,24 @@ The front-end:
                          wait N     let N timer ticks pass (18.2 a second)
                          shot FILE  write the screen as PNG
                          text FILE  write the 80x25 text screen as UTF-8 lines
+                         gif FILE N write an animated GIF of the next N ticks,
+                                    one frame a tick that changed the screen
+                                    (the steps after it go on meanwhile)
                        A shot or dump shows the screen once the program has
                        answered the steps before it; those that end the script
                        are written when the program ends. Files are relative
                        to the host's current folder.
   --max-ticks N        end a headless run that goes on past N ticks (default
                        200000, about three hours of virtual time)
+  --record FILE        write what is typed in the window to FILE as an input
+                       script (keys, the waits between them, screenshots and
+                       captures), which --input replays headless to the
+                       same screens
+  --watch              live preview: start the launcher again whenever a .ini,
+                       .txt, .bmp or .tga file below drive C:'s folder changes
+                       (the configuration, scripts, fonts, pictures), on the
+                       entry highlighted before (the same number; the last
+                       when there are fewer); not with --record
   --trace-frames FILE  diagnostics: write a line to FILE for every frame the
                        front-end presents and every key it receives, with
                        the time in microseconds (for latency measurements)
@@ -764,6 +796,8 @@ The window:
     Alt+Enter               toggle full screen
     Ctrl+F12, Print Screen  write a screenshot (vkstrt-0001.png, ...; F12
                             alone belongs to the program)
+    Ctrl+F11                write an animated GIF of the next five seconds
+                            (vkstrt-0002.gif, ..., numbered with the shots)
   A game controller drives the menu: D-pad or left stick up and down, A for
   Enter, B for Escape. Closing the window ends vkstrt at once (exit code 0).
 
@@ -778,8 +812,9 @@ Exit codes:
   2    a malformed option, configuration file or input script, an input
        script that cannot be read, a window that cannot open (see --video),
        or an output that cannot be written: this text or the version
-       on standard output, a shot or text file of the input script, or the
-       frame trace (which leaves any other exit code of the run as it is)
+       on standard output, a shot, text or gif file of the input script, or
+       the frame trace or recording (which leave any other exit code of the
+       run as it is)
   124  the tick limit of --max-ticks was reached
   125  the input script has ended and the program waits for a key
   217  the launcher's fatal input/output error stop (with its report)

@@ -61,6 +61,10 @@ struct HostOptions {
   uint64_t max_ticks = 200000;
   // Diagnostics: where the front-end records its presented frames and keys.
   std::optional<std::filesystem::path> trace_frames;
+  // Where a window run records what the user does, as an input script.
+  std::optional<std::filesystem::path> record;
+  // The live preview: the launcher starts again when its folder changes.
+  bool watch = false;
   WindowChoices window;
 };
 

@@ -14,12 +14,16 @@
 #include "app/host_config.h"
 #include "app/host_options.h"
 #include "core/korvn.h"
+#include "core/main_menu.h"
+#include "core/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "frontend/deferred_window.h"
 #include "frontend/frame_trace.h"
 #include "frontend/headless.h"
+#include "frontend/input_recording.h"
 #include "frontend/input_script.h"
+#include "frontend/watching_frontend.h"
 #include "platform/dos_files.h"
 #include "platform/dos_runner.h"
 #include "platform/host/host_file.h"
@@ -27,6 +31,7 @@
 #include "platform/host/stop_signals.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
+#include "video/tbvga.h"
 
 namespace {
 
@@ -76,7 +81,8 @@ frontend::DeferredWindow::IfNoWindow IfNoWindow(const app::HostOptions& options)
 // window too; `headless` goes on when no window opens.
 std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions& options,
                                                          frontend::HeadlessFrontend* script,
-                                                         frontend::HeadlessFrontend& headless) {
+                                                         frontend::HeadlessFrontend& headless,
+                                                         frontend::InputRecording* recording) {
   if (options.video != app::VideoKind::Window) return nullptr;
   const app::WindowChoices& choices = options.window;
   frontend::WindowOptions window;
@@ -84,9 +90,23 @@ std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions&
   window.scale = choices.scale;
   window.fullscreen = choices.fullscreen;
   window.screenshot_folder = choices.screenshot_folder;
+  window.recording = recording;
   return std::make_unique<frontend::DeferredWindow>(
       frontend::DeferredWindow::FromModule(std::move(window), script), script, headless,
       IfNoWindow(options));
+}
+
+// The launcher's state back to that of a program start, but for the
+// highlighted entry, which the live preview keeps.
+void ResetLauncherForRestart() {
+  const uint8_t entry = CurrentEntry;
+  ResetLogs();
+  ResetKorvn();
+  ResetMainMenu();
+  ResetRealModeServices();
+  ResetVideo();
+  ClearPendingIoError();
+  CurrentEntry = entry;
 }
 
 void ReportStop(const vpc::MachineStop& stop) {
@@ -95,11 +115,16 @@ void ReportStop(const vpc::MachineStop& stop) {
   if (!stop.message.empty()) std::cerr << "vkstrt: " << stop.message << '\n';
 }
 
+// `watch`, when given, stands between the machine and its front-end and may
+// end the run for a restart, which `restart` then says.
 int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
-                frontend::DeferredWindow* window) {
+                frontend::DeferredWindow* window, frontend::WatchingFrontend* watch,
+                bool& restart) {
   vpc::Machine machine(std::move(config));
   machine.console().SetHostOutput(&std::cout);
-  machine.SetFrontend(window != nullptr ? static_cast<vpc::FrontendHooks*>(window) : &headless);
+  machine.SetFrontend(watch != nullptr    ? static_cast<vpc::FrontendHooks*>(watch)
+                      : window != nullptr ? static_cast<vpc::FrontendHooks*>(window)
+                                          : &headless);
   vpc::Machine::SetCurrent(&machine);
   // The DPMI start-up hands the program its selector for the first megabyte.
   StartRealModeServices();
@@ -130,6 +155,9 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
     }
   }
   std::cout.flush();
+  restart = watch != nullptr && watch->TakeRestart();
+  // While the machine still runs: the files that the launcher's state holds.
+  if (restart) ResetLauncherForRestart();
   vpc::Machine::SetCurrent(nullptr);
   machine.SetFrontend(nullptr);
   return exit_code;
@@ -187,6 +215,23 @@ int EndFrameTrace(const std::filesystem::path& file, int exit_code) {
   return exit_code == 0 ? app::kOutputExitCode : exit_code;
 }
 
+// The recording of --record, made before the run so that a file that
+// cannot be written stops it at once; nullptr having said why.
+std::unique_ptr<frontend::InputRecording> OpenRecording(const std::filesystem::path& file) {
+  std::string error;
+  std::unique_ptr<frontend::InputRecording> recording = frontend::InputRecording::Open(file, error);
+  if (!recording) std::cerr << "vkstrt: --record " << file.string() << ": " << error << '\n';
+  return recording;
+}
+
+// As EndFrameTrace, for the recording.
+int EndRecording(frontend::InputRecording& recording, int exit_code) {
+  std::string error;
+  if (recording.Close(error)) return exit_code;
+  std::cerr << "vkstrt: --record " << recording.file().string() << ": " << error << '\n';
+  return exit_code == 0 ? app::kOutputExitCode : exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,8 +272,11 @@ int main(int argc, char** argv) {
   // script's steps.
   frontend::HeadlessFrontend headless(std::move(steps), options.max_ticks,
                                       options.input ? options.input->string() : "");
+  // Outlives the window, which writes to it.
+  std::unique_ptr<frontend::InputRecording> recording;
+  if (options.record && !(recording = OpenRecording(*options.record))) return app::kUsageExitCode;
   const std::unique_ptr<frontend::DeferredWindow> window =
-      WindowOnItsWay(options, options.input ? &headless : nullptr, headless);
+      WindowOnItsWay(options, options.input ? &headless : nullptr, headless, recording.get());
   options.machine.clock = app::ClockFor(options, options.video);
   options.machine.headless = window == nullptr;
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
@@ -236,6 +284,18 @@ int main(int argc, char** argv) {
     std::cerr << "vkstrt: " << line << std::endl;
   };
   NoteMissingIni(options);
-  const int exit_code = RunLauncher(std::move(options.machine), headless, window.get());
+  std::optional<frontend::WatchingFrontend> watch;
+  if (options.watch) {
+    frontend::DeferredWindow* shown = window.get();
+    watch.emplace(shown != nullptr ? static_cast<vpc::FrontendHooks&>(*shown) : headless,
+                  options.machine.drives.at('C'));
+  }
+  int exit_code = 0;
+  for (bool restart = true; restart;) {
+    exit_code =
+        RunLauncher(options.machine, headless, window.get(), watch ? &*watch : nullptr, restart);
+    if (restart) std::cerr << "vkstrt: the folder changed: starting the launcher again\n";
+  }
+  if (recording) exit_code = EndRecording(*recording, exit_code);
   return options.trace_frames ? EndFrameTrace(*options.trace_frames, exit_code) : exit_code;
 }

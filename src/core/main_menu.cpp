@@ -73,6 +73,11 @@ void RunGraphicalPhase() {
   while (KeyPressed())
     ReadKey();
   LoadLogo("mmenu.bmp", Background, 1);
+  // The live preview starts again on the entry highlighted before (by its
+  // index); on the last one when the menu has fewer now.
+  if (CurrentEntry >= settings.menu_count) {
+    CurrentEntry = settings.menu_count == 0 ? 0 : static_cast<uint8_t>(settings.menu_count - 1);
+  }
   ShowMainMenu();
   MenuLoop();
 }

@@ -26,7 +26,7 @@ HeadlessFrontend::HeadlessFrontend(std::vector<Step> steps, uint64_t max_ticks,
                                    std::string script_name)
     : steps_(std::move(steps)), max_ticks_(max_ticks), script_name_(std::move(script_name)) {
   for (Step& step : steps_) {
-    if (step.kind == StepKind::Shot || step.kind == StepKind::Text) {
+    if (step.kind == StepKind::Shot || step.kind == StepKind::Text || step.kind == StepKind::Gif) {
       step.file = FromCurrentFolder(step.file);
     }
   }
@@ -50,10 +50,12 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
     traced_generation_ = machine.card().generation();
     TraceFrame(machine);
   }
+  PumpCaptures(machine);
   while (next_ < steps_.size() && RunStep(machine, steps_[next_])) {
     ++next_;
     keys_pushed_ = 0;
   }
+  seen_tick_ = machine.clock().ElapsedTicks();
 }
 
 uint64_t HeadlessFrontend::TicksSoFar(vpc::Machine& machine) const {
@@ -98,11 +100,40 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
       if (machine.clock().Now() <= input_time_) return false;
       Capture(machine, step);
       return true;
+    case StepKind::Gif:
+      if (machine.clock().Now() <= input_time_) return false;
+      captures_.push_back({GifCapture(machine, step.file, step.ticks, seen_tick_), step.line});
+      return true;
   }
   return true;
 }
 
+void HeadlessFrontend::PumpCaptures(vpc::Machine& machine) {
+  for (size_t i = 0; i < captures_.size();) {
+    std::string error;
+    if (!captures_[i].capture.Pump(machine, error)) {
+      ++i;
+      continue;
+    }
+    if (!error.empty()) FailCapture(machine, captures_[i], error);
+    captures_.erase(captures_.begin() + static_cast<ptrdiff_t>(i));
+  }
+}
+
+void HeadlessFrontend::FailCapture(vpc::Machine& machine, const RunningGif& gif,
+                                   const std::string& error) {
+  machine.Stop(kOutputFileExitCode, script_name_ + ":" + std::to_string(gif.line) +
+                                        ": cannot write gif " + gif.capture.file().string() + ": " +
+                                        error);
+}
+
 void HeadlessFrontend::Finish(vpc::Machine& machine) {
+  std::vector<RunningGif> running = std::move(captures_);
+  captures_.clear();
+  for (RunningGif& gif : running) {
+    std::string error;
+    if (!gif.capture.Finish(error)) FailCapture(machine, gif, error);
+  }
   for (; next_ < steps_.size(); ++next_) {
     const Step& step = steps_[next_];
     if (step.kind != StepKind::Shot && step.kind != StepKind::Text) break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/gif_capture.h"
 #include "frontend/input_script.h"
 #include "platform/frontend_hooks.h"
 
@@ -44,10 +45,12 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   // time itself: a wait after it counts from that same moment.
   void Pump(vpc::Machine& machine) override;
   // The program has ended: writes the shots and text dumps that stand next
-  // in the script, since the screen will not change any more. Keys and waits
-  // after them are left undone.
+  // in the script, since the screen will not change any more, and ends the
+  // running captures with the last picture. Keys and waits after them are
+  // left undone.
   void Finish(vpc::Machine& machine);
-  bool InputMayCome() const override { return next_ < steps_.size(); }
+  // A capture still running keeps the run going as long as a step would.
+  bool InputMayCome() const override { return next_ < steps_.size() || !captures_.empty(); }
   // Nothing but the script gives input, and the machine pumps it on every
   // tick: sleeping to the deadline is all there is to do.
   void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
@@ -62,6 +65,12 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   void SetShowsScreen(bool shows) { shows_screen_ = shows; }
 
  private:
+  // The gif steps' captures that are still running, with their lines.
+  struct RunningGif {
+    GifCapture capture;
+    int line = 0;
+  };
+
   // True when the current step has finished.
   bool RunStep(vpc::Machine& machine, const Step& step);
   // Writes a shot or text file.
@@ -70,6 +79,10 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   void WriteText(vpc::Machine& machine, const Step& step);
   // "NAME:LINE: cannot write shot FILE: why".
   std::string CannotWrite(const Step& step, const std::string& error) const;
+  // Runs the captures; stops the machine when one cannot be written.
+  void PumpCaptures(vpc::Machine& machine);
+  [[noreturn]] void FailCapture(vpc::Machine& machine, const RunningGif& gif,
+                                const std::string& error);
   void NoteInput(vpc::Machine& machine);
   // The ticks that the tick limit counts (see Pump).
   uint64_t TicksSoFar(vpc::Machine& machine) const;
@@ -84,6 +97,9 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   };
   std::optional<ProgramStart> program_;
   size_t next_ = 0;
+  std::vector<RunningGif> captures_;
+  // The tick at the last pump, whose work the screen shows (see GifCapture).
+  uint64_t seen_tick_ = 0;
   // Keystrokes of the current step pushed so far.
   size_t keys_pushed_ = 0;
   // The last moment at which the script changed what the program sees (a

@@ -105,24 +105,44 @@ class LineParser {
         step.keys.push_back(vpc::KeyForCharacter(static_cast<uint8_t>(c)));
     } else if (word == "wait") {
       step.kind = StepKind::Wait;
-      const char* begin = argument.data();
-      const char* end = begin + argument.size();
-      const auto [stop, error] = std::from_chars(begin, end, step.ticks);
-      if (argument.empty() || argument.front() == '-' || argument.front() == '+' ||
-          error != std::errc() || stop != end) {
+      if (!ParseTicks(argument, step.ticks)) {
         Fail("wait needs a whole number of ticks, not '" + std::string(argument) + "'");
       }
     } else if (word == "shot" || word == "text") {
       step.kind = word == "shot" ? StepKind::Shot : StepKind::Text;
       if (argument.empty()) Fail(std::string(word) + " needs a file name");
       step.file = std::filesystem::path(std::u8string(argument.begin(), argument.end()));
+    } else if (word == "gif") {
+      ParseGif(argument, step);
     } else {
-      Fail("unknown step '" + std::string(word) + "' (the steps are key, type, wait, shot, text)");
+      Fail("unknown step '" + std::string(word) +
+           "' (the steps are key, type, wait, shot, text, gif)");
     }
     return step;
   }
 
  private:
+  static bool ParseTicks(std::string_view text, uint64_t& ticks) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [stop, error] = std::from_chars(begin, end, ticks);
+    return !text.empty() && text.front() != '-' && text.front() != '+' && error == std::errc() &&
+           stop == end;
+  }
+
+  // `gif FILE TICKS`: the file name is all before the last word.
+  void ParseGif(std::string_view argument, Step& step) const {
+    step.kind = StepKind::Gif;
+    const size_t blank = argument.find_last_of(kBlanks);
+    if (blank == std::string_view::npos) Fail("gif needs a file name and a number of ticks");
+    const std::string_view file = TrimBlanks(argument.substr(0, blank));
+    const std::string_view ticks = argument.substr(blank + 1);
+    if (!ParseTicks(ticks, step.ticks) || step.ticks == 0) {
+      Fail("gif needs a whole number of ticks above 0, not '" + std::string(ticks) + "'");
+    }
+    step.file = std::filesystem::path(std::u8string(file.begin(), file.end()));
+  }
+
   [[noreturn]] void Fail(const std::string& what) const {
     std::ostringstream message;
     message << source_name_ << ':' << line_ << ": " << what;

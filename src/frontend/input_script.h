@@ -6,6 +6,8 @@
 //   wait N      let N timer ticks pass
 //   shot FILE   write the visible screen as PNG
 //   text FILE   write the 80x25 text screen as UTF-8 lines
+//   gif FILE N  write an animated GIF of the next N ticks (the steps after
+//               it go on meanwhile)
 // The whole script is checked before the machine starts, so that a typo
 // cannot end a long run half-way.
 #pragma once
@@ -22,13 +24,13 @@
 
 namespace frontend {
 
-enum class StepKind { Key, Type, Wait, Shot, Text };
+enum class StepKind { Key, Type, Wait, Shot, Text, Gif };
 
 struct Step {
   StepKind kind = StepKind::Key;
   std::vector<vpc::KeyStroke> keys;  // Key: one; Type: one per character
-  uint64_t ticks = 0;                // Wait
-  std::filesystem::path file;        // Shot, Text: as written in the script
+  uint64_t ticks = 0;                // Wait, Gif
+  std::filesystem::path file;        // Shot, Text, Gif: as written in the script
   int line = 0;                      // where the step stands, for messages
 };
 

@@ -7,6 +7,8 @@
 
 namespace frontend {
 
+class InputRecording;
+
 struct ScalingOptions {
   // Show every mode across a 4:3 face, as the monitors of the time did
   // (320x200 with pixels 1.2 times as tall as wide); off: square pixels.
@@ -23,6 +25,9 @@ struct WindowOptions {
   int scale = kDefaultWindowScale;
   bool fullscreen = false;
   std::filesystem::path screenshot_folder;
+  // What the user does in the window goes here too (the program owns it and
+  // keeps it past the window), unless it is nullptr.
+  InputRecording* recording = nullptr;
 };
 
 }  // namespace frontend

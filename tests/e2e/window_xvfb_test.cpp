@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "e2e/cli_process.h"
+#include "e2e/folder_builder.h"
+#include "e2e/gif_file.h"
+#include "e2e/menu_fixture.h"
 #include "support/scratch_folder.h"
 
 namespace e2e {
@@ -336,6 +339,144 @@ TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) 
   // Closing the window ends the run at once, without a word.
   EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
   EXPECT_EQ(ReadFile(err_), "vkstrt: screenshot written to " + first.string() + "\n");
+}
+
+TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
+  const fs::path shots = demo_ / "shots-recorded";
+  const fs::path replayed = demo_ / "shots-replayed";
+  fs::remove_all(shots);
+  fs::remove_all(replayed);
+  fs::create_directories(replayed);
+  const fs::path record = demo_.parent_path() / "session.input";
+  const fs::path frames = demo_ / "frames-recorded.txt";
+  fs::remove(frames);
+  const std::string window = Launch({"--screenshot-dir", shots.string(), "--record",
+                                     record.string(), "--trace-frames", frames.string()});
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  // Shots between the keys, at moments of the pulse that the replay must hit.
+  constexpr int kShots = 4;
+  for (const char* key : {"Down", "Down", "Up", ""}) {
+    std::this_thread::sleep_for(milliseconds(230));
+    Output("xdotool key --window " + window + " ctrl+F12");
+    std::this_thread::sleep_for(milliseconds(170));
+    if (*key != '\0') Output("xdotool key --window " + window + " " + key);
+  }
+  const fs::path last = shots / ("vkstrt-000" + std::to_string(kShots) + ".png");
+  for (int i = 0; i < 300 && !fs::exists(last); ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+  const std::string recorded = ReadFile(record);
+  EXPECT_NE(recorded.find("key Down\n"), std::string::npos) << recorded;
+
+  // The replay ends waiting for a key, since the session ended by closing.
+  const RunResult run =
+      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
+                 "--input", record.string(), "--max-ticks", "500"},
+                replayed);
+  EXPECT_EQ(run.exit_code, 124) << run.err;
+  for (int i = 1; i <= kShots; ++i) {
+    const std::string name = "vkstrt-000" + std::to_string(i) + ".png";
+    SCOPED_TRACE(name + " of\n" + recorded);
+    ASSERT_TRUE(fs::exists(shots / name));
+    // Byte for byte; where not, whether the picture or the pulse is off.
+    const Shot in_window = ReadShot(shots / name);
+    const Shot in_replay = ReadShot(replayed / name);
+    EXPECT_TRUE(in_window.pixels == in_replay.pixels);
+    EXPECT_TRUE(in_window.palette == in_replay.palette);
+    EXPECT_TRUE(ReadFile(shots / name) == ReadFile(replayed / name));
+  }
+  fs::remove(record);
+}
+
+TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
+  const fs::path shots = demo_ / "shots-captured";
+  const fs::path replayed = demo_ / "shots-capture-replayed";
+  fs::remove_all(shots);
+  fs::remove_all(replayed);
+  fs::create_directories(replayed);
+  const fs::path record = demo_.parent_path() / "capture.input";
+  const fs::path frames = demo_ / "frames-captured.txt";
+  fs::remove(frames);
+  const std::string window = Launch({"--screenshot-dir", shots.string(), "--record",
+                                     record.string(), "--trace-frames", frames.string()});
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  std::this_thread::sleep_for(milliseconds(300));
+  Output("xdotool key --window " + window + " ctrl+F11");
+  std::this_thread::sleep_for(milliseconds(1500));
+  Output("xdotool key --window " + window + " Down");
+  for (int i = 0; i < 800 && ReadFile(err_).find("capture written") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+  const fs::path gif = shots / "vkstrt-0001.gif";
+  EXPECT_NE(ReadFile(err_).find("capture written to " + gif.string()), std::string::npos)
+      << ReadFile(err_);
+  const GifMovie in_window = ReadGif(gif);
+  ASSERT_TRUE(in_window.ok);
+  EXPECT_EQ(in_window.total_ticks, 91);
+  // The pulse moves at every tick.
+  EXPECT_GE(in_window.frames.size(), 80u);
+
+  const std::string recorded = ReadFile(record);
+  const RunResult run =
+      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
+                 "--input", record.string(), "--max-ticks", "500"},
+                replayed);
+  EXPECT_EQ(run.exit_code, 124) << run.err;
+  const GifMovie in_replay = ReadGif(replayed / "vkstrt-0001.gif");
+  ASSERT_TRUE(in_replay.ok) << recorded;
+  for (int tick = 0; tick < 91; ++tick) {
+    SCOPED_TRACE("tick " + std::to_string(tick) + " of\n" + recorded);
+    const GifFrame* a = in_window.At(tick);
+    const GifFrame* b = in_replay.At(tick);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    EXPECT_TRUE(a->picture.pixels == b->picture.pixels);
+    EXPECT_TRUE(a->picture.palette == b->picture.palette);
+  }
+  fs::remove(record);
+}
+
+TEST_F(WindowTest, WatchStartsAgainOnAnEditedConfigurationKeepingTheHighlight) {
+  const LauncherFolder folder("watched_menu");
+  MenuFolder(folder);
+  const fs::path shots = folder.root() / "shots";
+  // The trace outside the folder, since it changes at every frame.
+  const fs::path frames = folder.root().parent_path() / "watched-frames.txt";
+  pid_ = Spawn({VK_BINARY_DIR "/vkstrt", "--watch", "--screenshot-dir", shots.string(),
+                "--trace-frames", frames.string()},
+               folder.root(), err_);
+  const std::string window = Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  std::this_thread::sleep_for(milliseconds(300));
+  Output("xdotool key --window " + window + " Down");
+  std::this_thread::sleep_for(milliseconds(200));
+
+  // The entries in another colour: shown within a second, the second entry
+  // still highlighted.
+  const auto edited = steady_clock::now();
+  std::string ini = ReadFile(folder.root() / "vkstrt.ini");
+  for (size_t at; (at = ini.find(" 16 ")) != std::string::npos;)
+    ini.replace(at, 4, " 32 ");
+  WriteFile(folder.root() / "vkstrt.ini", ini);
+  for (int i = 0;
+       i < 300 && ReadFile(err_).find("starting the launcher again") == std::string::npos; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_LT(steady_clock::now() - edited, std::chrono::seconds(1)) << ReadFile(err_);
+  std::this_thread::sleep_for(milliseconds(300));
+  Output("xdotool key --window " + window + " ctrl+F12");
+  const fs::path shot = shots / "vkstrt-0001.png";
+  for (int i = 0; i < 300 && !fs::exists(shot); ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  const Shot after = ReadShot(shot);
+  ASSERT_TRUE(after.ok) << ReadFile(err_);
+  EXPECT_EQ(Highlighted(after), 1);
+  EXPECT_EQ(after.At(kEntryX, kEntryY[0]), 32 + kGlyphValue);
+  EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
 }
 
 TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {

@@ -74,7 +74,9 @@ TEST_F(HostOptionsTest, EachOptionSetsItsValue) {
                                       "--max-ticks",
                                       "0",
                                       "--dos-runner",
-                                      "dosbox -exit"});
+                                      "dosbox -exit",
+                                      "--record",
+                                      "session.input"});
   ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
   const HostOptions& o = parsed.options;
   EXPECT_EQ(o.machine.drives.at('C'), fs::canonical(root_ / "game"));
@@ -91,6 +93,10 @@ TEST_F(HostOptionsTest, EachOptionSetsItsValue) {
   EXPECT_EQ(o.input, fs::path("steps.txt"));
   EXPECT_EQ(o.max_ticks, 0u);
   EXPECT_EQ(o.machine.dos_runner, "dosbox -exit");
+  EXPECT_EQ(o.record, fs::path("session.input"));
+  EXPECT_FALSE(o.watch);
+  EXPECT_TRUE(Parse({"--watch"}).options.watch);
+  EXPECT_FALSE(Parse({"--watch", "--watch=off"}).options.watch);
 
   EXPECT_EQ(Parse({"--vbe", "1.2"}).options.machine.vbe, vpc::VbeLevel::V12);
   EXPECT_EQ(Parse({"--vbe=3.0"}).options.machine.vbe, vpc::VbeLevel::V30);
@@ -152,6 +158,9 @@ TEST_F(HostOptionsTest, MalformedOptionsNameTheOption) {
       {{"--max-ticks", "1e3"}, "not a whole number"},
       {{"--max-ticks", ""}, "not a whole number"},
       {{"--max-ticks", "99999999999999999999999"}, "not a whole number"},
+      {{"--record="}, "--record : needs a file name"},
+      {{"--watch=1"}, "--watch 1: a switch is on or off"},
+      {{"--record", "a.input", "--watch"}, "--record and --watch do not go together"},
   };
   for (const Case& c : cases) {
     std::string joined;

@@ -55,6 +55,14 @@ TEST(InputScript, ParsesEachStepWithItsArgument) {
     EXPECT_EQ(steps[i].line, static_cast<int>(i + 1));
 }
 
+TEST(InputScript, AGifStepTakesTheLastWordAsItsTicks) {
+  const std::vector<Step> steps = ParseInputScript("gif out/menu 1.gif  91 \n", "s");
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].kind, StepKind::Gif);
+  EXPECT_EQ(steps[0].file, std::filesystem::path("out/menu 1.gif"));
+  EXPECT_EQ(steps[0].ticks, 91u);
+}
+
 TEST(InputScript, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
   const std::vector<Step> steps = ParseInputScript(
       "\xEF\xBB\xBF# a script\r\n"
@@ -149,6 +157,11 @@ TEST(InputScript, RejectsBadLinesNamingFileAndLine) {
       {"wait 99999999999999999999999", "wait needs a whole number"},
       {"shot", "shot needs a file name"},
       {"text   ", "text needs a file name"},
+      {"gif", "gif needs a file name and a number of ticks"},
+      {"gif 40", "gif needs a file name and a number of ticks"},
+      {"gif a.gif", "gif needs a file name and a number of ticks"},
+      {"gif a.gif 0", "gif needs a whole number of ticks above 0, not '0'"},
+      {"gif a.gif 1.5", "gif needs a whole number of ticks above 0, not '1.5'"},
       {"key \xC3\x28", "not valid UTF-8"},
       {"type \xED\xA0\x80", "not valid UTF-8"},  // a surrogate
       {"type \xC0\xAF", "not valid UTF-8"},      // an overlong '/'

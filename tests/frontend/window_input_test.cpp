@@ -70,6 +70,8 @@ TEST(WindowInputTest, TheWindowKeepsAltEnterAndTheScreenshotKeys) {
   EXPECT_EQ(CommandForKeyDown(SDLK_PRINTSCREEN, 0), WindowCommand::Screenshot);
   EXPECT_EQ(CommandForKeyDown(SDLK_RETURN, 0), WindowCommand::None);
   EXPECT_EQ(CommandForKeyDown(SDLK_F12, 0), WindowCommand::None);
+  EXPECT_EQ(CommandForKeyDown(SDLK_F11, KMOD_RCTRL), WindowCommand::Capture);
+  EXPECT_EQ(CommandForKeyDown(SDLK_F11, 0), WindowCommand::None);
   EXPECT_EQ(CommandForKeyDown(SDLK_RETURN, KMOD_CTRL), WindowCommand::None);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/host/standard_output.h"
 #include "report.h"
 #include "vk_version.h"
+#include "watch.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ stops or ends, "warning" for the rest.
   --format text|json    the report as lines (the default), or as a JSON
                         array of objects with "file", "line", "column",
                         "severity" and "message"
+  --watch               check again whenever a file below FOLDER changes,
+                        each report followed by a line "-- N findings"
+                        (Ctrl+C ends)
   -h, --help            this text
   --version             the program name and version
 
@@ -66,6 +70,7 @@ struct Arguments {
   bool help = false;
   Format format = Format::Text;
   bool version = false;
+  bool watch = false;
   vkcheck::CheckOptions check;
 };
 
@@ -78,6 +83,8 @@ std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
       a.help = true;
     } else if (arg == "--version") {
       a.version = true;
+    } else if (arg == "--watch") {
+      a.watch = true;
     } else if (arg == "--start") {
       if (i + 1 == argc) {
         error = "--start needs a folder such as C:\\GAME";
@@ -146,6 +153,7 @@ int main(int argc, char** argv) {
   if (args->version) {
     return Delivered(std::string("vkcheck ") + vk::kVersion + '\n', kFoundNothing);
   }
+  if (args->watch) return vkcheck::WatchFolder(args->check);
   try {
     const std::vector<vkcheck::Finding> findings = vkcheck::CheckFolder(args->check);
     const std::string report = args->format == Format::Json ? vkcheck::JsonReport(findings)

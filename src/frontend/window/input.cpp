@@ -97,6 +97,7 @@ WindowCommand CommandForKeyDown(SDL_Keycode key, uint16_t modifiers) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
   if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) return WindowCommand::ToggleFullScreen;
   if (key == SDLK_PRINTSCREEN || (ctrl && key == SDLK_F12)) return WindowCommand::Screenshot;
+  if (ctrl && key == SDLK_F11) return WindowCommand::Capture;
   return WindowCommand::None;
 }
 

@@ -24,10 +24,11 @@ std::optional<vpc::KeyStroke> KeyForKeyDown(SDL_Keycode key, uint16_t modifiers)
 // other characters are dropped.
 std::vector<vpc::KeyStroke> KeysForText(std::string_view utf8);
 
-enum class WindowCommand { None, ToggleFullScreen, Screenshot };
+enum class WindowCommand { None, ToggleFullScreen, Screenshot, Capture };
 
 // Alt+Enter toggles full screen; Ctrl+F12 or Print Screen writes a
-// screenshot (F12 alone is a key the program may use).
+// screenshot (F12 alone is a key the program may use); Ctrl+F11 writes an
+// animated capture of the next five seconds.
 WindowCommand CommandForKeyDown(SDL_Keycode key, uint16_t modifiers);
 
 // The menu's keys on a game controller: the D-pad's Up and Down, A for

@@ -6,9 +6,9 @@
 namespace frontend {
 namespace {
 
-std::filesystem::path NumberedName(int number) {
+std::filesystem::path NumberedName(int number, const char* extension) {
   char name[32];
-  std::snprintf(name, sizeof name, "vkstrt-%04d.png", number);
+  std::snprintf(name, sizeof name, "vkstrt-%04d%s", number, extension);
   return name;
 }
 
@@ -16,6 +16,18 @@ std::filesystem::path NumberedName(int number) {
 
 std::optional<std::filesystem::path> ScreenshotFolder::Write(const vpc::ScreenImage& image,
                                                              std::string& error) {
+  std::optional<std::filesystem::path> file = Reserve(".png", error);
+  if (!file) return std::nullopt;
+  if (!vpc::WritePng(image, *file, error)) {
+    // The next shot tries the same number again.
+    --next_number_;
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::optional<std::filesystem::path> ScreenshotFolder::Reserve(const char* extension,
+                                                               std::string& error) {
   std::error_code code;
   std::filesystem::create_directories(folder_, code);
   if (code) {
@@ -24,10 +36,9 @@ std::optional<std::filesystem::path> ScreenshotFolder::Write(const vpc::ScreenIm
   }
   std::filesystem::path file;
   for (;; ++next_number_) {
-    file = folder_ / NumberedName(next_number_);
+    file = folder_ / NumberedName(next_number_, extension);
     if (!std::filesystem::exists(file, code)) break;
   }
-  if (!vpc::WritePng(image, file, error)) return std::nullopt;
   ++next_number_;
   return file;
 }

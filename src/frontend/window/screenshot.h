@@ -1,5 +1,6 @@
-// The window's screenshots: numbered PNG files (vkstrt-0001.png, ...) in one
-// host folder, made when the first one is written.
+// The window's screenshots and captures: numbered PNG and GIF files
+// (vkstrt-0001.png, vkstrt-0002.gif, ...) in one host folder, made when the
+// first one is written.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +20,9 @@ class ScreenshotFolder {
   // whose file does not exist yet, so that earlier runs' shots stay. The
   // file written, or nullopt with `error` set.
   std::optional<std::filesystem::path> Write(const vpc::ScreenImage& image, std::string& error);
+  // The file that the next picture of this kind (".gif") is to go to, its
+  // number taken, the folder made; nullopt with `error` set.
+  std::optional<std::filesystem::path> Reserve(const char* extension, std::string& error);
 
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/gif_capture.h"
 #include "frontend/window/presenter.h"
 #include "frontend/window_options.h"
 #include "platform/frontend_hooks.h"
@@ -62,6 +63,10 @@ class WindowFrontend : public vpc::FrontendHooks {
   bool Push(vpc::Machine& machine, vpc::KeyStroke key);
   void ToggleFullScreen();
   void TakeScreenshot(vpc::Machine& machine);
+  // The capture key: a capture of the next kCaptureTicks ticks, unless one
+  // runs already.
+  void StartCapture(vpc::Machine& machine);
+  void PumpCapture(vpc::Machine& machine);
 
   // What the next frame would show has changed since the last one.
   bool FrameChanged(vpc::Machine& machine);
@@ -79,6 +84,12 @@ class WindowFrontend : public vpc::FrontendHooks {
   std::unique_ptr<Sdl> sdl_;
   bool in_program_ = false;
   bool keyboard_was_grabbed_ = false;
+  std::optional<GifCapture> capture_;
+  // The tick at the program's last pump: the tick whose work the screen
+  // shows, while the clock may already be in the next one that the program
+  // has not yet seen. A recording counts its steps in these, since a replay
+  // delivers each step as the program reaches its tick.
+  uint64_t seen_tick_ = 0;
 
   Clock::time_point next_event_poll_{};
   Clock::duration frame_interval_;

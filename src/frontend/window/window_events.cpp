@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frontend/frame_trace.h"
+#include "frontend/input_recording.h"
 #include "frontend/window/input.h"
 #include "frontend/window/window_sdl.h"
 #include "platform/machine.h"
@@ -65,6 +66,9 @@ bool WindowFrontend::Handle(vpc::Machine& machine, const SDL_Event& event) {
         case WindowCommand::Screenshot:
           if (event.key.repeat == 0) TakeScreenshot(machine);
           return false;
+        case WindowCommand::Capture:
+          if (event.key.repeat == 0) StartCapture(machine);
+          return false;
         case WindowCommand::None:
           break;
       }
@@ -106,7 +110,9 @@ bool WindowFrontend::Push(vpc::Machine& machine, vpc::KeyStroke key) {
   if (in_program_) return false;
   TraceKey(key);
   // A full buffer drops the key, as the BIOS does (with a beep).
-  return machine.keyboard().Push(key);
+  if (!machine.keyboard().Push(key)) return false;
+  if (options_.recording != nullptr) options_.recording->Key(key, seen_tick_);
+  return true;
 }
 
 void WindowFrontend::ToggleFullScreen() {
@@ -121,6 +127,9 @@ void WindowFrontend::TakeScreenshot(vpc::Machine& machine) {
   std::string error;
   if (const auto file = sdl_->screenshots->Write(vpc::CaptureScreen(machine), error)) {
     std::cerr << "vkstrt: screenshot written to " << file->string() << '\n';
+    if (options_.recording != nullptr) {
+      options_.recording->Shot(file->filename(), seen_tick_);
+    }
   } else {
     std::cerr << "vkstrt: cannot write a screenshot: " << error << '\n';
   }

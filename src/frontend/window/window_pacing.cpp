@@ -30,7 +30,9 @@ void WindowFrontend::Pump(vpc::Machine& machine) {
     TakeEvents(machine);
   }
   if (script_ != nullptr) script_->Pump(machine);
+  PumpCapture(machine);
   PresentIfDue(machine, now, ProgramState::Busy);
+  seen_tick_ = machine.clock().ElapsedTicks();
 }
 
 void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {

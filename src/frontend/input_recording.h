@@ -1,0 +1,50 @@
+// A recording of what the user does in a window, written as an input script
+// (frontend/input_script.h) as it happens: every keystroke that reached the
+// BIOS buffer as a `key` step, the window's screenshots and captures as
+// `shot` and `gif` steps, each after a `wait` for the ticks since the step
+// before it. Replayed headless, where the clock moves only as the program
+// waits, each step falls due at the tick at which it happened in the window,
+// so that the replay reaches the same screens.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace frontend {
+
+class InputRecording {
+ public:
+  // Makes or truncates `file`; nullptr with `error` set when it cannot.
+  static std::unique_ptr<InputRecording> Open(const std::filesystem::path& file,
+                                              std::string& error);
+
+  // `tick`: the machine's elapsed ticks when it happened.
+  void Key(vpc::KeyStroke key, uint64_t tick);
+  void Shot(const std::filesystem::path& file, uint64_t tick);
+  void Gif(const std::filesystem::path& file, uint64_t ticks, uint64_t tick);
+
+  // False with `error` set when a line could not be written.
+  bool Close(std::string& error);
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  InputRecording(std::filesystem::path file, std::ofstream out);
+  void Line(uint64_t tick, const std::string& step);
+
+  std::filesystem::path file_;
+  std::ofstream out_;
+  uint64_t last_tick_ = 0;
+};
+
+// The input script's name of a keystroke ("Enter", "a", "Ж"); a key that no
+// name gives exactly (the keypad's cursor keys, whose character is 00h)
+// takes the name of the key with the same scan code.
+std::optional<std::string> KeyScriptName(vpc::KeyStroke key);
+
+}  // namespace frontend

@@ -1,0 +1,44 @@
+// The live preview (vkstrt --watch): a front-end around the run's own that
+// looks at the launcher's folder a few times a second and, once a change to
+// its menu files (.ini, .txt, .bmp, .tga) has settled, stops the machine so that the program can
+// start the launcher again on the edited folder. It does not look while a started program runs,
+// since that is no menu to preview.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/frontend_hooks.h"
+#include "platform/host/folder_watch.h"
+
+namespace frontend {
+
+class WatchingFrontend : public vpc::FrontendHooks {
+ public:
+  // `inner` shows the screen and gives input; it must outlive this.
+  WatchingFrontend(vpc::FrontendHooks& inner, std::filesystem::path folder);
+
+  void Pump(vpc::Machine& machine) override;
+  bool InputMayCome() const override { return inner_.InputMayCome(); }
+  // The inner front-end's wait, cut into slices so that the folder is
+  // looked at while the program waits too.
+  void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  void ProgramStarting(vpc::Machine& machine) override;
+  void ProgramEnded(vpc::Machine& machine) override;
+
+  // True once after the machine was stopped for a change.
+  bool TakeRestart();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void LookIfDue(vpc::Machine& machine);
+
+  vpc::FrontendHooks& inner_;
+  vpc::host::FolderWatch watch_;
+  Clock::time_point next_look_;
+  bool in_program_ = false;
+  bool changing_ = false;  // the last look saw a change
+  bool restart_ = false;
+};
+
+}  // namespace frontend

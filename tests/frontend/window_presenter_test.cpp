@@ -119,13 +119,13 @@ TEST(WindowPresenterTest, DrawsSharplyLetterboxedAndThenOnlyTheRowsThatChanged) 
   EXPECT_EQ(target, (std::vector<uint32_t>{kBorder, kDark, kBorder, kBorder, kHalf, kBorder,
                                            kBorder, kLight, kBorder}));
 
-  // Against the picture shown: nothing changed, nothing drawn; a changed
-  // lower pixel redraws the rows that show it.
+  // No row changed, nothing drawn; a changed lower pixel redraws the rows
+  // that show it.
   std::fill(target.begin(), target.end(), 0);
-  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder, source), (RowBand{}));
+  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder, {false, false}), (RowBand{}));
   EXPECT_EQ(target, std::vector<uint32_t>(9, 0));
   const std::vector<uint32_t> lower_dark = {kDark, kDark};
-  EXPECT_EQ(DrawSharp(lower_dark, {1, 2}, view, placed, kBorder, source), (RowBand{1, 2}));
+  EXPECT_EQ(DrawSharp(lower_dark, {1, 2}, view, placed, kBorder, {false, true}), (RowBand{1, 2}));
   EXPECT_EQ(target, (std::vector<uint32_t>{0, 0, 0, 0, kDark, 0, 0, kDark, 0}));
 }
 

@@ -107,14 +107,11 @@ std::vector<ScaleStep> SharpScaleSteps(int source, int target, int factor) {
 }
 
 RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target, Rect placed,
-                  uint32_t border, std::span<const uint32_t> previous) {
+                  uint32_t border, const std::vector<bool>& changed_rows) {
   const size_t area = size_t(std::max(mode.width, 0)) * size_t(std::max(mode.height, 0));
   if (!Known(mode) || source.size() < area) return {};
   const auto row = [&](int y) { return target.pixels + ptrdiff_t{y} * target.pitch; };
-  const auto source_row = [&](std::span<const uint32_t> picture, int y) {
-    return picture.subspan(size_t(y) * size_t(mode.width), size_t(mode.width));
-  };
-  const bool whole = previous.size() != area;
+  const bool whole = changed_rows.size() != size_t(mode.height);
   if (whole) {
     for (int y = 0; y < target.size.height; ++y) {
       if (y >= placed.y && y < placed.y + placed.height) {
@@ -128,13 +125,7 @@ RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target,
   if (placed.width <= 0 || placed.height <= 0) {
     return whole ? RowBand{0, target.size.height} : RowBand{};
   }
-  std::vector<bool> changed(size_t(mode.height), whole);
-  if (!whole) {
-    for (int y = 0; y < mode.height; ++y) {
-      const auto now = source_row(source, y);
-      changed[size_t(y)] = !std::equal(now.begin(), now.end(), source_row(previous, y).begin());
-    }
-  }
+  const auto changed = [&](int source_row) { return whole || changed_rows[size_t(source_row)]; };
   const Size factors = PreScaleFactors(mode, {placed.width, placed.height}, {});
   const std::vector<ScaleStep> across = SharpScaleSteps(mode.width, placed.width, factors.width);
   const std::vector<ScaleStep> down = SharpScaleSteps(mode.height, placed.height, factors.height);
@@ -161,7 +152,7 @@ RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target,
   int last_drawn = -1;
   for (int y = 0; y < placed.height; ++y) {
     const ScaleStep& step = down[size_t(y)];
-    if (!changed[size_t(step.first)] && !changed[size_t(step.second)]) continue;
+    if (!changed(step.first) && !changed(step.second)) continue;
     if (first_drawn < 0) first_drawn = y;
     last_drawn = y;
     uint32_t* out = row(placed.y + y) + placed.x;

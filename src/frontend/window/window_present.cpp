@@ -66,9 +66,9 @@ void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
         out[x] = packing.Pack(&in[x * 3]);
     }
   }
-  static const std::vector<bool> kEveryRow;
+  static const std::vector<bool> every_row;  // none given: the whole surface
   if (surface != nullptr) {
-    PresentOnSurface(*surface, mode, border, whole ? kEveryRow : changed);
+    PresentOnSurface(*surface, mode, border, whole ? every_row : changed);
   } else {
     PresentWithRenderer(mode, changed);
   }

@@ -16,6 +16,7 @@ if [ $# -lt 1 ]; then
   echo "usage: $0 BUILD_DIR [RESULTS.md]" >&2
   exit 2
 fi
+# shellcheck source=bench/common.sh
 source "$(dirname "$0")/common.sh"
 bench_setup "$1" vkstrt bench/vkbench bench/tick_fidelity demo/RU/vkstrt.ini
 results=${2:-$build/benchmarks.md}

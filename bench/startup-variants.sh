@@ -17,6 +17,7 @@ if [ $# -lt 3 ]; then
   exit 2
 fi
 origin=$PWD
+# shellcheck source=bench/common.sh
 source "$(dirname "$0")/common.sh"
 bench_setup "$1" vkstrt vkstrt-window.so bench/vkbench demo/RU/vkstrt.ini
 runs=$2

@@ -106,8 +106,17 @@ std::vector<ScaleStep> SharpScaleSteps(int source, int target, int factor) {
   return steps;
 }
 
+void SharpSteps::Fit(Size mode, Size placed) {
+  if (mode == mode_ && placed == placed_ && !across_.empty()) return;
+  const Size factors = PreScaleFactors(mode, placed, {});
+  across_ = SharpScaleSteps(mode.width, placed.width, factors.width);
+  down_ = SharpScaleSteps(mode.height, placed.height, factors.height);
+  mode_ = mode;
+  placed_ = placed;
+}
+
 RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target, Rect placed,
-                  uint32_t border, const std::vector<bool>& changed_rows) {
+                  uint32_t border, SharpSteps& steps, const std::vector<bool>& changed_rows) {
   const size_t area = size_t(std::max(mode.width, 0)) * size_t(std::max(mode.height, 0));
   if (!Known(mode) || source.size() < area) return {};
   const auto row = [&](int y) { return target.pixels + ptrdiff_t{y} * target.pitch; };
@@ -126,9 +135,9 @@ RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target,
     return whole ? RowBand{0, target.size.height} : RowBand{};
   }
   const auto changed = [&](int source_row) { return whole || changed_rows[size_t(source_row)]; };
-  const Size factors = PreScaleFactors(mode, {placed.width, placed.height}, {});
-  const std::vector<ScaleStep> across = SharpScaleSteps(mode.width, placed.width, factors.width);
-  const std::vector<ScaleStep> down = SharpScaleSteps(mode.height, placed.height, factors.height);
+  steps.Fit(mode, {placed.width, placed.height});
+  const std::vector<ScaleStep>& across = steps.across();
+  const std::vector<ScaleStep>& down = steps.down();
   // Each source row is scaled across once, into one of two rows kept while
   // the target rows go down; a target row copies or blends them.
   struct ScaledRow {

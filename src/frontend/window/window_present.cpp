@@ -86,7 +86,7 @@ void WindowFrontend::PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t 
   const Rect placed = PlaceScreen(mode, drawable, options_.scaling);
   const RowBand band = DrawSharp(
       sdl.pixels, mode, {static_cast<uint32_t*>(surface.pixels), drawable, surface.pitch / 4},
-      placed, border, changed_rows);
+      placed, border, sdl.sharp_steps, changed_rows);
   if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
   sdl.shown_surface = &surface;
   sdl.shown_drawable = drawable;

@@ -80,6 +80,7 @@ struct WindowFrontend::Sdl {
   std::vector<uint32_t> pixels;
   vpc::ScreenImage image;
   FrameChanges changes;
+  SharpSteps sharp_steps;
   // How the window's surface was drawn last.
   const SDL_Surface* shown_surface = nullptr;
   Size shown_drawable;

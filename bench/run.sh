@@ -94,9 +94,9 @@ idle_runs() {  # VIDEO SECONDS RUNS
     echo
   done
 }
-out=$(idle_runs headless 10 3)
+out=$(idle_runs headless 20 3)
 spread_of $(field share_percent "$out")
-row "idle in the menu, headless (3 x 10 s)" "$lo / $mid / $hi % of one core" \
+row "idle in the menu, headless (3 x 20 s)" "$lo / $mid / $hi % of one core" \
   "every thread of the process" "median <= $idle_limit%" "$(verdict "$mid <= $idle_limit")"
 if $window; then
   out=$(idle_runs window 30 3)

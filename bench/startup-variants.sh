@@ -16,58 +16,42 @@ if [ $# -lt 3 ]; then
   echo "usage: $0 BUILD_DIR RUNS LABEL=[VAR=VALUE,...] ..." >&2
   exit 2
 fi
-build=$(cd "$1" && pwd)
+origin=$PWD
+# shellcheck source=bench/common.sh
+source "$(dirname "$0")/common.sh"
+bench_setup "$1" vkstrt vkstrt-window.so bench/vkbench demo/RU/vkstrt.ini
 runs=$2
 shift 2
-demo="$build/demo"
-for need in "$build/vkstrt" "$build/vkstrt-window.so" "$build/bench/vkbench" "$demo/RU/vkstrt.ini"; do
-  if [ ! -e "$need" ]; then
-    echo "bench: $need is missing; build with -DVK_BUILD_BENCH=ON first (make bench does)" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d "$build/bench-variants.XXXXXX")
-cleanup() { rm -rf "$work"; }
-trap cleanup EXIT
 printf 'wait 10\nkey Esc\n' >"$work/startup.txt"
-(cd "$demo" && { echo RU/vkstrt.ini; echo RES/mmenu.bmp; find RES/font -type f; } |
-  sed "s|^|$demo/|") >"$work/startup-files.txt"
+startup_files "$work/startup-files.txt"
+# One X server for every run.
+start_x
 
-# One X server for every run (-noreset, as bench/run.sh has it).
-cat >"$work/runs.sh" <<'EOF'
-set -euo pipefail
-build=$1 work=$2 runs=$3 origin=$4
-shift 4
-cd "$build/demo"
+cd "$demo"
 for ((run = 0; run < runs; ++run)); do
   for variant in "$@"; do
     label=${variant%%=*}
     assignments=${variant#*=}
     IFS=, read -r -a assigned <<<"$assignments"
-    vkstrt="$build/vkstrt"
+    variant_vkstrt=$vkstrt
     env_vars=()
     for a in "${assigned[@]}"; do
       case $a in
-        build=*) vkstrt="$(cd "$origin" && cd "${a#build=}" && pwd)/vkstrt" ;;
+        build=*) variant_vkstrt="$(cd "$origin" && cd "${a#build=}" && pwd)/vkstrt" ;;
         *) env_vars+=("$a") ;;
       esac
     done
-    ms=$(env "${env_vars[@]}" "$build/bench/vkbench" startup 1 "$work/startup.trace" \
-      "$work/startup-files.txt" -- "$vkstrt" --video window --clock real --start 'C:\RU' \
+    ms=$(env "${env_vars[@]}" "$vkbench" startup 1 "$work/startup.trace" \
+      "$work/startup-files.txt" -- "$variant_vkstrt" --video window --clock real --start 'C:\RU' \
       --input "$work/startup.txt" --trace-frames "$work/startup.trace" |
-      awk -F'\t' '$1 == "menu_ms" { print $2 }')
+      awk -F'\t' '$1 == "menu_median_ms" { print $2 }')
     echo "$label $ms"
   done
-done
-EOF
-xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' bash "$work/runs.sh" "$build" "$work" "$runs" "$PWD" "$@" \
-  >"$work/figures.txt"
+done >"$work/figures.txt"
 
 printf '%-24s %8s %8s %8s  (ms, %s runs each)\n' variant median min max "$runs"
 for variant in "$@"; do
   label=${variant%%=*}
-  awk -v l="$label" '$1 == l { print $2 }' "$work/figures.txt" | sort -n |
-    awk -v l="$label" '{ v[NR] = $1 } END {
-      printf "%-24s %8.1f %8.1f %8.1f\n", l, v[int((NR + 1) / 2)], v[1], v[NR] }'
+  awk -v l="$label" '$1 == l { print $2 }' "$work/figures.txt" | spread |
+    awk -v l="$label" '{ printf "%-24s %8.1f %8.1f %8.1f\n", l, $2, $1, $3 }'
 done

@@ -1,12 +1,16 @@
 // The BIOS tick on the real clock, as a program that polls it sees it: the
 // machine sleeps between ticks (the idle rule), so what matters is how late
 // it wakes. Polls the tick count the way the launcher does, notes the host
-// time of every change, and times the script's "wait 1" (19 ticks).
+// time of every change, and times the script's "wait 1" (19 ticks). Periods
+// and waits are timed on CLOCK_MONOTONIC_RAW, which no time adjustment
+// slews, rather than on the steady clock the machine makes its ticks with:
+// their mean could miss.
 //
 //   tick_fidelity TICKS WAITS
 //
 // Prints "NAME<TAB>VALUE" lines for bench/run.sh.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +31,21 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Milliseconds on the clock that no time adjustment slews.
+double RawMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// "NAME_min_ms", "NAME_median_ms" and "NAME_max_ms" of `values`.
+void PrintSpread(const char* name, std::vector<double> values, int decimals) {
+  std::sort(values.begin(), values.end());
+  std::printf("%s_min_ms\t%.*f\n%s_median_ms\t%.*f\n%s_max_ms\t%.*f\n", name, decimals,
+              values.front(), name, decimals, values[values.size() / 2], name, decimals,
+              values.back());
 }
 
 double CpuSeconds() {
@@ -58,50 +77,42 @@ int main(int argc, char** argv) {
   // every period measured is a whole one.
   const double cpu_before = CpuSeconds();
   const Clock::time_point polling_start = Clock::now();
-  std::vector<Clock::time_point> seen;
+  std::vector<double> seen_ms;  // raw clock
   std::vector<double> late_ms;
   uint32_t last = BiosTickCount();
-  while (static_cast<int>(seen.size()) < ticks) {
+  while (static_cast<int>(seen_ms.size()) < ticks) {
     const uint32_t now = BiosTickCount();
     if (now == last) continue;
     last = now;
+    seen_ms.push_back(RawMs());
     const Clock::time_point when = Clock::now();
     const uint64_t tick = machine.clock().ElapsedTicks();
-    seen.push_back(when);
     late_ms.push_back(Ms(when - machine.clock().HostInstant(machine.clock().TickStart(tick))));
   }
   const double polling_cpu = CpuSeconds() - cpu_before;
   const double polling_wall = std::chrono::duration<double>(Clock::now() - polling_start).count();
 
-  double worst_period = 0;
-  for (size_t i = 1; i < seen.size(); ++i)
-    worst_period = std::max(worst_period, Ms(seen[i] - seen[i - 1]));
-  const double mean_period = Ms(seen.back() - seen.front()) / static_cast<double>(seen.size() - 1);
-  double mean_late = 0;
-  for (const double late : late_ms)
-    mean_late += late;
-  mean_late /= static_cast<double>(late_ms.size());
+  std::vector<double> period_ms;
+  for (size_t i = 1; i < seen_ms.size(); ++i)
+    period_ms.push_back(seen_ms[i] - seen_ms[i - 1]);
+  const double mean_period =
+      (seen_ms.back() - seen_ms.front()) / static_cast<double>(seen_ms.size() - 1);
 
   // "wait 1", each begun just after a tick as a script's first wait is not
   // (a script starts mid-tick and its first tick is shorter).
   std::vector<double> wait_ms;
   for (int i = 0; i < waits; ++i) {
     Wait1Tick();
-    const Clock::time_point start = Clock::now();
+    const double start = RawMs();
     WaitSec(1.0f);
-    wait_ms.push_back(Ms(Clock::now() - start));
+    wait_ms.push_back(RawMs() - start);
   }
-  double mean_wait = 0;
-  for (const double ms : wait_ms)
-    mean_wait += ms;
-  mean_wait /= static_cast<double>(wait_ms.size());
 
-  std::printf("ticks\t%zu\n", seen.size());
+  std::printf("ticks\t%zu\n", seen_ms.size());
   std::printf("mean_period_ms\t%.4f\n", mean_period);
-  std::printf("worst_period_ms\t%.3f\n", worst_period);
-  std::printf("mean_late_ms\t%.3f\n", mean_late);
-  std::printf("worst_late_ms\t%.3f\n", *std::max_element(late_ms.begin(), late_ms.end()));
-  std::printf("wait1_ms\t%.2f\n", mean_wait);
+  PrintSpread("period", period_ms, 3);
+  PrintSpread("late", late_ms, 3);
+  PrintSpread("wait1", wait_ms, 2);
   std::printf("wait1_ticks_ms\t%.2f\n", 19 * vpc::kTickNanoseconds / 1e6);
   std::printf("polling_cpu_percent\t%.3f\n", 100.0 * polling_cpu / polling_wall);
   vpc::Machine::SetCurrent(nullptr);

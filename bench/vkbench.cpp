@@ -1,17 +1,20 @@
 // vkbench: the measurements of bench/run.sh that a shell cannot take itself.
 //
-//   vkbench idle SETTLE_S SECONDS -- CMD...
-//       CPU time (user + system) that CMD uses over SECONDS, from SETTLE_S
-//       after its start, as a share of one core; waits for CMD to end.
+//   vkbench idle SETTLE_S SECONDS [--also PID] -- CMD...
+//       CPU time (user + system, every thread) that CMD uses over SECONDS,
+//       from SETTLE_S after its start, as a share of one core; with --also,
+//       that of process PID (the X server) over the same time too. Waits for
+//       CMD to end.
 //   vkbench startup RUNS TRACE FILELIST -- CMD...
 //       Runs CMD (which writes the frame trace TRACE) RUNS times: the wall
 //       time from the launch to the first frame that shows the finished menu,
 //       i.e. the picture it shows until the first key. Then `cat` of the
-//       files listed in FILELIST (one a line) as often. Medians of both.
+//       files listed in FILELIST (one a line) as often. Min / median / max of
+//       both.
 //   vkbench keys TRACE
-//       For every key in TRACE: how many presented frames and milliseconds
-//       until the first frame whose picture differs from the one shown when
-//       the key came.
+//       For every key in TRACE: milliseconds until the first frame whose
+//       picture differs from the one shown when the key came; min / median /
+//       max.
 //   vkbench press COUNT MIN_MS MAX_MS SENDLOG -- CMD...
 //       Runs CMD (which sends a key) COUNT times, each after a pause drawn
 //       evenly from MIN_MS..MAX_MS, so that the keys fall at random phases
@@ -106,14 +109,11 @@ int Wait(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// CPU time of a running process in seconds: the scheduler's nanosecond
-// count where the kernel keeps one, else utime + stime in clock ticks.
+// CPU time of a running process in seconds: utime + stime of /proc/PID/stat,
+// which count every thread of it, the ended ones too (its schedstat counts
+// the main thread alone).
 double CpuSeconds(pid_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream schedstat(proc + "/schedstat");
-  long long on_cpu_ns = 0;
-  if (schedstat >> on_cpu_ns) return static_cast<double>(on_cpu_ns) / 1e9;
-  std::ifstream in(proc + "/stat");
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The command name may hold blanks: the fields after it start past ')'.
   const size_t close = text.rfind(')');
@@ -132,6 +132,13 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+void PrintSpread(const char* name, std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s_min_ms\t%.2f\n%s_median_ms\t%.2f\n%s_max_ms\t%.2f\n", name, ms.front(), name,
+              Median(ms), name, ms.back());
+}
+
 std::vector<std::string> CommandAfterDashes(int argc, char** argv, int first) {
   for (int i = first; i < argc; ++i) {
     if (std::string(argv[i]) == "--") return std::vector<std::string>(argv + i + 1, argv + argc);
@@ -140,19 +147,27 @@ std::vector<std::string> CommandAfterDashes(int argc, char** argv, int first) {
 }
 
 int Idle(int argc, char** argv) {
-  if (argc < 6) Fail("usage: vkbench idle SETTLE_S SECONDS -- CMD...");
+  if (argc < 6) Fail("usage: vkbench idle SETTLE_S SECONDS [--also PID] -- CMD...");
   const double settle_s = std::stod(argv[2]);
   const double seconds = std::stod(argv[3]);
+  std::optional<pid_t> also;
+  if (std::string(argv[4]) == "--also" && argc > 5) also = std::stoi(argv[5]);
   const pid_t pid = Spawn(CommandAfterDashes(argc, argv, 4), true);
   std::this_thread::sleep_for(std::chrono::duration<double>(settle_s));
   const double before = CpuSeconds(pid);
+  const double also_before = also ? CpuSeconds(*also) : 0;
   const int64_t start_us = MonotonicMicroseconds();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const double cpu_s = CpuSeconds(pid) - before;
+  const double also_s = also ? CpuSeconds(*also) - also_before : 0;
   const double wall_s = (MonotonicMicroseconds() - start_us) / 1e6;
   const int code = Wait(pid);
   std::printf("cpu_ms\t%.1f\nwall_s\t%.2f\nshare_percent\t%.3f\nexit\t%d\n", cpu_s * 1e3, wall_s,
               100.0 * cpu_s / wall_s, code);
+  if (also) {
+    std::printf("also_cpu_ms\t%.1f\nalso_share_percent\t%.3f\ntotal_share_percent\t%.3f\n",
+                also_s * 1e3, 100.0 * also_s / wall_s, 100.0 * (cpu_s + also_s) / wall_s);
+  }
   return 0;
 }
 
@@ -196,8 +211,9 @@ int Startup(int argc, char** argv) {
     if (Wait(Spawn(cat, true)) != 0) Fail("cat failed");
     cat_ms.push_back((MonotonicMicroseconds() - cat_start_us) / 1e3);
   }
-  std::printf("menu_ms\t%.1f\ncat_ms\t%.1f\nfiles\t%zu\n", Median(launcher_ms), Median(cat_ms),
-              cat.size() - 1);
+  std::printf("files\t%zu\n", cat.size() - 1);
+  PrintSpread("menu", launcher_ms);
+  PrintSpread("cat", cat_ms);
   return 0;
 }
 
@@ -206,9 +222,7 @@ int Keys(int argc, char** argv) {
   const std::vector<TraceLine> trace = ReadTrace(argv[2]);
   int keys = 0;
   int unanswered = 0;
-  int worst_frames = 0;
-  double worst_ms = 0;
-  double sum_ms = 0;
+  std::vector<double> key_ms;
   std::string shown;  // the digest of the frame last presented
   for (size_t i = 0; i < trace.size(); ++i) {
     if (trace[i].is_frame) {
@@ -216,25 +230,17 @@ int Keys(int argc, char** argv) {
       continue;
     }
     ++keys;
-    int frames = 0;
     bool answered = false;
     for (size_t j = i + 1; j < trace.size() && !answered; ++j) {
-      if (!trace[j].is_frame) continue;
-      ++frames;
-      if (trace[j].last != shown) {
-        answered = true;
-        const double ms = (trace[j].monotonic_us - trace[i].monotonic_us) / 1e3;
-        worst_frames = std::max(worst_frames, frames);
-        worst_ms = std::max(worst_ms, ms);
-        sum_ms += ms;
-      }
+      if (!trace[j].is_frame || trace[j].last == shown) continue;
+      answered = true;
+      key_ms.push_back((trace[j].monotonic_us - trace[i].monotonic_us) / 1e3);
     }
     if (!answered) ++unanswered;
   }
   if (keys == 0) Fail(std::string("no keys in ") + argv[2]);
-  const int answered = keys - unanswered;
-  std::printf("keys\t%d\nunanswered\t%d\nworst_frames\t%d\nworst_ms\t%.2f\nmean_ms\t%.2f\n", keys,
-              unanswered, worst_frames, worst_ms, answered > 0 ? sum_ms / answered : 0.0);
+  std::printf("keys\t%d\nunanswered\t%d\n", keys, unanswered);
+  PrintSpread("key", key_ms);
   return 0;
 }
 
@@ -252,13 +258,6 @@ int Press(int argc, char** argv) {
     if (Wait(Spawn(command, true)) != 0) Fail("cannot send a key with " + command[0]);
   }
   return 0;
-}
-
-void PrintSpread(const char* name, std::vector<double> ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  std::printf("%s_min_ms\t%.2f\n%s_median_ms\t%.2f\n%s_max_ms\t%.2f\n", name, ms.front(), name,
-              Median(ms), name, ms.back());
 }
 
 int Sent(int argc, char** argv) {

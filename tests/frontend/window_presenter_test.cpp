@@ -115,17 +115,19 @@ TEST(WindowPresenterTest, DrawsSharplyLetterboxedAndThenOnlyTheRowsThatChanged) 
   std::vector<uint32_t> target(9, 0);
   const PixelView view{target.data(), {3, 3}, 3};
   const Rect placed{1, 0, 1, 3};
-  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder), (RowBand{0, 3}));
+  SharpSteps steps;
+  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder, steps), (RowBand{0, 3}));
   EXPECT_EQ(target, (std::vector<uint32_t>{kBorder, kDark, kBorder, kBorder, kHalf, kBorder,
                                            kBorder, kLight, kBorder}));
 
-  // Against the picture shown: nothing changed, nothing drawn; a changed
-  // lower pixel redraws the rows that show it.
+  // No row changed, nothing drawn; a changed lower pixel redraws the rows
+  // that show it.
   std::fill(target.begin(), target.end(), 0);
-  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder, source), (RowBand{}));
+  EXPECT_EQ(DrawSharp(source, {1, 2}, view, placed, kBorder, steps, {false, false}), (RowBand{}));
   EXPECT_EQ(target, std::vector<uint32_t>(9, 0));
   const std::vector<uint32_t> lower_dark = {kDark, kDark};
-  EXPECT_EQ(DrawSharp(lower_dark, {1, 2}, view, placed, kBorder, source), (RowBand{1, 2}));
+  EXPECT_EQ(DrawSharp(lower_dark, {1, 2}, view, placed, kBorder, steps, {false, true}),
+            (RowBand{1, 2}));
   EXPECT_EQ(target, (std::vector<uint32_t>{0, 0, 0, 0, kDark, 0, 0, kDark, 0}));
 }
 

@@ -106,15 +106,21 @@ std::vector<ScaleStep> SharpScaleSteps(int source, int target, int factor) {
   return steps;
 }
 
+void SharpSteps::Fit(Size mode, Size placed) {
+  if (mode == mode_ && placed == placed_ && !across_.empty()) return;
+  const Size factors = PreScaleFactors(mode, placed, {});
+  across_ = SharpScaleSteps(mode.width, placed.width, factors.width);
+  down_ = SharpScaleSteps(mode.height, placed.height, factors.height);
+  mode_ = mode;
+  placed_ = placed;
+}
+
 RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target, Rect placed,
-                  uint32_t border, std::span<const uint32_t> previous) {
+                  uint32_t border, SharpSteps& steps, const std::vector<bool>& changed_rows) {
   const size_t area = size_t(std::max(mode.width, 0)) * size_t(std::max(mode.height, 0));
   if (!Known(mode) || source.size() < area) return {};
   const auto row = [&](int y) { return target.pixels + ptrdiff_t{y} * target.pitch; };
-  const auto source_row = [&](std::span<const uint32_t> picture, int y) {
-    return picture.subspan(size_t(y) * size_t(mode.width), size_t(mode.width));
-  };
-  const bool whole = previous.size() != area;
+  const bool whole = changed_rows.size() != size_t(mode.height);
   if (whole) {
     for (int y = 0; y < target.size.height; ++y) {
       if (y >= placed.y && y < placed.y + placed.height) {
@@ -128,16 +134,10 @@ RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target,
   if (placed.width <= 0 || placed.height <= 0) {
     return whole ? RowBand{0, target.size.height} : RowBand{};
   }
-  std::vector<bool> changed(size_t(mode.height), whole);
-  if (!whole) {
-    for (int y = 0; y < mode.height; ++y) {
-      const auto now = source_row(source, y);
-      changed[size_t(y)] = !std::equal(now.begin(), now.end(), source_row(previous, y).begin());
-    }
-  }
-  const Size factors = PreScaleFactors(mode, {placed.width, placed.height}, {});
-  const std::vector<ScaleStep> across = SharpScaleSteps(mode.width, placed.width, factors.width);
-  const std::vector<ScaleStep> down = SharpScaleSteps(mode.height, placed.height, factors.height);
+  const auto changed = [&](int source_row) { return whole || changed_rows[size_t(source_row)]; };
+  steps.Fit(mode, {placed.width, placed.height});
+  const std::vector<ScaleStep>& across = steps.across();
+  const std::vector<ScaleStep>& down = steps.down();
   // Each source row is scaled across once, into one of two rows kept while
   // the target rows go down; a target row copies or blends them.
   struct ScaledRow {
@@ -161,7 +161,7 @@ RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target,
   int last_drawn = -1;
   for (int y = 0; y < placed.height; ++y) {
     const ScaleStep& step = down[size_t(y)];
-    if (!changed[size_t(step.first)] && !changed[size_t(step.second)]) continue;
+    if (!changed(step.first) && !changed(step.second)) continue;
     if (first_drawn < 0) first_drawn = y;
     last_drawn = y;
     uint32_t* out = row(placed.y + y) + placed.x;

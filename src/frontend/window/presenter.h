@@ -72,18 +72,34 @@ struct PixelView {
   int pitch = 0;  // pixels from one row to the next
 };
 
+// The steps across and down of a sharp scale of a mode into a placed size
+// (SharpScaleSteps by the factors of PreScaleFactors), made anew only when
+// either changes: the window draws a frame at every tick.
+class SharpSteps {
+ public:
+  void Fit(Size mode, Size placed);
+  const std::vector<ScaleStep>& across() const { return across_; }
+  const std::vector<ScaleStep>& down() const { return down_; }
+
+ private:
+  Size mode_;
+  Size placed_;
+  std::vector<ScaleStep> across_;
+  std::vector<ScaleStep> down_;
+};
+
 // Draws `source` (mode.width x mode.height, rows packed) sharply scaled into
 // `placed` of `target`, the rest of `target` in `border`, the way the
 // pre-scale and the smooth shrink after it show it (PreScaleFactors).
-// `placed` lies within `target`. Given `previous`, the source that `target`
-// shows now (same mode, same placing), only the target rows that depend on
-// changed source rows are drawn. Returns the band of target rows drawn.
+// `placed` lies within `target`; `steps` keeps the scale's steps. Given `changed_rows` (one a
+// source row), `target` shows the source as it was before (same mode, same placing) and only the
+// target rows that depend on changed source rows are drawn. Returns the band of target rows drawn.
 struct RowBand {
   int first = 0;
   int count = 0;
   bool operator==(const RowBand&) const = default;
 };
 RowBand DrawSharp(std::span<const uint32_t> source, Size mode, PixelView target, Rect placed,
-                  uint32_t border, std::span<const uint32_t> previous = {});
+                  uint32_t border, SharpSteps& steps, const std::vector<bool>& changed_rows = {});
 
 }  // namespace frontend

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/gif_capture.h"
 #include "frontend/window/presenter.h"
@@ -74,8 +75,12 @@ class WindowFrontend : public vpc::FrontendHooks {
   void PresentIfDue(vpc::Machine& machine, Clock::time_point now, ProgramState state);
   // `whole`: the window may no longer show the last frame.
   void Present(vpc::Machine& machine, bool whole);
-  void PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border, bool whole);
-  void PresentWithRenderer(Size mode);
+  // `changed_rows`: one a row of the mode, or none when the surface may no
+  // longer show the last frame.
+  void PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border,
+                        const std::vector<bool>& changed_rows);
+  // `changed_rows`: one a row of the mode; only those go up to the texture.
+  void PresentWithRenderer(Size mode, const std::vector<bool>& changed_rows);
   // The earliest moment at which the picture may need presenting again.
   Clock::time_point NextFrameWake(vpc::Machine& machine, Clock::time_point now) const;
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "frontend/frame_trace.h"
@@ -32,66 +31,98 @@ void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   vpc::ScreenImage& image = sdl.image;
   vpc::CaptureScreen(machine, image);
   if (image.width <= 0 || image.height <= 0) return;
+  const Size mode{image.width, image.height};
+  constexpr uint8_t kBlack[3] = {0, 0, 0};
+  const uint32_t border = packing.Pack(kBlack);
+  // The surface still shows the last frame unless it was made anew (the
+  // window was resized) or something else happened to the window.
+  if (surface != nullptr) {
+    whole = whole || surface != sdl.shown_surface ||
+            Size{surface->w, surface->h} != sdl.shown_drawable || mode != sdl.shown_mode ||
+            border != sdl.shown_border;
+  }
+  const std::vector<bool>& changed = sdl.changes.Take(image, whole);
+  // A frame that shows the pixels and colours of the last one is not
+  // presented at all.
+  if (!sdl.changes.any()) return;
   std::vector<uint32_t>& pixels = sdl.pixels;
   pixels.resize(size_t(image.width) * size_t(image.height));
+  std::array<uint32_t, 256> colours;
   if (image.indexed) {
-    std::array<uint32_t, 256> colours;
     for (size_t i = 0; i < colours.size(); ++i)
       colours[i] = packing.Pack(&image.palette[i * 3]);
-    for (size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = colours[image.pixels[i]];
-  } else {
-    for (size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = packing.Pack(&image.pixels[i * 3]);
   }
-  const Size mode{image.width, image.height};
+  const size_t width = size_t(image.width);
+  for (size_t y = 0; y < changed.size(); ++y) {
+    if (!changed[y]) continue;
+    uint32_t* out = &pixels[y * width];
+    if (image.indexed) {
+      const uint8_t* in = &image.pixels[y * width];
+      for (size_t x = 0; x < width; ++x)
+        out[x] = colours[in[x]];
+    } else {
+      const uint8_t* in = &image.pixels[y * width * 3];
+      for (size_t x = 0; x < width; ++x)
+        out[x] = packing.Pack(&in[x * 3]);
+    }
+  }
+  static const std::vector<bool> every_row;  // none given: the whole surface
   if (surface != nullptr) {
-    constexpr uint8_t kBlack[3] = {0, 0, 0};
-    PresentOnSurface(*surface, mode, packing.Pack(kBlack), whole);
+    PresentOnSurface(*surface, mode, border, whole ? every_row : changed);
   } else {
-    PresentWithRenderer(mode);
+    PresentWithRenderer(mode, changed);
   }
   TraceFrame(machine);
 }
 
 void WindowFrontend::PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border,
-                                      bool whole) {
+                                      const std::vector<bool>& changed_rows) {
   Sdl& sdl = *sdl_;
-  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return;
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+    sdl.shown_surface = nullptr;  // drawn whole next time
+    return;
+  }
   const Size drawable{surface.w, surface.h};
   const Rect placed = PlaceScreen(mode, drawable, options_.scaling);
-  // The surface still shows the last frame unless it was made anew (the
-  // window was resized) or something else happened to the window.
-  const bool same_surface = &surface == sdl.shown_surface && drawable == sdl.shown_drawable &&
-                            mode == sdl.shown_mode && border == sdl.shown_border;
-  const std::span<const uint32_t> previous =
-      whole || !same_surface ? std::span<const uint32_t>{} : sdl.shown_pixels;
   const RowBand band = DrawSharp(
       sdl.pixels, mode, {static_cast<uint32_t*>(surface.pixels), drawable, surface.pitch / 4},
-      placed, border, previous);
+      placed, border, sdl.sharp_steps, changed_rows);
   if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
   sdl.shown_surface = &surface;
   sdl.shown_drawable = drawable;
   sdl.shown_mode = mode;
   sdl.shown_border = border;
-  sdl.shown_pixels.swap(sdl.pixels);
   // Only the rows that changed go to the display.
   if (band.count == 0) return;
   const SDL_Rect rows{0, band.first, drawable.width, band.count};
   SDL_UpdateWindowSurfaceRects(sdl.window.get(), &rows, 1);
 }
 
-void WindowFrontend::PresentWithRenderer(Size mode) {
+void WindowFrontend::PresentWithRenderer(Size mode, const std::vector<bool>& changed_rows) {
   Sdl& sdl = *sdl_;
   SDL_Renderer* renderer = sdl.renderer.get();
-  if (!sdl.source || sdl.source_size != mode) {
+  const bool fresh = !sdl.source || sdl.source_size != mode;
+  if (fresh) {
     sdl.source.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height));
     if (!sdl.source) return;
     SDL_SetTextureScaleMode(sdl.source.get(), SDL_ScaleModeNearest);
     sdl.source_size = mode;
   }
-  SDL_UpdateTexture(sdl.source.get(), nullptr, sdl.pixels.data(), mode.width * 4);
+  // Only the runs of changed rows go up to the texture, every row to a new one.
+  const auto changed = [&](int y) { return fresh || changed_rows[size_t(y)]; };
+  for (int y = 0; y < mode.height;) {
+    if (!changed(y)) {
+      ++y;
+      continue;
+    }
+    const int first = y;
+    while (y < mode.height && changed(y))
+      ++y;
+    const SDL_Rect rows{0, first, mode.width, y - first};
+    SDL_UpdateTexture(sdl.source.get(), &rows, &sdl.pixels[size_t(first) * size_t(mode.width)],
+                      mode.width * 4);
+  }
 
   Size drawable;
   SDL_GetRendererOutputSize(renderer, &drawable.width, &drawable.height);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/window/frame_changes.h"
 #include "frontend/window/input.h"
 #include "frontend/window/presenter.h"
 #include "frontend/window/screenshot.h"
@@ -74,11 +75,13 @@ struct WindowFrontend::Sdl {
   Size source_size;
   SdlPtr<SDL_Texture> enlarged;
   Size enlarged_size;
+  // The frame's picture before scaling, packed for the display; only the
+  // rows that `changes` finds changed are packed anew.
   std::vector<uint32_t> pixels;
   vpc::ScreenImage image;
-  // What the window's surface shows: the frame's picture before scaling,
-  // and how it was drawn.
-  std::vector<uint32_t> shown_pixels;
+  FrameChanges changes;
+  SharpSteps sharp_steps;
+  // How the window's surface was drawn last.
   const SDL_Surface* shown_surface = nullptr;
   Size shown_drawable;
   Size shown_mode;

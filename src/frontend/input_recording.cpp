@@ -62,6 +62,13 @@ void InputRecording::Line(uint64_t tick, const std::string& step) {
   out_.flush();
 }
 
+void InputRecording::FellBehind(uint64_t tick) {
+  if (fell_behind_) return;
+  fell_behind_ = true;
+  Line(tick, "# " + std::string(kFellBehindNote) + " after tick " + std::to_string(tick) +
+                 ": the replay may differ from here");
+}
+
 void InputRecording::Key(vpc::KeyStroke key, uint64_t tick) {
   if (const std::optional<std::string> name = KeyScriptName(key)) Line(tick, "key " + *name);
 }

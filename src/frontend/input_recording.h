@@ -18,6 +18,9 @@
 
 namespace frontend {
 
+// The start of the comment that FellBehind writes.
+inline constexpr const char* kFellBehindNote = "the window fell behind the clock";
+
 class InputRecording {
  public:
   // Makes or truncates `file`; nullptr with `error` set when it cannot.
@@ -28,6 +31,12 @@ class InputRecording {
   void Key(vpc::KeyStroke key, uint64_t tick);
   void Shot(const std::filesystem::path& file, uint64_t tick);
   void Gif(const std::filesystem::path& file, uint64_t ticks, uint64_t tick);
+  // The program did not look at the clock during tick `tick` + 1 (a slow
+  // moment, a started program): a program that steps by ticks it sees, as
+  // the menu's pulse does, saw one step fewer than its replay will. Said
+  // once, as a comment at that place, so that a replay that differs from
+  // there is not taken for a fault of the menu.
+  void FellBehind(uint64_t tick);
 
   // False with `error` set when a line could not be written.
   bool Close(std::string& error);
@@ -40,6 +49,7 @@ class InputRecording {
   std::filesystem::path file_;
   std::ofstream out_;
   uint64_t last_tick_ = 0;
+  bool fell_behind_ = false;
 };
 
 // The input script's name of a keystroke ("Enter", "a", "Ж"); a key that no

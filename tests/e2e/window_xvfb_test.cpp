@@ -181,6 +181,12 @@ union XEventBuffer {
   long pad[24];  // the size of Xlib's XEvent
 };
 
+// A recording says where the window's run missed a tick, after which the
+// pulse of the replay, which misses none, is a step ahead: nothing to compare.
+bool FellBehind(const std::string& recording) {
+  return recording.find("# the window fell behind the clock") != std::string::npos;
+}
+
 bool RequestClose(unsigned long window) {
   void* xlib = dlopen("libX11.so.6", RTLD_NOW);
   if (xlib == nullptr) return false;
@@ -376,6 +382,7 @@ TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
                  "--input", record.string(), "--max-ticks", "500"},
                 replayed);
   EXPECT_EQ(run.exit_code, 124) << run.err;
+  if (FellBehind(recorded)) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
   for (int i = 1; i <= kShots; ++i) {
     const std::string name = "vkstrt-000" + std::to_string(i) + ".png";
     SCOPED_TRACE(name + " of\n" + recorded);
@@ -428,6 +435,7 @@ TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
   EXPECT_EQ(run.exit_code, 124) << run.err;
   const GifMovie in_replay = ReadGif(replayed / "vkstrt-0001.gif");
   ASSERT_TRUE(in_replay.ok) << recorded;
+  if (FellBehind(recorded)) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
   for (int tick = 0; tick < 91; ++tick) {
     SCOPED_TRACE("tick " + std::to_string(tick) + " of\n" + recorded);
     const GifFrame* a = in_window.At(tick);

@@ -48,13 +48,19 @@ TEST(InputRecording, WritesTheTicksBetweenStepsAsWaits) {
   recording->Shot("vkstrt-0001.png", 30);
   recording->Gif("vkstrt-0002.gif", 91, 31);
   recording->Key(vpc::KeyForCharacter('a'), 31);
+  // Said once, where it happened.
+  recording->FellBehind(40);
+  recording->FellBehind(44);
+  recording->Key(vpc::KeyForCharacter('b'), 45);
   ASSERT_TRUE(recording->Close(error)) << error;
   const std::string text = ReadFile(file);
   EXPECT_EQ(text.substr(text.find('\n') + 1),
             "wait 12\nkey Down\nkey Down\nwait 18\nshot vkstrt-0001.png\nwait 1\n"
-            "gif vkstrt-0002.gif 91\nkey a\n");
+            "gif vkstrt-0002.gif 91\nkey a\nwait 9\n"
+            "# the window fell behind the clock after tick 40: the replay may differ from here\n"
+            "wait 5\nkey b\n");
   // It is an input script.
-  EXPECT_EQ(ParseInputScript(text, "r").size(), 8u);
+  EXPECT_EQ(ParseInputScript(text, "r").size(), 11u);
 }
 
 TEST(InputRecording, AFileThatCannotBeMadeSaysWhy) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "frontend/headless.h"
+#include "frontend/input_recording.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
 
@@ -32,7 +33,11 @@ void WindowFrontend::Pump(vpc::Machine& machine) {
   if (script_ != nullptr) script_->Pump(machine);
   PumpCapture(machine);
   PresentIfDue(machine, now, ProgramState::Busy);
-  seen_tick_ = machine.clock().ElapsedTicks();
+  const uint64_t tick = machine.clock().ElapsedTicks();
+  if (options_.recording != nullptr && tick > seen_tick_ + 1) {
+    options_.recording->FellBehind(seen_tick_);
+  }
+  seen_tick_ = tick;
 }
 
 void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {

@@ -1,6 +1,10 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -20,6 +24,9 @@ struct FreeLocal {
 // the wide command line has every character.
 std::vector<std::string> StartProgram(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
+  // The same bytes as on other hosts: no CR before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   int count = 0;
   const std::unique_ptr<wchar_t*, FreeLocal> wide(CommandLineToArgvW(GetCommandLineW(), &count));
   if (!wide) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);

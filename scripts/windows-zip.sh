@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # windows-zip.sh BUILD: packs the Windows build in BUILD into
-# BUILD/vkstrt-VERSION-win64.zip: the programs, the window DLL and SDL2.dll
+# BUILD/vkstrt-VERSION-win64.zip: the programs (stripped), the window DLL and SDL2.dll
 # (each program's only DLL that Windows does not have), the demo folder,
 # the docs and a README.txt with CR LF line ends. Fails when a program
 # needs a DLL that is neither Windows' own nor in the zip.
@@ -33,6 +33,10 @@ for program in "$stage"/*.exe "$stage"/*.dll "$stage"/demo/BIN/*; do
   done < <(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
 done
 [ "$status" -eq 0 ] || exit 1
+# Without their debug information, which is nine tenths of their size.
+for program in "$stage"/*.exe "$stage"/*.dll "$stage"/demo/BIN/*; do
+  case $(head -c2 "$program") in MZ) x86_64-w64-mingw32-strip "$program" ;; esac
+done
 
 (cd "$build/zip" && zip -qr -X "$build/$name.zip" "$name")
 echo "$build/$name.zip"

@@ -11,8 +11,10 @@ int g_per_thread_marker = 0;
 
 }  // namespace
 
-// The C runtime copies the process's locale into the thread when the thread
-// takes one of its own; setlocale elsewhere no longer reaches it.
+// A C runtime with per-thread locales (the UCRT) copies the process's locale
+// into the thread when it takes one of its own; msvcrt.dll has one locale
+// for the process, and there this keeps nothing apart. No library that the
+// window loads on Windows changes the locale.
 OwnThreadLocale::OwnThreadLocale() {
   const int before = _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
   if (before == _DISABLE_PER_THREAD_LOCALE) locale_ = &g_per_thread_marker;

@@ -7,6 +7,7 @@
 #   make package   a Debian package of that build: $(RUN_BUILD)/vkstrt_*.deb
 #   make test      builds everything in $(BUILD) and runs every test
 #   make fuzz      make bench   see below
+#   make windows   make test-windows   make windows-zip   the Windows version
 BUILD ?= build
 RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -16,7 +17,8 @@ PREFIX ?= /usr/local
 # The builds' own make calls print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run-build run install package test bench fuzz clean
+.PHONY: all deps configure build run-build run install package test bench fuzz clean \
+	windows test-windows windows-zip
 
 all: build
 
@@ -69,6 +71,26 @@ bench:
 		-DVK_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target vkstrt vkstrt_window demo vkbench tick_fidelity
 	@bench/run.sh $(BENCH_BUILD)
+
+# The 64-bit Windows version, cross-built with MinGW-w64 in $(WINDOWS_BUILD)
+# (its libraries built there once), its tests run under Wine, and its zip.
+WINDOWS_BUILD ?= build-windows
+windows:
+	@scripts/install-deps.sh windows
+	@scripts/build-windows-deps.sh $(WINDOWS_BUILD)
+	@cmake -S . -B $(WINDOWS_BUILD) --toolchain cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD))/deps/prefix \
+		$(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+# Then the same input scripts on the Linux build's vkstrt and the Windows
+# one, whose outputs must be the same bytes.
+test-windows: windows build
+	@scripts/test-windows.sh $(WINDOWS_BUILD) $(JOBS)
+	@scripts/compare-windows.sh $(BUILD) $(WINDOWS_BUILD)
+
+windows-zip: windows
+	@scripts/windows-zip.sh $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(RUN_BUILD)

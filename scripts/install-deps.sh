@@ -3,10 +3,11 @@
 #
 #   scripts/install-deps.sh LIST...
 #
-# build  building vkstrt, its window, the demo and the tools, and running them
-# test   the tests (make test, CI)
-# fuzz   the libFuzzer targets (make fuzz)
-# bench  the speed measurements (make bench)
+# build    building vkstrt, its window, the demo and the tools, and running them
+# test     the tests (make test, CI)
+# fuzz     the libFuzzer targets (make fuzz)
+# bench    the speed measurements (make bench)
+# windows  the Windows build, its tests under Wine and its zip
 #
 # As root it installs what is missing; otherwise it prints the one line to run.
 # A package goes into the list of what needs it, on a line of its own.
@@ -36,9 +37,19 @@ bench=(
   libbenchmark-dev
   xvfb xauth xdotool    # the window's figures on a virtual X display
 )
+windows=(
+  g++-mingw-w64-x86-64  # the cross compilers (their -posix variants) and binutils
+  cmake pkg-config      # the build itself, and the cross build's .pc files
+  libgtest-dev          # googletest's source in /usr/src/googletest, built for Windows
+  libsdl2-dev libpng-dev zlib1g-dev  # their versions are the source packages fetched
+  dpkg-dev              # apt-get source unpacks with dpkg-source
+  wine64 wine           # runs the Windows tests
+  xvfb xauth            # the window's tests under Wine
+  zip                   # make windows-zip
+)
 
 if [ $# -eq 0 ]; then
-  echo "usage: $0 build|test|fuzz|bench..." >&2
+  echo "usage: $0 build|test|fuzz|bench|windows..." >&2
   exit 2
 fi
 packages=()
@@ -48,8 +59,9 @@ for list in "$@"; do
     test) packages+=("${test[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
     *)
-      echo "$0: no list $list (build, test, fuzz, bench)" >&2
+      echo "$0: no list $list (build, test, fuzz, bench, windows)" >&2
       exit 2
       ;;
   esac

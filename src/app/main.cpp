@@ -26,7 +26,9 @@
 #include "frontend/watching_frontend.h"
 #include "platform/dos_files.h"
 #include "platform/dos_runner.h"
+#include "platform/host/display.h"
 #include "platform/host/host_file.h"
+#include "platform/host/program_start.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
 #include "platform/machine.h"
@@ -51,8 +53,7 @@ std::string DisplayTried() {
 
 app::HostEnvironment ReadHostEnvironment() {
   app::HostEnvironment env;
-  env.display_available =
-      !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty();
+  env.display_available = vpc::host::DisplayAvailable();
   env.current_folder = std::filesystem::current_path();
   env.home = Environment("HOME");
   // A relative XDG_CONFIG_HOME is to be ignored, as the base directory
@@ -235,7 +236,7 @@ int EndRecording(frontend::InputRecording& recording, int exit_code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = vpc::host::StartProgram(argc, argv);
   app::ParsedOptions parsed = app::ParseHostOptions(args, ReadHostEnvironment());
   switch (parsed.request) {
     case app::Request::Help:

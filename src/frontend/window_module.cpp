@@ -1,16 +1,17 @@
 #include "frontend/window_module.h"
 
+#include <string>
 #include <utility>
 
 namespace frontend {
 
 std::filesystem::path WindowModulePath() {
-  constexpr const char* kModule = "vkstrt-window.so";
+  const std::string module = "vkstrt-window" + std::string(vpc::host::ModuleFileSuffix());
   const std::filesystem::path folder = vpc::host::RunningProgramFile().parent_path();
   // Beside the program in the build tree; in lib/vkstrt/ beside bin/ once installed.
   std::error_code ec;
-  if (std::filesystem::exists(folder / kModule, ec)) return folder / kModule;
-  return folder.parent_path() / "lib" / "vkstrt" / kModule;
+  if (std::filesystem::exists(folder / module, ec)) return folder / module;
+  return folder.parent_path() / "lib" / "vkstrt" / module;
 }
 
 WindowModule WindowModule::Load(const std::filesystem::path& path, std::string& error) {

@@ -1,7 +1,7 @@
-// The window lives in a module of its own, vkstrt-window.so beside the
-// program or in ../lib/vkstrt/ from it, which the program loads only when a
-// window is wanted: a headless run never loads SDL and the many libraries it
-// needs.
+// The window lives in a module of its own, vkstrt-window.so (.dll on
+// Windows) beside the program or in ../lib/vkstrt/ from it, which the program
+// loads only when a window is wanted: a headless run never loads SDL and the
+// many libraries it needs.
 #pragma once
 
 #include <filesystem>

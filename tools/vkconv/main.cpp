@@ -10,6 +10,7 @@
 #include "convert.h"
 #include "options.h"
 #include "platform/host/host_file.h"
+#include "platform/host/program_start.h"
 #include "platform/host/replace_file.h"
 #include "platform/host/standard_output.h"
 #include "vk_version.h"
@@ -87,8 +88,7 @@ int Delivered(const std::string& text, int exit_code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const vkconv::ParseResult parsed =
-      vkconv::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const vkconv::ParseResult parsed = vkconv::ParseOptions(vpc::host::StartProgram(argc, argv));
   if (!parsed.error.empty()) {
     std::cerr << "vkconv: " << parsed.error << "; try --help\n";
     return kCannot;

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# build-windows-deps.sh BUILD: builds the libraries of the Windows build with
+# the MinGW-w64 toolchain into BUILD/deps/prefix, once: a library already
+# there is skipped. SDL2, libpng and zlib are Debian's own source packages
+# (the versions the Linux build uses), fetched with apt-get source through a
+# source list and state of BUILD/deps's own, so that the machine's apt
+# configuration stays as it is; googletest is the source that libgtest-dev
+# ships in /usr/src/googletest. SDL2 is a DLL (the zip ships SDL2.dll);
+# libpng, zlib and googletest are static.
+set -euo pipefail
+build=$(realpath -m "${1:?usage: build-windows-deps.sh BUILD}")
+here=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$here/cmake/mingw-w64-x86_64.cmake
+deps=$build/deps
+prefix=$deps/prefix
+jobs=${JOBS:-$(nproc)}
+host=x86_64-w64-mingw32
+mkdir -p "$prefix" "$deps/src"
+
+log() { echo "build-windows-deps: $*" >&2; }
+
+# Runs a step quietly; shows its output when it fails.
+quiet() {
+  local out
+  out=$(mktemp)
+  if ! "$@" >"$out" 2>&1; then
+    tail -40 "$out" >&2
+    rm -f "$out"
+    log "failed: $*"
+    exit 1
+  fi
+  rm -f "$out"
+}
+
+apt_private() {
+  apt-get -o Dir::Etc::sourcelist="$deps/apt/sources.list" -o Dir::Etc::sourceparts=- \
+    -o Dir::State::Lists="$deps/apt/lists" -o Dir::Cache="$deps/apt/cache" \
+    -o Dir::State::status=/var/lib/dpkg/status -o APT::Sandbox::User=root "$@"
+}
+
+# The mirror and suites this machine's own apt uses, as source lines.
+write_source_list() {
+  mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial"
+  local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  {
+    echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm bookworm-updates main"
+    echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main"
+  } >"$deps/apt/sources.list"
+}
+
+# Fetches and unpacks Debian's source package $1 into deps/src, in the
+# version of the machine's installed binary package $2; prints its folder.
+fetch_source() {
+  local package=$1 version
+  version=$(dpkg-query -W -f='${Version}' "$2")
+  local found
+  found=$(find "$deps/src/$package" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -1)
+  if [ -z "$found" ]; then
+    if [ ! -f "$deps/apt/updated" ]; then
+      write_source_list
+      quiet apt_private update
+      touch "$deps/apt/updated"
+    fi
+    rm -rf "$deps/src/$package"
+    mkdir -p "$deps/src/$package"
+    # The installed version, or, once the mirror has dropped that revision,
+    # the one of Debian 12's own suite (the same upstream release).
+    (cd "$deps/src/$package" &&
+       { apt_private source "$package=$version" >/dev/null 2>&1 ||
+           quiet apt_private source "$package/bookworm"; })
+    found=$(find "$deps/src/$package" -mindepth 1 -maxdepth 1 -type d | head -1)
+  fi
+  [ -n "$found" ] || exit 1
+  echo "$found"
+}
+
+cmake_build() {
+  local source=$1 tree=$2
+  shift 2
+  quiet cmake -S "$source" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DVK_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+  quiet cmake --build "$tree" -j"$jobs"
+  quiet cmake --install "$tree"
+}
+
+if [ ! -f "$prefix/lib/libz.a" ]; then
+  log "zlib"
+  src=$(fetch_source zlib zlib1g-dev)
+  rm -rf "$deps/zlib" && cp -a "$src" "$deps/zlib"
+  (cd "$deps/zlib" && CHOST=$host CC=$host-gcc-posix AR=$host-ar RANLIB=$host-ranlib \
+     quiet ./configure --static --prefix="$prefix" &&
+   quiet make -j"$jobs" libz.a && quiet make install)
+fi
+
+if [ ! -f "$prefix/lib/libpng16.a" ]; then
+  log "libpng"
+  src=$(fetch_source libpng1.6 libpng-dev)
+  rm -rf "$deps/libpng" && mkdir -p "$deps/libpng"
+  (cd "$deps/libpng" && quiet "$src/configure" --host=$host CC=$host-gcc-posix \
+     CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
+     --prefix="$prefix" --disable-shared --enable-static &&
+   quiet make -j"$jobs" && quiet make install)
+fi
+
+if [ ! -f "$prefix/bin/SDL2.dll" ]; then
+  log "SDL2 (a minute or two)"
+  src=$(fetch_source libsdl2 libsdl2-dev)
+  cmake_build "$src" "$deps/sdl2-build" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+    -DSDL2_DISABLE_SDL2MAIN=OFF
+fi
+
+if [ ! -f "$prefix/lib/libgtest.a" ]; then
+  log "googletest"
+  cmake_build /usr/src/googletest "$deps/gtest-build" -DBUILD_SHARED_LIBS=OFF
+fi

@@ -67,8 +67,8 @@ class IgnoringSigttou {
 
 }  // namespace
 
-void EndProcessGroup(int leader, std::chrono::milliseconds grace) {
-  const pid_t group = leader;
+void EndProcessGroup(NativeHandle leader, std::chrono::milliseconds grace) {
+  const auto group = static_cast<pid_t>(leader);
   const AdoptingOrphans adopting;
   kill(-group, SIGTERM);
   // A member stopped by job control would never see the SIGTERM.

@@ -1,0 +1,72 @@
+#include <winternl.h>
+
+#include <cstdint>
+
+#include "platform/host/native_open_win.h"
+#include "platform/host/wide_text_win.h"
+#include "platform/host/windows_error.h"
+
+namespace vpc::host {
+namespace {
+
+// FILETIME counts 100 ns steps since 1601.
+constexpr int64_t kFiletimeAt1970 = 116'444'736'000'000'000;
+
+bool IsEntryName(const std::string& name) {
+  return name != "." && name != ".." &&
+         name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}
+
+uint64_t Join(DWORD high, DWORD low) {
+  return (static_cast<uint64_t>(high) << 32) | low;
+}
+
+}  // namespace
+
+std::error_code OpenEntry(HANDLE folder, const std::string& name, const NativeOpen& how,
+                          Handle& out, bool* created) {
+  if (!name.empty() && !IsEntryName(name)) return std::make_error_code(std::errc::invalid_argument);
+  std::wstring wide = Utf8ToWide(name);
+  if (wide.size() * sizeof(wchar_t) > 0xFFFE) {
+    return std::make_error_code(std::errc::filename_too_long);
+  }
+  UNICODE_STRING object_name;
+  object_name.Buffer = wide.data();
+  object_name.Length = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+  object_name.MaximumLength = object_name.Length;
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, folder, nullptr);
+  IO_STATUS_BLOCK status{};
+  HANDLE opened = nullptr;
+  const NTSTATUS result =
+      NtCreateFile(&opened, how.access | SYNCHRONIZE, &attributes, &status, nullptr,
+                   FILE_ATTRIBUTE_NORMAL, how.share, how.disposition,
+                   how.options | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT |
+                       FILE_SYNCHRONOUS_IO_NONALERT,
+                   nullptr, 0);
+  if (!NT_SUCCESS(result)) return FromNtStatus(result);
+  out = Owned(opened);
+  if (created != nullptr) *created = status.Information == FILE_CREATED;
+  return {};
+}
+
+Entry EntryOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) == 0) return {};
+  Entry entry;
+  const DWORD attributes = info.dwFileAttributes;
+  entry.kind = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? Kind::Link
+               : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? Kind::Folder
+               : GetFileType(handle) == FILE_TYPE_DISK          ? Kind::File
+                                                                : Kind::Other;
+  entry.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  entry.size = Join(info.nFileSizeHigh, info.nFileSizeLow);
+  entry.device = info.dwVolumeSerialNumber;
+  entry.inode = Join(info.nFileIndexHigh, info.nFileIndexLow);
+  const auto written = static_cast<int64_t>(
+      Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+  entry.modified_ns = (written - kFiletimeAt1970) * 100;
+  return entry;
+}
+
+}  // namespace vpc::host

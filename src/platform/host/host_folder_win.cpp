@@ -95,7 +95,7 @@ std::error_code Folder::OpenWithoutLinks(const std::filesystem::path& path, Fold
   Folder folder;
   if (const std::error_code e = Open(path.root_path(), folder)) return e;
   for (const auto& part : path.relative_path()) {
-    const std::string name = WideToUtf8(part.native());
+    const std::string name = Utf8FromWide(part.native());
     if (name.empty() || name == ".") continue;
     if (name == "..") return Denied();
     Folder next;
@@ -171,7 +171,7 @@ std::error_code Folder::List(std::vector<std::string>& names) const {
     for (;;) {
       const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
       const std::string name =
-          WideToUtf8(std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
+          Utf8FromWide(std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
       if (name != "." && name != "..") names.push_back(name);
       if (record->NextEntryOffset == 0) break;
       at += record->NextEntryOffset;

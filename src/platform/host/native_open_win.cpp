@@ -26,7 +26,7 @@ uint64_t Join(DWORD high, DWORD low) {
 std::error_code OpenEntry(HANDLE folder, const std::string& name, const NativeOpen& how,
                           Handle& out, bool* created) {
   if (!name.empty() && !IsEntryName(name)) return std::make_error_code(std::errc::invalid_argument);
-  std::wstring wide = Utf8ToWide(name);
+  std::wstring wide = WideFromUtf8(name);
   if (wide.size() * sizeof(wchar_t) > 0xFFFE) {
     return std::make_error_code(std::errc::filename_too_long);
   }

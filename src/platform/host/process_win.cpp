@@ -44,7 +44,7 @@ std::wstring_view NameOf(std::wstring_view entry) {
 std::wstring ChildEnvironment(const std::vector<std::string>& overrides) {
   std::vector<std::wstring> replacing;
   for (const std::string& entry : overrides)
-    replacing.push_back(Utf8ToWide(entry));
+    replacing.push_back(WideFromUtf8(entry));
   std::wstring block;
   const std::unique_ptr<wchar_t, decltype(&FreeEnvironmentStringsW)> strings(
       GetEnvironmentStringsW(), FreeEnvironmentStringsW);
@@ -165,7 +165,7 @@ std::optional<fs::path> FindOnPath(std::string_view name) {
     if (ExamineProgram(file) == ProgramFile::Executable) return file;
     return std::nullopt;
   };
-  const std::wstring wide = Utf8ToWide(name);
+  const std::wstring wide = WideFromUtf8(name);
   if (wide.find_first_of(L"/\\:") != std::wstring::npos) return runnable(fs::path(wide));
   std::wstring folders(GetEnvironmentVariableW(L"PATH", nullptr, 0), L'\0');
   folders.resize(GetEnvironmentVariableW(L"PATH", folders.data(), folders.size()));
@@ -191,7 +191,7 @@ Process::Process(const ProcessStart& start, std::error_code& error) {
     error = std::make_error_code(std::errc::invalid_argument);
     return;
   }
-  std::wstring command_line = Utf8ToWide(*line);
+  std::wstring command_line = WideFromUtf8(*line);
   std::wstring environment = ChildEnvironment(start.environment);
   auto running = std::make_unique<Running>();
   if ((error = MakeJob(running->job))) return;

@@ -107,6 +107,9 @@
 #define getenv(...) VK_HOST_CALL(getenv)
 #define setenv(...) VK_HOST_CALL(setenv)
 #define putenv(...) VK_HOST_CALL(putenv)
+// Some C libraries' <cstdio> make these two macros of their own names.
+#undef popen
+#undef pclose
 #define popen(...) VK_HOST_CALL(popen)
 #define pclose(...) VK_HOST_CALL(pclose)
 

@@ -1,31 +1,27 @@
 #include "platform/dos_error.h"
 
-#include <cerrno>
+#include "platform/host/error_kind.h"
 
 namespace vpc {
 
 DosError FromHostError(const std::error_code& ec, DosError not_found) {
-  if (ec.category() != std::system_category() && ec.category() != std::generic_category()) {
-    return DosError::AccessDenied;
-  }
-  switch (ec.value()) {
-    case ENOENT:
+  switch (host::KindOf(ec)) {
+    case host::ErrorKind::NotFound:
       return not_found;
-    case ENOTDIR:
+    case host::ErrorKind::NotAFolder:
       return DosError::PathNotFound;
-    case EMFILE:
-    case ENFILE:
+    case host::ErrorKind::TooManyOpen:
       return DosError::TooManyOpenFiles;
-    case ENAMETOOLONG:
+    case host::ErrorKind::NameTooLong:
       return DosError::InvalidFilename;
-    case ENOSPC:
-    case EDQUOT:
+    case host::ErrorKind::DiskFull:
       return DosError::DiskFull;
-    case ENOMEM:
+    case host::ErrorKind::OutOfMemory:
       return DosError::InsufficientMemory;
-    default:  // EACCES, EPERM, EROFS, EISDIR, ELOOP, EEXIST, ENOTEMPTY, ...
-      return DosError::AccessDenied;
+    case host::ErrorKind::Other:
+      break;
   }
+  return DosError::AccessDenied;
 }
 
 }  // namespace vpc

@@ -170,8 +170,8 @@ std::error_code Folder::List(std::vector<std::string>& names) const {
     const auto* at = reinterpret_cast<const unsigned char*>(buffer.data());
     for (;;) {
       const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
-      const std::string name =
-          Utf8FromWide(std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
+      const std::string name = Utf8FromWide(
+          std::wstring_view(record->FileName, record->FileNameLength / sizeof(wchar_t)));
       if (name != "." && name != "..") names.push_back(name);
       if (record->NextEntryOffset == 0) break;
       at += record->NextEntryOffset;

@@ -1,8 +1,6 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <thread>
-#include <vector>
 
 #include "platform/host/process_group.h"
 
@@ -12,21 +10,6 @@ namespace {
 constexpr auto kGroupPollInterval = std::chrono::milliseconds(5);
 // The exit code of what the end terminates: as of a SIGKILL on Linux.
 constexpr UINT kKilledExitCode = 128 + 9;
-
-// The ids of the job's processes (at most the first thousand or so).
-std::vector<DWORD> Members(HANDLE job) {
-  // The list's header is two DWORDs; ULONG_PTR entries follow.
-  std::vector<ULONG_PTR> buffer(1024);
-  auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
-  const auto bytes = static_cast<DWORD>(buffer.size() * sizeof(ULONG_PTR));
-  if (QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, bytes, nullptr) == 0) {
-    return {};
-  }
-  std::vector<DWORD> ids;
-  for (DWORD i = 0; i < list->NumberOfProcessIdsInList; ++i)
-    ids.push_back(static_cast<DWORD>(list->ProcessIdList[i]));
-  return ids;
-}
 
 bool Empty(HANDLE job) {
   JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info{};
@@ -38,18 +21,24 @@ bool Empty(HANDLE job) {
 }
 
 struct Asking {
-  std::vector<DWORD> ids;
+  HANDLE job;
   bool asked = false;
 };
 
+// Each window is asked whether its process is in the job (rather than the
+// job for the list of its processes, which Wine leaves empty).
 BOOL CALLBACK AskToClose(HWND window, LPARAM data) {
   auto& asking = *reinterpret_cast<Asking*>(data);
+  if (IsWindowVisible(window) == 0) return TRUE;
   DWORD id = 0;
   GetWindowThreadProcessId(window, &id);
-  if (std::find(asking.ids.begin(), asking.ids.end(), id) != asking.ids.end() &&
-      IsWindowVisible(window) != 0) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process == nullptr) return TRUE;
+  BOOL in_job = FALSE;
+  if (IsProcessInJob(process, asking.job, &in_job) != 0 && in_job != 0) {
     asking.asked |= PostMessageW(window, WM_CLOSE, 0, 0) != 0;
   }
+  CloseHandle(process);
   return TRUE;
 }
 
@@ -60,8 +49,8 @@ BOOL CALLBACK AskToClose(HWND window, LPARAM data) {
 // is terminated at once.
 void EndProcessGroup(NativeHandle group, std::chrono::milliseconds grace) {
   const auto job = reinterpret_cast<HANDLE>(group);
-  Asking asking{Members(job)};
-  if (!asking.ids.empty()) EnumWindows(AskToClose, reinterpret_cast<LPARAM>(&asking));
+  Asking asking{job};
+  EnumWindows(AskToClose, reinterpret_cast<LPARAM>(&asking));
   if (asking.asked) {
     const auto deadline = std::chrono::steady_clock::now() + grace;
     while (!Empty(job) && std::chrono::steady_clock::now() < deadline)

@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz clean windows test-windows windows-zip
 
 all: build
 
@@ -41,6 +41,23 @@ bench: deps
 		-DVK_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target vkstrt vkstrt_window demo vkbench tick_fidelity
 	@bench/run.sh $(BENCH_BUILD)
+
+# The 64-bit Windows version, cross-built with MinGW-w64 in $(WINDOWS_BUILD)
+# (its libraries built there once), its tests run under Wine, and its zip.
+WINDOWS_BUILD ?= build-windows
+windows:
+	@scripts/install-deps.sh windows
+	@scripts/build-windows-deps.sh $(WINDOWS_BUILD)
+	@cmake -S . -B $(WINDOWS_BUILD) --toolchain cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WINDOWS_DEPS=$(abspath $(WINDOWS_BUILD))/deps/prefix \
+		$(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+test-windows: windows
+	@scripts/test-windows.sh $(WINDOWS_BUILD) $(JOBS)
+
+windows-zip: windows
+	@scripts/windows-zip.sh $(WINDOWS_BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need. As root
 # it installs what is missing; otherwise it prints the one line to run.
+# `install-deps.sh windows` installs only what the Windows build needs.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,21 @@ packages=(
   xvfb xauth xdotool    # make bench: the window's figures on a virtual X display
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )
+
+# make windows, make test-windows, make windows-zip.
+windows_packages=(
+  g++-mingw-w64-x86-64  # the cross compilers (their -posix variants) and binutils
+  cmake pkg-config      # the build itself, and the cross build's .pc files
+  libgtest-dev          # googletest's source in /usr/src/googletest, built for Windows
+  libsdl2-dev libpng-dev zlib1g-dev  # their versions are the source packages fetched
+  dpkg-dev              # apt-get source unpacks with dpkg-source
+  wine64 wine           # runs the Windows tests
+  xvfb xauth            # the window's tests under Wine
+  zip                   # make windows-zip
+)
+if [ "${1:-}" = windows ]; then
+  packages=("${windows_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

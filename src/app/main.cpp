@@ -18,21 +18,15 @@
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
 #include "platform/dos_runner.h"
+#include "platform/host/display.h"
 #include "platform/host/host_file.h"
+#include "platform/host/program_start.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 
 namespace {
-
-bool DisplayAvailable() {
-  const auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
 
 // The window a run asks for, opening while the launcher starts, or nullptr
 // when it asks for none. `script` runs the input script's steps in the
@@ -137,9 +131,9 @@ int EndFrameTrace(const std::filesystem::path& file, int exit_code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = vpc::host::StartProgram(argc, argv);
   app::ParsedOptions parsed =
-      app::ParseHostOptions(args, {DisplayAvailable(), std::filesystem::current_path()});
+      app::ParseHostOptions(args, {vpc::host::DisplayAvailable(), std::filesystem::current_path()});
   switch (parsed.request) {
     case app::Request::Help:
       return Reply(app::HelpText());

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/host/stdio_file.h"
 #include "platform/keyboard.h"
 #include "platform/screen_capture.h"
 
@@ -72,7 +73,7 @@ bool StartFrameTrace(const std::filesystem::path& file, std::string& error) {
   Trace& trace = TheTrace();
   trace = Trace{};
   errno = 0;
-  trace.file.reset(std::fopen(file.c_str(), "w"));
+  trace.file.reset(vpc::host::OpenStdioFile(file, "w"));
   if (!trace.file) {
     error = LastReason();
     return false;

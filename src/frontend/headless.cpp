@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "frontend/frame_trace.h"
 #include "platform/host/host_file.h"
+#include "platform/host/sleep.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
 
@@ -137,7 +137,7 @@ void HeadlessFrontend::WriteText(vpc::Machine& machine, const Step& step) {
 }
 
 void HeadlessFrontend::WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point deadline) {
-  std::this_thread::sleep_until(deadline);
+  vpc::host::SleepUntil(deadline);
 }
 
 }  // namespace frontend

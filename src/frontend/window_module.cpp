@@ -1,11 +1,13 @@
 #include "frontend/window_module.h"
 
+#include <string>
 #include <utility>
 
 namespace frontend {
 
 std::filesystem::path WindowModulePath() {
-  return vpc::host::RunningProgramFile().parent_path() / "vkstrt-window.so";
+  return vpc::host::RunningProgramFile().parent_path() /
+         ("vkstrt-window" + std::string(vpc::host::ModuleFileSuffix()));
 }
 
 WindowModule WindowModule::Load(const std::filesystem::path& path, std::string& error) {

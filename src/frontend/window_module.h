@@ -1,4 +1,4 @@
-// The window lives in a module of its own, vkstrt-window.so in the program's
+// The window lives in a module of its own, vkstrt-window.so (.dll) in the program's
 // folder, which the program loads only when a window is wanted: a headless
 // run never loads SDL and the many libraries it needs.
 #pragma once

@@ -16,8 +16,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <thread>
 
+#include "platform/host/sleep.h"
 #include "platform/machine.h"
 #include "platform/machine_impl.h"
 
@@ -62,7 +62,7 @@ void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
   } else if (frontend_ != nullptr) {
     frontend_->WaitUntil(*this, clock_.HostInstant(t));
   } else {
-    std::this_thread::sleep_until(clock_.HostInstant(t));
+    host::SleepUntil(clock_.HostInstant(t));
   }
   PumpFrontend();
 }

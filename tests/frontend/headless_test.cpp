@@ -140,7 +140,7 @@ TEST_F(HeadlessTest, AFullBufferHoldsTheStepBackUntilThereIsRoom) {
 std::vector<uint8_t> DecodePng(const fs::path& file, int& width, int& height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  if (!png_image_begin_read_from_file(&image, file.string().c_str())) return {};
   image.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/host_names.h"
+
 namespace vpc::host {
 namespace {
 
@@ -19,19 +21,20 @@ TEST(LoadedModuleTest, AModuleThatCannotBeLoadedIsEmptyWithTheLoadersReason) {
 }
 
 TEST(LoadedModuleTest, ALoadedModuleFindsItsSymbolsAndMovesWhole) {
+  const SystemLibrary library = ASystemLibrary();
   std::string error;
-  LoadedModule module = LoadedModule::Open("libc.so.6", error);
+  LoadedModule module = LoadedModule::Open(library.file, error);
   ASSERT_TRUE(module) << error;
-  EXPECT_NE(module.Find("malloc"), nullptr);
+  EXPECT_NE(module.Find(library.function), nullptr);
   EXPECT_EQ(module.Find("no_such_symbol_in_any_library"), nullptr);
 
   LoadedModule moved = std::move(module);
   EXPECT_FALSE(module);  // NOLINT(bugprone-use-after-move): a moved-from module is empty
-  EXPECT_NE(moved.Find("malloc"), nullptr);
+  EXPECT_NE(moved.Find(library.function), nullptr);
 }
 
 TEST(LoadedModuleTest, TheRunningProgramIsThisTest) {
-  EXPECT_EQ(RunningProgramFile().filename(), "platform_tests");
+  EXPECT_EQ(RunningProgramFile().stem(), "platform_tests");
 }
 
 }  // namespace

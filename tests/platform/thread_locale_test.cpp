@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/host_names.h"
+
 namespace vpc::host {
 namespace {
 
-// The C locale has one byte a character, C.UTF-8 up to six.
+// The C locale has one byte a character, AMultibyteLocale more.
 void SetProcessLocaleOnAnotherThread(const char* name) {
   std::thread([name] { std::setlocale(LC_ALL, name); }).join();
 }
@@ -18,7 +20,7 @@ TEST(OwnThreadLocaleTest, AnotherThreadChangingTheProcesssLocaleLeavesThisThread
   ASSERT_EQ(MB_CUR_MAX, 1u);
   {
     const OwnThreadLocale own;
-    SetProcessLocaleOnAnotherThread("C.UTF-8");
+    SetProcessLocaleOnAnotherThread(AMultibyteLocale());
     EXPECT_EQ(MB_CUR_MAX, 1u);
   }
   // Back on the process's locale.

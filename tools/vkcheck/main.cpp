@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker.h"
+#include "platform/host/program_start.h"
 #include "platform/host/standard_output.h"
 
 namespace {
@@ -50,11 +51,12 @@ struct Arguments {
   vkcheck::CheckOptions check;
 };
 
-std::optional<Arguments> Parse(int argc, char** argv, std::string& error) {
+std::optional<Arguments> Parse(const std::vector<std::string>& argv, std::string& error) {
   Arguments a;
   std::vector<std::string> folders;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  const size_t argc = argv.size();
+  for (size_t i = 0; i < argc; ++i) {
+    const std::string& arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       a.help = true;
     } else if (arg == "--start") {
@@ -107,7 +109,7 @@ int Delivered(std::string_view text, int exit_code) {
 
 int main(int argc, char** argv) {
   std::string error;
-  const std::optional<Arguments> args = Parse(argc, argv, error);
+  const std::optional<Arguments> args = Parse(vpc::host::StartProgram(argc, argv), error);
   if (!args) {
     std::cerr << "vkcheck: " << error << "; try --help\n";
     return kUsageError;

@@ -7,9 +7,10 @@
 
 #include "commands.h"
 #include "options.h"
+#include "platform/host/program_start.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = vpc::host::StartProgram(argc, argv);
   const vkfont::ParseResult parsed = vkfont::ParseOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << "vkfont: " << parsed.error << "; try vkfont --help\n";

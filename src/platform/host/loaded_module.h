@@ -4,11 +4,15 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vpc::host {
 
 // The file of the running program; empty when the host cannot say.
 std::filesystem::path RunningProgramFile();
+
+// How the host's loadable modules' file names end (".so", ".dll").
+std::string_view ModuleFileSuffix();
 
 // A loaded module. It stays mapped once loaded, also after it is closed:
 // libraries it brings may register exit handlers that must still find their

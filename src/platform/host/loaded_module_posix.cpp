@@ -13,6 +13,10 @@ std::filesystem::path RunningProgramFile() {
   return error ? std::filesystem::path{} : program;
 }
 
+std::string_view ModuleFileSuffix() {
+  return ".so";
+}
+
 LoadedModule LoadedModule::Open(const std::filesystem::path& path, std::string& error) {
   LoadedModule module;
   module.handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);

@@ -1,0 +1,11 @@
+#include "platform/host/display.h"
+
+namespace vpc::host {
+
+// A Windows session has its desktop; whether a window opens there is the
+// window's own question, answered when it opens.
+bool DisplayAvailable() {
+  return true;
+}
+
+}  // namespace vpc::host

@@ -1,0 +1,39 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include <memory>
+
+#include "platform/host/program_start.h"
+#include "platform/host/wide_text_win.h"
+
+namespace vpc::host {
+namespace {
+
+struct FreeLocal {
+  void operator()(wchar_t** list) const { LocalFree(list); }
+};
+
+}  // namespace
+
+// main()'s argv is in the ANSI code page, which loses what it cannot say:
+// the wide command line has every character.
+std::vector<std::string> StartProgram(int argc, char** argv) {
+  SetConsoleOutputCP(CP_UTF8);
+  // The same bytes as on other hosts: no CR before each LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  int count = 0;
+  const std::unique_ptr<wchar_t*, FreeLocal> wide(CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!wide) return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i)
+    args.push_back(Utf8FromWide(wide.get()[i]));
+  return args;
+}
+
+}  // namespace vpc::host

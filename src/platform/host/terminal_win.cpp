@@ -1,0 +1,17 @@
+#include <windows.h>
+
+#include "platform/host/terminal.h"
+
+namespace vpc::host {
+
+bool StandardInputIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+void WaitForStandardInput(std::chrono::milliseconds timeout) {
+  // A console's input handle is signalled while it holds input events.
+  WaitForSingleObject(GetStdHandle(STD_INPUT_HANDLE), static_cast<DWORD>(timeout.count()));
+}
+
+}  // namespace vpc::host

@@ -1,0 +1,13 @@
+#include "platform/host_names.h"
+
+namespace vpc::host {
+
+SystemLibrary ASystemLibrary() {
+  return {"libc.so.6", "malloc"};
+}
+
+const char* AMultibyteLocale() {
+  return "C.UTF-8";
+}
+
+}  // namespace vpc::host

@@ -65,11 +65,20 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
   const HANDLE opened = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) {
-    if (GetLastError() == ERROR_PATH_NOT_FOUND) {
+    const DWORD why = GetLastError();
+    if (why == ERROR_PATH_NOT_FOUND) {
       error = "no such folder";
       return false;
     }
-    return Failed(error);
+    // Windows refuses a folder as it refuses a file it may not write.
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (why == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      error = Reason(std::make_error_code(std::errc::is_a_directory));
+      return false;
+    }
+    error = Reason(FromWin32Error(why));
+    return false;
   }
   Handle out = Owned(opened);
   while (!bytes.empty()) {

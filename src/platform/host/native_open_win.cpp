@@ -1,6 +1,8 @@
 #include <winternl.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/host/native_open_win.h"
 #include "platform/host/wide_text_win.h"
@@ -15,6 +17,38 @@ constexpr int64_t kFiletimeAt1970 = 116'444'736'000'000'000;
 bool IsEntryName(const std::string& name) {
   return name != "." && name != ".." &&
          name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}
+
+// The name the open `handle` has in its folder, as stored there: the
+// normalized one (its long form), or where that fails (Wine, for a path
+// longer than MAX_PATH) the one its file system gives.
+std::wstring StoredName(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_NONE);
+    if (length == 0) break;
+    const bool fits = length < path.size();
+    path.resize(length);
+    if (fits) return path.substr(path.find_last_of(L'\\') + 1);
+  }
+  std::vector<LONGLONG> buffer(8192);  // 64 KiB: room for the longest path
+  if (GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(),
+                                   static_cast<DWORD>(buffer.size() * sizeof(LONGLONG))) == 0) {
+    return {};
+  }
+  const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+  const std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+  return std::wstring(name.substr(name.find_last_of(L'\\') + 1));
+}
+
+// Whether the open `handle` is the entry `name` itself: Windows finds a name
+// blind to case (and by its short 8.3 form), but an entry is opened here by
+// its own name only, as on Linux, so that the DOS services' case-blind
+// lookup above is the one that decides.
+bool NamedExactly(HANDLE handle, const std::wstring& name) {
+  return StoredName(handle) == name;
 }
 
 uint64_t Join(DWORD high, DWORD low) {
@@ -45,8 +79,13 @@ std::error_code OpenEntry(HANDLE folder, const std::string& name, const NativeOp
                        FILE_SYNCHRONOUS_IO_NONALERT,
                    nullptr, 0);
   if (!NT_SUCCESS(result)) return FromNtStatus(result);
-  out = Owned(opened);
-  if (created != nullptr) *created = status.Information == FILE_CREATED;
+  Handle handle = Owned(opened);
+  const bool made = status.Information == FILE_CREATED;
+  if (!name.empty() && !made && !NamedExactly(opened, wide)) {
+    return std::make_error_code(std::errc::no_such_file_or_directory);
+  }
+  out = std::move(handle);
+  if (created != nullptr) *created = made;
   return {};
 }
 

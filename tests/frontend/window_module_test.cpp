@@ -4,14 +4,17 @@
 
 #include <string>
 
+#include "support/host_names.h"
+
 namespace frontend {
 namespace {
 
 TEST(WindowModuleTest, AModuleWithoutTheEntryPointIsNoWindow) {
+  const char* library = vpc::host::ASystemLibrary().file;
   std::string error;
-  const WindowModule module = WindowModule::Load("libc.so.6", error);
+  const WindowModule module = WindowModule::Load(library, error);
   EXPECT_FALSE(module);
-  EXPECT_EQ(error, "libc.so.6 has no window in it");
+  EXPECT_EQ(error, std::string(library) + " has no window in it");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/host_names.h"
+#include "support/host_names.h"
 
 namespace vpc::host {
 namespace {

@@ -165,7 +165,9 @@ fs::path DefaultHostProgram() {
 void CopyHostProgram(const fs::path& from, const fs::path& out) {
   const fs::path to = out / kHostProgram;
   fs::create_directories(to.parent_path());
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  // Removed first: MinGW's copy_file refuses to overwrite, whatever it is told.
+  fs::remove(to);
+  fs::copy_file(from, to);
   fs::permissions(to,
                   fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                       fs::perms::others_read | fs::perms::others_exec,

@@ -46,9 +46,12 @@ std::string_view ModuleFileSuffix() {
 LoadedModule LoadedModule::Open(const std::filesystem::path& path, std::string& error) {
   LoadedModule module;
   // Only the module's own folder and the system's are searched for the
-  // DLLs it needs (SDL2.dll beside it), never the current folder.
-  HMODULE handle = LoadLibraryExW(
-      path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  // DLLs it needs (SDL2.dll beside it), never the current folder; a module
+  // named without a folder is one of the system's.
+  const DWORD search = path.is_absolute()
+                           ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
+                           : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
+  HMODULE handle = LoadLibraryExW(path.c_str(), nullptr, search);
   if (handle == nullptr) {
     error = path.string() + ": " + LastErrorText();
     return module;

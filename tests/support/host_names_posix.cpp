@@ -1,4 +1,4 @@
-#include "platform/host_names.h"
+#include "support/host_names.h"
 
 namespace vpc::host {
 

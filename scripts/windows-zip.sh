@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# windows-zip.sh BUILD: packs the Windows build in BUILD into
+# BUILD/vkstrt-VERSION-win64.zip: the programs (stripped), the window DLL and SDL2.dll
+# (each program's only DLL that Windows does not have), the demo folder,
+# the docs and a README.txt with CR LF line ends. Fails when a program
+# needs a DLL that is neither Windows' own nor in the zip.
+set -euo pipefail
+build=$(realpath "${1:?usage: windows-zip.sh BUILD}")
+here=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=vkstrt-$version-win64
+stage=$build/zip/$name
+rm -rf "$build/zip" "$build/$name.zip"
+mkdir -p "$stage/docs"
+
+cp "$build/vkstrt.exe" "$build/vkstrt-window.dll" "$build/SDL2.dll" \
+  "$build/tools/vkcheck/vkcheck.exe" "$build/tools/vkfont/vkfont.exe" "$stage/"
+cp -r "$build/demo" "$stage/demo"
+cp "$here"/docs/*.md "$here"/docs/*.svg "$stage/docs/"
+sed 's/$/\r/' "$here/scripts/windows-readme.txt" >"$stage/README.txt"
+
+# Windows' own DLLs, which every installation has.
+system='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|imm32|winmm|version|setupapi|msvcrt|ntdll|cfgmgr32|uuid|comdlg32|winspool)\.dll$'
+status=0
+for program in "$stage"/*.exe "$stage"/*.dll "$stage"/demo/BIN/*; do
+  case $(head -c2 "$program") in MZ) ;; *) continue ;; esac
+  while read -r dll; do
+    lower=${dll,,}
+    if ! [[ $lower =~ $system ]] && [ ! -f "$stage/$dll" ] && [ "$lower" != vkstrt.exe ]; then
+      echo "windows-zip: $(basename "$program") needs $dll, which is not in the zip" >&2
+      status=1
+    fi
+  done < <(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
+done
+[ "$status" -eq 0 ] || exit 1
+# Without their debug information, which is nine tenths of their size.
+for program in "$stage"/*.exe "$stage"/*.dll "$stage"/demo/BIN/*; do
+  case $(head -c2 "$program") in MZ) x86_64-w64-mingw32-strip "$program" ;; esac
+done
+
+(cd "$build/zip" && zip -qr -X "$build/$name.zip" "$name")
+echo "$build/$name.zip"

@@ -140,29 +140,37 @@ class InheritedHandles {
   LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
-bool HasExtension(const fs::path& file, const wchar_t* extension) {
-  return SameName(file.extension().native(), extension);
-}
-
 }  // namespace
 
-// Only what CreateProcessW starts by itself counts as executable: a .BAT or
-// .CMD would need cmd.exe, which is never used.
+// A Windows program is one by its content, not by its name (CreateProcessW
+// starts an image whatever it is called): a file that starts as one does.
+// A .BAT or .CMD is none, as it would need cmd.exe, which is never used.
 ProgramFile ExamineProgram(const fs::path& file) {
   const DWORD attributes = GetFileAttributesW(file.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return ProgramFile::Missing;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ProgramFile::NotAFile;
-  return HasExtension(file, L".exe") || HasExtension(file, L".com") ? ProgramFile::Executable
-                                                                    : ProgramFile::NotExecutable;
+  const HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return ProgramFile::NotExecutable;
+  const Handle owned = Owned(opened);
+  char start[2] = {};
+  DWORD got = 0;
+  const bool image = GetFileType(opened) == FILE_TYPE_DISK &&
+                     ReadFile(opened, start, sizeof start, &got, nullptr) != 0 &&
+                     got == sizeof start && start[0] == 'M' && start[1] == 'Z';
+  return image ? ProgramFile::Executable : ProgramFile::NotExecutable;
 }
 
-// A name without an extension is looked for with ".exe", as CreateProcessW
-// does.
+// A name without an extension is looked for as it is, then with ".exe".
 std::optional<fs::path> FindOnPath(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  const auto runnable = [](fs::path file) -> std::optional<fs::path> {
-    if (!file.has_extension()) file += L".exe";
+  const auto runnable = [](const fs::path& file) -> std::optional<fs::path> {
     if (ExamineProgram(file) == ProgramFile::Executable) return file;
+    if (file.has_extension()) return std::nullopt;
+    fs::path with_extension = file;
+    with_extension += L".exe";
+    if (ExamineProgram(with_extension) == ProgramFile::Executable) return with_extension;
     return std::nullopt;
   };
   const std::wstring wide = WideFromUtf8(name);

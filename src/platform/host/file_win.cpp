@@ -81,7 +81,7 @@ bool File::HasRoomFor(uint64_t bytes) const {
 
 std::error_code File::Close() {
   if (!handle_.valid()) return std::make_error_code(std::errc::bad_file_descriptor);
-  if (CloseHandle(reinterpret_cast<HANDLE>(handle_.Release())) == 0) return LastWin32Error();
+  if (CloseHandle(Native(handle_.Release())) == 0) return LastWin32Error();
   return {};
 }
 

@@ -87,7 +87,7 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
     if (WriteFile(opened, bytes.data(), piece, &put, nullptr) == 0) return Failed(error);
     bytes.remove_prefix(put);
   }
-  if (CloseHandle(reinterpret_cast<HANDLE>(out.Release())) == 0) return Failed(error);
+  if (CloseHandle(Native(out.Release())) == 0) return Failed(error);
   return true;
 }
 

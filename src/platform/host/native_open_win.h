@@ -12,8 +12,12 @@
 
 namespace vpc::host {
 
+// A Windows handle is a pointer that Handle keeps as an integer.
+inline HANDLE Native(NativeHandle value) {
+  return reinterpret_cast<HANDLE>(value);  // NOLINT(performance-no-int-to-ptr)
+}
 inline HANDLE Native(const Handle& handle) {
-  return reinterpret_cast<HANDLE>(handle.get());
+  return Native(handle.get());
 }
 inline Handle Owned(HANDLE handle) {
   return Handle(reinterpret_cast<NativeHandle>(handle));

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/host/native_open_win.h"
 #include "platform/host/process_group.h"
 
 namespace vpc::host {
@@ -28,7 +29,8 @@ struct Asking {
 // Each window is asked whether its process is in the job (rather than the
 // job for the list of its processes, which Wine leaves empty).
 BOOL CALLBACK AskToClose(HWND window, LPARAM data) {
-  auto& asking = *reinterpret_cast<Asking*>(data);
+  // EnumWindows hands its data over as an integer.
+  auto& asking = *reinterpret_cast<Asking*>(data);  // NOLINT(performance-no-int-to-ptr)
   if (IsWindowVisible(window) == 0) return TRUE;
   DWORD id = 0;
   GetWindowThreadProcessId(window, &id);
@@ -48,7 +50,7 @@ BOOL CALLBACK AskToClose(HWND window, LPARAM data) {
 // windows, and one without a window (a console program) cannot be asked and
 // is terminated at once.
 void EndProcessGroup(NativeHandle group, std::chrono::milliseconds grace) {
-  const auto job = reinterpret_cast<HANDLE>(group);
+  const HANDLE job = Native(group);
   Asking asking{job};
   EnumWindows(AskToClose, reinterpret_cast<LPARAM>(&asking));
   if (asking.asked) {

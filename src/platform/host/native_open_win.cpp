@@ -98,7 +98,10 @@ Entry EntryOf(HANDLE handle) {
                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? Kind::Folder
                : GetFileType(handle) == FILE_TYPE_DISK          ? Kind::File
                                                                 : Kind::Other;
-  entry.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  // Windows keeps a folder's read-only mark for Explorer's own use (a
+  // customized folder) and writes into the folder all the same: only a
+  // file's mark protects it.
+  entry.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0 && entry.kind != Kind::Folder;
   entry.size = Join(info.nFileSizeHigh, info.nFileSizeLow);
   entry.device = info.dwVolumeSerialNumber;
   entry.inode = Join(info.nFileIndexHigh, info.nFileIndexLow);

@@ -53,8 +53,11 @@ windows:
 		$(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
-test-windows: windows
+# Then the same input scripts on the Linux build's vkstrt and the Windows
+# one, whose outputs must be the same bytes.
+test-windows: windows build
 	@scripts/test-windows.sh $(WINDOWS_BUILD) $(JOBS)
+	@scripts/compare-windows.sh $(BUILD) $(WINDOWS_BUILD)
 
 windows-zip: windows
 	@scripts/windows-zip.sh $(WINDOWS_BUILD)

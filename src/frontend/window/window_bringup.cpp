@@ -54,6 +54,15 @@ bool SurfaceUsable(SDL_Window* window) {
   return surface != nullptr && PackingOf(*surface->format);
 }
 
+// Whether this SDL was built with the video driver `wanted`.
+bool HasVideoDriver(std::string_view wanted) {
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver != nullptr && driver == wanted) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& options,
@@ -62,10 +71,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   // request to close the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // With X alone there is nothing else to try (and probing for Wayland
-  // prints errors where there is none).
+  // prints errors where there is none). An SDL without X (on Windows) has
+  // its one desktop driver.
   const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!driver_chosen && (wayland == nullptr || *wayland == '\0')) {
+  if (!driver_chosen && (wayland == nullptr || *wayland == '\0') && HasVideoDriver("x11")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
   IgnoreMessagesToWindowsThatAreGone();
@@ -82,7 +92,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   // nothing (offscreen); such a window is no window, unless asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver != nullptr ? driver : "";
-  if (!driver_chosen && name != "x11" && name != "wayland") {
+  if (!driver_chosen && name != "x11" && name != "wayland" && name != "windows") {
     error = "no X11 or Wayland display could be reached";
     return nullptr;
   }

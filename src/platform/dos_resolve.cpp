@@ -19,6 +19,12 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
+// A host name (UTF-8) as a piece of a host path: one made from a char string
+// would take its bytes in the system's code page on Windows.
+fs::path HostPiece(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
 }  // namespace
 
 HostInfo InfoOf(const host::Entry& entry) {
@@ -101,7 +107,7 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
   for (std::string& name : names) {
     if (!info.is_dir) {
       if (!lenient) return DosError::PathNotFound;
-      rest /= Cp866ToUtf8(name);
+      rest /= HostPiece(Cp866ToUtf8(name));
       continue;
     }
     if (!leaf.empty()) {
@@ -124,8 +130,8 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
   }
   fs::path host = drive->second.root;
   for (const std::string& name : walk.names())
-    host /= name;
-  if (!leaf.empty()) host /= leaf;
+    host /= HostPiece(name);
+  if (!leaf.empty()) host /= HostPiece(leaf);
   if (!rest.empty()) host /= rest;
   out.drive = letter;
   out.place.emplace(std::move(walk));

@@ -4,6 +4,7 @@
 // swaps meanwhile.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,24 +14,29 @@
 
 namespace vpc::host {
 
-// An open host descriptor, closed with this.
+// The host's own value for an open file or folder: a descriptor, or a
+// Windows handle; kNoHandle is none.
+using NativeHandle = std::intptr_t;
+inline constexpr NativeHandle kNoHandle = -1;
+
+// An open host file or folder, closed with this.
 class Handle {
  public:
   Handle() = default;
-  explicit Handle(int descriptor) : descriptor_(descriptor) {}
+  explicit Handle(NativeHandle value) : value_(value) {}
   ~Handle();
   Handle(Handle&& other) noexcept;
   Handle& operator=(Handle&& other) noexcept;
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
 
-  bool valid() const { return descriptor_ >= 0; }
-  int get() const { return descriptor_; }
-  // Hands the descriptor over to a new owner.
-  int Release();
+  bool valid() const { return value_ != kNoHandle; }
+  NativeHandle get() const { return value_; }
+  // Hands the value over to a new owner.
+  NativeHandle Release();
 
  private:
-  int descriptor_ = -1;
+  NativeHandle value_ = kNoHandle;
 };
 
 enum class Kind : uint8_t { Missing, File, Folder, Link, Other };
@@ -69,6 +75,9 @@ class Folder {
   Entry Stat() const;
   Entry StatEntry(const std::string& name) const;
   std::error_code OpenFolder(const std::string& name, Folder& out) const;
+  // What the link `name` points to. On Windows no link (a reparse point:
+  // symbolic link, junction, ...) is ever followed, and this is
+  // "permission denied".
   std::error_code ReadLink(const std::string& name, std::string& target) const;
   // The entry names, "." and ".." left out.
   std::error_code List(std::vector<std::string>& names) const;

@@ -41,21 +41,21 @@ struct DirCloser {
 }  // namespace
 
 Handle::~Handle() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (valid()) ::close(static_cast<int>(value_));
 }
 
-Handle::Handle(Handle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+Handle::Handle(Handle&& other) noexcept : value_(std::exchange(other.value_, kNoHandle)) {}
 
 Handle& Handle::operator=(Handle&& other) noexcept {
   if (this != &other) {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = std::exchange(other.descriptor_, -1);
+    if (valid()) ::close(static_cast<int>(value_));
+    value_ = std::exchange(other.value_, kNoHandle);
   }
   return *this;
 }
 
-int Handle::Release() {
-  return std::exchange(descriptor_, -1);
+NativeHandle Handle::Release() {
+  return std::exchange(value_, kNoHandle);
 }
 
 std::error_code Folder::Open(const std::filesystem::path& path, Folder& out) {

@@ -1,17 +1,16 @@
 // Programs started on the host, never through a shell: each leads a process
-// group of its own, so that what it starts in turn ends with it, and has the
-// terminal while it runs.
+// group of its own (on Windows a job object), so that what it starts in turn
+// ends with it, and has the terminal while it runs.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#include "platform/host/process_group.h"
 
 namespace vpc::host {
 
@@ -26,7 +25,9 @@ std::optional<std::filesystem::path> FindOnPath(std::string_view name);
 
 struct ProcessStart {
   std::filesystem::path executable;
-  std::vector<std::string> argv;  // argv[0] included; UTF-8
+  // argv[0] included; UTF-8. On Windows it becomes one command line, quoted
+  // as QuoteCommandLine says.
+  std::vector<std::string> argv;
   // "NAME=value" entries in place of those names in the child's copy of the
   // host environment.
   std::vector<std::string> environment;
@@ -52,13 +53,15 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   // True once the program has ended, without blocking; `exit_code` is then
-  // its own, or 128 + the signal that ended it. What it leaves running in
-  // its group is left so.
+  // its own, or 128 + the signal that ended it (on Windows, 128 + SIGINT
+  // for an end by Ctrl+C or Ctrl+Break). What it leaves running in its
+  // group is left so.
   bool Ended(int& exit_code);
 
  private:
-  int id_ = 0;  // 0: nothing to wait for
-  std::optional<TerminalForeground> terminal_;
+  // The host's hold on the running program; null: nothing to wait for.
+  struct Running;
+  std::unique_ptr<Running> running_;
 };
 
 }  // namespace vpc::host

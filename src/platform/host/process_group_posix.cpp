@@ -67,20 +67,20 @@ class IgnoringSigttou {
 
 }  // namespace
 
-void EndProcessGroup(int leader, std::chrono::milliseconds grace) {
-  const pid_t group = leader;
+void EndProcessGroup(NativeHandle group, std::chrono::milliseconds grace) {
+  const auto id = static_cast<pid_t>(group);
   const AdoptingOrphans adopting;
-  kill(-group, SIGTERM);
+  kill(-id, SIGTERM);
   // A member stopped by job control would never see the SIGTERM.
-  kill(-group, SIGCONT);
+  kill(-id, SIGCONT);
   const auto deadline = std::chrono::steady_clock::now() + grace;
-  while (!NoneLeft(group) && std::chrono::steady_clock::now() < deadline)
+  while (!NoneLeft(id) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(kGroupPollInterval);
   // Always: members orphaned before the end began are init's, so their end
   // cannot be seen here.
-  kill(-group, SIGKILL);
+  kill(-id, SIGKILL);
   for (;;) {
-    const pid_t r = waitpid(-group, nullptr, 0);
+    const pid_t r = waitpid(-id, nullptr, 0);
     if (r < 0 && errno != EINTR) break;
   }
 }

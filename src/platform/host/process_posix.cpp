@@ -10,9 +10,17 @@
 #include <cstdlib>
 
 #include "platform/host/process.h"
+#include "platform/host/process_group.h"
 
 namespace vpc::host {
 namespace fs = std::filesystem;
+
+struct Process::Running {
+  explicit Running(pid_t pid) : id(pid), terminal(pid) {}
+  pid_t id;
+  TerminalForeground terminal;
+};
+
 namespace {
 
 // The file actions of one spawn, released however the spawn ends.
@@ -141,22 +149,24 @@ Process::Process(const ProcessStart& start, std::error_code& error) {
     error = {e, std::generic_category()};
     return;
   }
-  id_ = pid;
-  terminal_.emplace(pid);
+  running_ = std::make_unique<Running>(pid);
 }
 
 Process::~Process() {
+  if (!running_) return;
+  const pid_t id = running_->id;
   // The terminal comes back before the group ends.
-  terminal_.reset();
-  if (id_ > 0) EndProcessGroup(id_, kGraceBeforeKill);
+  running_.reset();
+  EndProcessGroup(id, kGraceBeforeKill);
 }
 
 bool Process::Ended(int& exit_code) {
-  if (id_ <= 0) return true;
+  if (!running_) return true;
+  const pid_t id = running_->id;
   int status = 0;
   for (;;) {
-    const pid_t r = waitpid(id_, &status, WNOHANG);
-    if (r == id_) break;
+    const pid_t r = waitpid(id, &status, WNOHANG);
+    if (r == id) break;
     if (r == 0) return false;
     if (errno != EINTR) {
       // Nothing left to wait for (it was reaped elsewhere).
@@ -164,8 +174,7 @@ bool Process::Ended(int& exit_code) {
       break;
     }
   }
-  id_ = 0;
-  terminal_.reset();
+  running_.reset();
   if (WIFEXITED(status)) {
     exit_code = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

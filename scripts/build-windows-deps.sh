@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # build-windows-deps.sh BUILD: builds the libraries of the Windows build with
 # the MinGW-w64 toolchain into BUILD/deps/prefix, once: a library already
-# there is skipped. SDL2, libpng and zlib are Debian's own source packages
+# there is skipped. SDL2, libpng, zlib and giflib are Debian's own source packages
 # (the versions the Linux build uses), fetched with apt-get source through a
 # source list and state of BUILD/deps's own, so that the machine's apt
 # configuration stays as it is; googletest is the source that libgtest-dev
 # ships in /usr/src/googletest. SDL2 is a DLL (the zip ships SDL2.dll);
-# libpng, zlib and googletest are static.
+# libpng, zlib, giflib and googletest are static.
 set -euo pipefail
 build=$(realpath -m "${1:?usage: build-windows-deps.sh BUILD}")
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -112,4 +112,20 @@ fi
 if [ ! -f "$prefix/lib/libgtest.a" ]; then
   log "googletest"
   cmake_build /usr/src/googletest "$deps/gtest-build" -DBUILD_SHARED_LIBS=OFF
+fi
+
+# giflib's own makefile builds for the host only; its library is its lib/*.c
+# compiled alone.
+if [ ! -f "$prefix/lib/libgif.a" ]; then
+  log "giflib"
+  src=$(fetch_source giflib libgif-dev)
+  rm -rf "$deps/giflib" && mkdir -p "$deps/giflib"
+  (cd "$deps/giflib" &&
+   for c in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
+     [ -f "$src/$c.c" ] || continue
+     quiet $host-gcc-posix -O2 -c "$src/$c.c" -o "$c.o"
+   done &&
+   quiet $host-ar rcs libgif.a ./*.o)
+  install -m 644 "$deps/giflib/libgif.a" "$prefix/lib/"
+  install -m 644 "$src/gif_lib.h" "$prefix/include/"
 fi

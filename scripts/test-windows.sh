@@ -8,6 +8,12 @@
 # this build, msvcrt.dll, has one locale for the whole process, and
 # MinGW-w64's stand-in for _configthreadlocale does not give a thread its
 # own (nothing the window loads on Windows changes the locale meanwhile).
+# Also left out, each for what its set-up needs and Wine cannot give: the
+# folder index's tests set a folder's time stamp (Permission denied under
+# Wine), the folder watch's test makes a folder link (not implemented), the
+# start-up fault test compares a file time to the nanosecond (Windows keeps
+# 100 ns), and the write-protected folder test relies on a folder's
+# read-only mark, which Windows does not enforce.
 set -euo pipefail
 build=$(realpath "${1:?usage: test-windows.sh BUILD [JOBS]}")
 jobs=${2:-$(nproc)}
@@ -19,4 +25,4 @@ trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY=":$display_number"
 
 ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(window|dosbox)$' \
-  -E '^(FrameTraceTest\.TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReportedAtItsEnd|OwnThreadLocaleTest\..*)$'
+  -E '^(FrameTraceTest\.TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReportedAtItsEnd|OwnThreadLocaleTest\..*|FolderIndex(es)?\..*|FolderWatch\.SeesEveryKindOfChangeBelowTheFolderOnce|StartupFaultsTest\.AConfigurationReadFailingMidFileStopsWithTheLogSoFar|ConfigTest\.LogsOnAWriteProtectedFolderStops)$'

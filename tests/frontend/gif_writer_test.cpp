@@ -38,7 +38,7 @@ TEST(GifWriter, EachFrameCarriesItsPaletteDelayAndTheRectangleThatChanged) {
   ASSERT_TRUE(writer.Write(file, error)) << error;
 
   int code = 0;
-  GifFileType* gif = DGifOpenFileName(file.c_str(), &code);
+  GifFileType* gif = DGifOpenFileName(file.string().c_str(), &code);
   ASSERT_NE(gif, nullptr);
   ASSERT_EQ(DGifSlurp(gif), GIF_OK);
   EXPECT_EQ(gif->SWidth, 8);

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "machine_fixture.h"
+#include "platform/host/sleep.h"
 
 namespace vpc::testing {
 namespace {
@@ -252,7 +252,9 @@ TEST(IdleRealClockTest, TheRealClockSleepsThroughTheWaitInTheFrontEnd) {
   struct SleepingFrontend : ScriptedFrontend {
     void WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override {
       ScriptedFrontend::WaitUntil(machine, deadline);
-      std::this_thread::sleep_until(deadline);
+      // The host's own sleep, as the real front-ends sleep: a plain
+      // std::this_thread sleep may wake early on some hosts.
+      host::SleepUntil(deadline);
     }
   } frontend;
   Machine machine(TestConfig(ClockKind::Real));

@@ -1,7 +1,6 @@
 // vkstrt: the launcher on the virtual PC. Reads the host options, builds the
 // machine and its front-end, and runs the launcher's main routine; the ways a
 // run ends all unwind to here.
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -31,42 +30,26 @@
 #include "platform/host/program_start.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
+#include "platform/host/user_folders.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
 #include "video/tbvga.h"
 
 namespace {
 
-// The variable's value, empty when it is not set.
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-// The display a window would open on, as messages name it.
-std::string DisplayTried() {
-  if (const std::string x11 = Environment("DISPLAY"); !x11.empty()) return "on DISPLAY=" + x11;
-  if (const std::string wayland = Environment("WAYLAND_DISPLAY"); !wayland.empty())
-    return "on WAYLAND_DISPLAY=" + wayland;
-  return "with neither DISPLAY nor WAYLAND_DISPLAY set";
-}
-
 app::HostEnvironment ReadHostEnvironment() {
   app::HostEnvironment env;
   env.display_available = vpc::host::DisplayAvailable();
   env.current_folder = std::filesystem::current_path();
-  env.home = Environment("HOME");
-  // A relative XDG_CONFIG_HOME is to be ignored, as the base directory
-  // convention says.
-  std::filesystem::path config = Environment("XDG_CONFIG_HOME");
-  if (!config.is_absolute()) config = env.home.empty() ? "" : env.home / ".config";
+  env.home = vpc::host::HomeFolder();
+  const std::filesystem::path config = vpc::host::UserConfigFolder();
   if (!config.empty()) env.user_config = config / app::kProgramName / app::kConfigFileName;
   return env;
 }
 
 // What a window that does not open means for the run (see --video).
 frontend::DeferredWindow::IfNoWindow IfNoWindow(const app::HostOptions& options) {
-  frontend::DeferredWindow::IfNoWindow if_no_window{DisplayTried(), {}};
+  frontend::DeferredWindow::IfNoWindow if_no_window{vpc::host::DisplayTried(), {}};
   if (options.video_given) {
     if_no_window.ends_because = "--video window asks for one";
   } else if (!options.input) {

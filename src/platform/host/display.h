@@ -1,8 +1,14 @@
-// Whether the host has a display that a window can open on.
+// Whether the host has a display that a window can open on, and how
+// messages name the one a window would open on.
 #pragma once
+
+#include <string>
 
 namespace vpc::host {
 
 bool DisplayAvailable();
+
+// "on DISPLAY=:0", "with neither DISPLAY nor WAYLAND_DISPLAY set", ...
+std::string DisplayTried();
 
 }  // namespace vpc::host

@@ -1,16 +1,29 @@
 #include <stdlib.h>
 
+#include <string>
+
 #include "platform/host/display.h"
 
 namespace vpc::host {
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
 
 // An X or Wayland display is named in the environment.
 bool DisplayAvailable() {
-  const auto set = [](const char* name) {
-    const char* value = getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+  return !Variable("DISPLAY").empty() || !Variable("WAYLAND_DISPLAY").empty();
+}
+
+std::string DisplayTried() {
+  if (const std::string x11 = Variable("DISPLAY"); !x11.empty()) return "on DISPLAY=" + x11;
+  if (const std::string wayland = Variable("WAYLAND_DISPLAY"); !wayland.empty())
+    return "on WAYLAND_DISPLAY=" + wayland;
+  return "with neither DISPLAY nor WAYLAND_DISPLAY set";
 }
 
 }  // namespace vpc::host

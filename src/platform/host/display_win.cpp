@@ -8,4 +8,8 @@ bool DisplayAvailable() {
   return true;
 }
 
+std::string DisplayTried() {
+  return "on the desktop";
+}
+
 }  // namespace vpc::host

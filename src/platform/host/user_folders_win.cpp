@@ -1,0 +1,24 @@
+#include <stdlib.h>
+
+#include "platform/host/user_folders.h"
+
+namespace vpc::host {
+namespace {
+
+std::filesystem::path Variable(const wchar_t* name) {
+  const wchar_t* value = _wgetenv(name);
+  return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path HomeFolder() {
+  return Variable(L"USERPROFILE");
+}
+
+std::filesystem::path UserConfigFolder() {
+  const std::filesystem::path roaming = Variable(L"APPDATA");
+  return roaming.is_absolute() ? roaming : std::filesystem::path();
+}
+
+}  // namespace vpc::host

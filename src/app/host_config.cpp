@@ -2,13 +2,13 @@
 
 #include <system_error>
 
+#include "frontend/text_lines.h"
 #include "platform/host/host_file.h"
 
 namespace app {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
   const size_t first = s.find_first_not_of(kBlanks);
@@ -19,18 +19,11 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   ConfigFile file{std::move(file_name), {}};
-  int line_number = 0;
-  while (!text.empty()) {
-    ++line_number;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  frontend::ForEachTextLine(text, [&file](int line_number, std::string_view line) {
     line = Trim(line);
     // Only whole lines are comments: a value (a path, a command) may hold a #.
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || line.front() == '#') return;
     const size_t equals = line.find('=');
     const std::string_view name = Trim(line.substr(0, equals));
     if (equals == std::string_view::npos || name.empty()) {
@@ -39,7 +32,7 @@ ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
     }
     file.lines.push_back(
         {std::string(name), std::string(Trim(line.substr(equals + 1))), line_number});
-  }
+  });
   return file;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "frontend/text_lines.h"
 #include "platform/cp866.h"
 #include "platform/modified_keys.h"
 
@@ -12,7 +13,6 @@ namespace frontend {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool IsUtf8(std::string_view text) {
@@ -156,19 +156,12 @@ class LineParser {
 }  // namespace
 
 std::vector<Step> ParseInputScript(std::string_view text, std::string_view source_name) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<Step> steps;
-  int line_number = 0;
-  while (!text.empty()) {
-    ++line_number;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  ForEachTextLine(text, [&](int line_number, std::string_view line) {
     if (std::optional<Step> step = LineParser(source_name, line_number).Parse(line)) {
       steps.push_back(std::move(*step));
     }
-  }
+  });
   return steps;
 }
 

@@ -19,4 +19,7 @@ enum class ErrorKind {
 // The kind of `ec`, an error of the host's own calls or of std::filesystem.
 ErrorKind KindOf(const std::error_code& ec);
 
+// The kind of a C runtime's errno value, which both hosts' sides share.
+ErrorKind KindOfErrno(int value);
+
 }  // namespace vpc::host

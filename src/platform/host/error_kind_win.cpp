@@ -1,32 +1,9 @@
 #include <windows.h>
 
-#include <cerrno>
-
 #include "platform/host/error_kind.h"
 
 namespace vpc::host {
 namespace {
-
-// The C runtime's and std::filesystem's errno values.
-ErrorKind KindOfErrno(int value) {
-  switch (value) {
-    case ENOENT:
-      return ErrorKind::NotFound;
-    case ENOTDIR:
-      return ErrorKind::NotAFolder;
-    case EMFILE:
-    case ENFILE:
-      return ErrorKind::TooManyOpen;
-    case ENAMETOOLONG:
-      return ErrorKind::NameTooLong;
-    case ENOSPC:
-      return ErrorKind::DiskFull;
-    case ENOMEM:
-      return ErrorKind::OutOfMemory;
-    default:
-      return ErrorKind::Other;
-  }
-}
 
 // Win32's own codes, as GetLastError gives them.
 ErrorKind KindOfWin32(int value) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontend/headless.h"
+#include "platform/host/display.h"
 #include "platform/host/environment_override.h"
 #include "platform/host/thread_locale.h"
 #include "platform/machine.h"
@@ -66,17 +67,22 @@ DeferredWindow::DeferredWindow(Opener open, HeadlessFrontend* script, HeadlessFr
       shield_(std::make_unique<MainThreadShield>()) {
   fallback_.SetShowsScreen(false);
   try {
-    opening_ = std::async(std::launch::async, [this, open = std::move(open)] {
-      Opened opened;
-      try {
-        opened = open();
-      } catch (const std::exception& e) {  // out of memory, say: no window then
-        opened = Opened{};
-        opened.error = e.what();
-      }
-      opened_flag_.store(true, std::memory_order_release);
-      return opened;
-    });
+    // Where a window's events go only to the thread that made it, the window
+    // opens on this thread, before the program starts.
+    const bool here = vpc::host::WindowsStayWithTheirThread();
+    opening_ = std::async(
+        here ? std::launch::deferred : std::launch::async, [this, open = std::move(open)] {
+          Opened opened;
+          try {
+            opened = open();
+          } catch (const std::exception& e) {  // out of memory, say: no window then
+            opened = Opened{};
+            opened.error = e.what();
+          }
+          opened_flag_.store(true, std::memory_order_release);
+          return opened;
+        });
+    if (here) opening_.wait();
   } catch (const std::system_error& e) {  // no thread to be had
     std::promise<Opened> none;
     Opened opened;

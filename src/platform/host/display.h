@@ -11,4 +11,8 @@ bool DisplayAvailable();
 // "on DISPLAY=:0", "with neither DISPLAY nor WAYLAND_DISPLAY set", ...
 std::string DisplayTried();
 
+// Whether a window's events reach only the thread that made it (Windows),
+// so that it cannot be opened on a helper thread.
+bool WindowsStayWithTheirThread();
+
 }  // namespace vpc::host

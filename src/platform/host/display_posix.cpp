@@ -26,4 +26,9 @@ std::string DisplayTried() {
   return "with neither DISPLAY nor WAYLAND_DISPLAY set";
 }
 
+// An X or Wayland connection serves every thread that uses it.
+bool WindowsStayWithTheirThread() {
+  return false;
+}
+
 }  // namespace vpc::host

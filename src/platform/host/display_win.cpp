@@ -12,4 +12,9 @@ std::string DisplayTried() {
   return "on the desktop";
 }
 
+// A window's messages queue up for the thread that made it.
+bool WindowsStayWithTheirThread() {
+  return true;
+}
+
 }  // namespace vpc::host

@@ -609,11 +609,10 @@ class Parser {
       case Option::Drive:
       case Option::Input:
       case Option::TraceFrames:
+      case Option::Record:
       case Option::Help:
       case Option::Version:
       case Option::PrintConfig:
-        break;
-      case Option::Record:
         break;
       case Option::IntegerScaling:
       case Option::Fullscreen:

@@ -19,7 +19,7 @@ std::filesystem::path HomeFolder() {
 // A relative XDG_CONFIG_HOME is to be ignored, as the base directory
 // convention says.
 std::filesystem::path UserConfigFolder() {
-  const std::filesystem::path config = Variable("XDG_CONFIG_HOME");
+  std::filesystem::path config = Variable("XDG_CONFIG_HOME");
   if (config.is_absolute()) return config;
   const std::filesystem::path home = HomeFolder();
   return home.empty() ? home : home / ".config";

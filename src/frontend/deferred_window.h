@@ -5,6 +5,8 @@
 // screen: the input script's steps run, frames wait. The first hook that
 // finds it open hands over to it for good; a window that does not open
 // leaves the run headless, with a word on standard error, or ends it.
+// Where a window's events reach only the thread that made it (Windows), the
+// window opens on the calling thread instead, before the program starts.
 #pragma once
 
 #include <atomic>

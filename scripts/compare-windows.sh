@@ -77,6 +77,9 @@ run() {
   tour "$out" >"$work/$side/tour.txt"
   tour_ru "$out" >"$work/$side/tour-ru.txt"
   local said=$work/$side/said
+  # The log's first line is the local date and time: both runs start at the
+  # same moment so that a minute passing between them changes nothing.
+  set -- "$@" --time 2009-05-31T14:05:09
   (cd "$demo" && "$@" --video headless --input "$work/$side/tour.txt" </dev/null >"$said" 2>&1)
   (cd "$demo" && "$@" --video headless --start 'C:\RU' --input "$work/$side/tour-ru.txt" \
      </dev/null >>"$said" 2>&1)

@@ -31,11 +31,11 @@ class InputRecording {
   void Key(vpc::KeyStroke key, uint64_t tick);
   void Shot(const std::filesystem::path& file, uint64_t tick);
   void Gif(const std::filesystem::path& file, uint64_t ticks, uint64_t tick);
-  // The program did not look at the clock during tick `tick` + 1 (a slow
-  // moment, a started program): a program that steps by ticks it sees, as
-  // the menu's pulse does, saw one step fewer than its replay will. Said
-  // once, as a comment at that place, so that a replay that differs from
-  // there is not taken for a fault of the menu.
+  // After tick `tick` the program saw the clock move while it was busy (a
+  // slow moment, a started program), which the replay's clock, moving only
+  // while the program waits, will not show it: from there the replay may
+  // differ. Said once, as a comment at that place, so that such a replay is
+  // not taken for a fault of the menu.
   void FellBehind(uint64_t tick);
 
   // False with `error` set when a line could not be written.

@@ -14,18 +14,22 @@ constexpr unsigned __int128 kTickDenominator = 596591;
 
 }  // namespace
 
-Clock::Clock(ClockKind kind) : kind_(kind), host_start_(std::chrono::steady_clock::now()) {}
+Clock::Clock(ClockKind kind) : kind_(kind) {}
 
 std::chrono::nanoseconds Clock::Now() const {
   if (kind_ == ClockKind::Virtual) return virtual_now_;
+  if (!host_start_) return std::chrono::nanoseconds(0);
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                              host_start_);
+                                                              *host_start_);
 }
 
 uint64_t Clock::ElapsedTicks() const {
-  const auto now_ns = Now().count();
-  if (now_ns <= 0) return 0;
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(now_ns) * kTickDenominator /
+  return TickAt(Now());
+}
+
+uint64_t Clock::TickAt(std::chrono::nanoseconds t) {
+  if (t.count() <= 0) return 0;
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(t.count()) * kTickDenominator /
                                kTickNumeratorNs);
 }
 
@@ -40,8 +44,15 @@ void Clock::AdvanceTo(std::chrono::nanoseconds t) {
   if (kind_ == ClockKind::Virtual) virtual_now_ = std::max(virtual_now_, t);
 }
 
+void Clock::Start() {
+  if (kind_ == ClockKind::Real && !host_start_) host_start_ = std::chrono::steady_clock::now();
+}
+
 std::chrono::steady_clock::time_point Clock::HostInstant(std::chrono::nanoseconds t) const {
-  return host_start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(t);
+  // Before the start, time 0 is now.
+  const std::chrono::steady_clock::time_point start =
+      host_start_.value_or(std::chrono::steady_clock::now());
+  return start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(t);
 }
 
 }  // namespace vpc

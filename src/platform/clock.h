@@ -1,11 +1,15 @@
 // The machine's time: the 8253 timer's tick (1193182 / 65536 Hz) and a finer
 // time base for the retrace of a 70 Hz display. Real time is computed from the
 // host's monotonic clock since start, never accumulated; virtual time moves
-// only when the machine decides that the program is waiting.
+// only when the machine decides that the program is waiting. Either stands
+// at 0 until the program first waits: as on the virtual clock, its start-up
+// takes no time, so that a run on the real clock and its replay on the
+// virtual one begin in step.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/machine_config.h"
 
@@ -25,16 +29,22 @@ class Clock {
   std::chrono::nanoseconds Now() const;
   // Whole ticks since start.
   uint64_t ElapsedTicks() const;
+  // The tick that time `t` falls in.
+  static uint64_t TickAt(std::chrono::nanoseconds t);
   // Time at which tick number `tick` (counted from start) begins.
   std::chrono::nanoseconds TickStart(uint64_t tick) const;
   // Virtual clock: jump to `t` (never backwards). Real clock: no effect.
   void AdvanceTo(std::chrono::nanoseconds t);
+  // Real clock: time counts from now on; called again, no effect. Virtual
+  // clock: no effect.
+  void Start();
   // The host's steady-clock instant that corresponds to machine time `t`.
   std::chrono::steady_clock::time_point HostInstant(std::chrono::nanoseconds t) const;
 
  private:
   ClockKind kind_;
-  std::chrono::steady_clock::time_point host_start_;
+  // Unset until Start.
+  std::optional<std::chrono::steady_clock::time_point> host_start_;
   std::chrono::nanoseconds virtual_now_{0};
 };
 

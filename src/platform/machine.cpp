@@ -157,7 +157,10 @@ uint32_t Machine::ReadValue(uint32_t linear, int size) {
   }
   const bool tick_poll = reads_count && !impl_->pumping;
   if (tick_poll) PumpFrontend();
-  if (touches_ticks) RefreshTickCount();
+  if (touches_ticks) {
+    const uint64_t elapsed = RefreshTickCount();
+    if (tick_poll) NoteTickSeen(elapsed);
+  }
   uint32_t value = 0;
   for (int i = 0; i < size; ++i) {
     bool visible = false;
@@ -234,12 +237,14 @@ void Machine::ReadBlock(uint32_t linear, void* destination, size_t count) {
 // ---------------------------------------------------------------------------
 // The BIOS tick count and the DOS clock.
 
-void Machine::RefreshTickCount() {
-  const BiosTickCount::State state = impl_->ticks.Update(clock_.ElapsedTicks());
+uint64_t Machine::RefreshTickCount() {
+  const uint64_t elapsed = clock_.ElapsedTicks();
+  const BiosTickCount::State state = impl_->ticks.Update(elapsed);
   uint8_t* count = &impl_->memory[kBdaTickCount];
   for (int i = 0; i < 4; ++i)
     count[i] = static_cast<uint8_t>(state.count >> (8 * i));
   if (state.midnight_passed) impl_->memory[kBdaMidnightFlag] = 1;
+  return elapsed;
 }
 
 uint32_t Machine::BiosTicks() {
@@ -280,7 +285,7 @@ void Machine::WaitForKey() {
   while (!keyboard_.HasKey()) {
     if (frontend_ == nullptr || !frontend_->InputMayCome())
       Stop(125, "no more input while the program waits for a key");
-    WaitForNextTick();
+    WaitForNextTick(WaitingOn::Other);
   }
 }
 

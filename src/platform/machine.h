@@ -92,6 +92,16 @@ class Machine {
   uint32_t BiosTicks();
   // Local date and time of the DOS clock.
   DateTime LocalDateTime() const;
+  // On the real clock, the first time the program read a tick count that a
+  // run on the virtual clock would not have shown it at that point (time
+  // passed while it was busy, not waiting, or a wait overslept into a later
+  // tick): the elapsed tick it had seen before. From there a replay of the
+  // same input may differ. Never set on the virtual clock.
+  std::optional<uint64_t> OutOfStepAfter() const;
+  // The tick whose work the screen shows: while the program polls its tick
+  // count, the count it read last (the clock may already be in the next
+  // tick, which it has not seen yet); otherwise the clock's tick.
+  uint64_t TickOnScreen() const;
 
   // The program ends with this exit code (throws ProgramExit).
   [[noreturn]] void Terminate(int exit_code);
@@ -130,11 +140,17 @@ class Machine {
   uint8_t* LocateRun(uint32_t linear, size_t count, bool& visible);
   uint32_t ReadValue(uint32_t linear, int size);
   void WriteValue(uint32_t linear, int size, uint32_t value);
-  void RefreshTickCount();
+  // Puts the clock's count into the BIOS data area; returns the elapsed
+  // ticks that it shows.
+  uint64_t RefreshTickCount();
+  void NoteTickSeen(uint64_t elapsed);
 
   // The idle rule (machine.cpp).
-  void WaitUntilTime(std::chrono::nanoseconds t);
-  void WaitForNextTick();
+  // What the program waits on: its tick count to change, or anything else
+  // (the retrace, a key).
+  enum class WaitingOn { TickCount, Other };
+  void WaitUntilTime(std::chrono::nanoseconds t, WaitingOn on);
+  void WaitForNextTick(WaitingOn on);
   void AfterTickRead();
   uint8_t InputStatus();
   std::optional<KeyStroke> TestKey();

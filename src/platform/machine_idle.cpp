@@ -12,7 +12,13 @@
 // one that sees the key for many polls and leaves it there. A key is waiting
 // while a key read would return at once: one in the BIOS buffer, or the scan
 // code of an extended key that the console has read and not yet handed over.
+//
+// On the real clock time also passes while the program is busy, which the
+// virtual clock never shows it; the machine notes the first tick read where
+// that made a difference, so that a window's recording can say from where
+// its replay may differ.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -55,8 +61,10 @@ bool KeyWaiting(const Keyboard& keyboard, const Console& console) {
 
 }  // namespace
 
-void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
+void Machine::WaitUntilTime(std::chrono::nanoseconds t, WaitingOn on) {
   EndOnStopSignal();
+  clock_.Start();
+  impl_->polls_tick_count = on == WaitingOn::TickCount;
   if (clock_.kind() == ClockKind::Virtual) {
     clock_.AdvanceTo(t);
   } else if (frontend_ != nullptr) {
@@ -64,11 +72,31 @@ void Machine::WaitUntilTime(std::chrono::nanoseconds t) {
   } else {
     host::SleepUntil(clock_.HostInstant(t));
   }
+  // The virtual clock would stand in the tick of `t` now, however late the
+  // real one woke.
+  impl_->tick_reached_by_waiting = std::max(impl_->tick_reached_by_waiting, clock_.TickAt(t));
   PumpFrontend();
 }
 
-void Machine::WaitForNextTick() {
-  WaitUntilTime(clock_.TickStart(clock_.ElapsedTicks() + 1));
+void Machine::NoteTickSeen(uint64_t elapsed) {
+  Impl& s = *impl_;
+  const uint64_t in_step = std::max(s.last_tick_seen, s.tick_reached_by_waiting);
+  if (elapsed > in_step && !s.out_of_step_after) s.out_of_step_after = s.last_tick_seen;
+  s.last_tick_seen = elapsed;
+  s.polls_tick_count = true;
+}
+
+std::optional<uint64_t> Machine::OutOfStepAfter() const {
+  return impl_->out_of_step_after;
+}
+
+uint64_t Machine::TickOnScreen() const {
+  const uint64_t now = clock_.ElapsedTicks();
+  return impl_->polls_tick_count ? std::min(impl_->last_tick_seen, now) : now;
+}
+
+void Machine::WaitForNextTick(WaitingOn on) {
+  WaitUntilTime(clock_.TickStart(clock_.ElapsedTicks() + 1), on);
 }
 
 void Machine::AfterTickRead() {
@@ -80,7 +108,9 @@ void Machine::AfterTickRead() {
   s.last_tick_read = value;
   s.keyboard_polled_since_tick_read = false;
   s.empty_key_tests = 0;
-  if (PollMovesTime(same, key_about_to_be_taken, s.held_tick_polls)) WaitForNextTick();
+  if (PollMovesTime(same, key_about_to_be_taken, s.held_tick_polls)) {
+    WaitForNextTick(WaitingOn::TickCount);
+  }
 }
 
 uint8_t Machine::InputStatus() {
@@ -104,7 +134,7 @@ uint8_t Machine::InputStatus() {
     const int64_t in_frame = now.count() - frame_start;
     const int64_t edge = in_frame < kRetraceNanoseconds ? frame_start + kRetraceNanoseconds
                                                         : frame_start + kFrameNanoseconds;
-    WaitUntilTime(std::chrono::nanoseconds(edge));
+    WaitUntilTime(std::chrono::nanoseconds(edge), WaitingOn::Other);
   }
   return value;
 }
@@ -131,7 +161,7 @@ std::optional<KeyStroke> Machine::TestKey() {
     // next key) only the clock moving lets that input arrive; the next tick
     // boundary is the earliest moment a step can fall due.
     const bool input_may_come = frontend_ != nullptr && frontend_->InputMayCome();
-    if (clock_.kind() == ClockKind::Real || input_may_come) WaitForNextTick();
+    if (clock_.kind() == ClockKind::Real || input_may_come) WaitForNextTick(WaitingOn::Other);
   }
   return std::nullopt;
 }

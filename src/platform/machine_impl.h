@@ -32,6 +32,15 @@ struct Machine::Impl {
   int held_tick_polls = 0;
   int held_status_polls = 0;
 
+  // What a run on the virtual clock would have shown the program: the tick
+  // its waits reached and the tick it read last (see OutOfStepAfter).
+  uint64_t tick_reached_by_waiting = 0;
+  uint64_t last_tick_seen = 0;
+  std::optional<uint64_t> out_of_step_after;
+  // The program's last poll of time read the tick count, or waited for it
+  // to change (see TickOnScreen).
+  bool polls_tick_count = false;
+
   // A signal has ended the run; its stop is on its way out.
   bool signal_stop_thrown = false;
 };

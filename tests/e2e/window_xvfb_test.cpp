@@ -181,8 +181,8 @@ union XEventBuffer {
   long pad[24];  // the size of Xlib's XEvent
 };
 
-// A recording says where the window's run missed a tick, after which the
-// pulse of the replay, which misses none, is a step ahead: nothing to compare.
+// A recording says where the window's program saw time pass while it was
+// busy, which the replay's clock cannot show it: nothing to compare after.
 bool FellBehind(const std::string& recording) {
   return recording.find("# the window fell behind the clock") != std::string::npos;
 }

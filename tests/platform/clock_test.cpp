@@ -35,13 +35,18 @@ TEST(ClockTest, VirtualTimeMovesOnlyForwardAndOnlyWhenAdvanced) {
   EXPECT_EQ(clock.Now(), nanoseconds(5000));
 }
 
-TEST(ClockTest, RealTimeFollowsTheHostAndIgnoresAdvance) {
+TEST(ClockTest, RealTimeStandsUntilStartedThenFollowsTheHostAndIgnoresAdvance) {
   Clock clock(ClockKind::Real);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(clock.Now(), nanoseconds(0));
+  clock.Start();
   clock.AdvanceTo(std::chrono::hours(1));
   EXPECT_LT(clock.Now(), std::chrono::minutes(1));
   const auto first = clock.Now();
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_GT(clock.Now(), first);
+  clock.Start();
+  EXPECT_GT(clock.Now(), first) << "a second start changes nothing";
   EXPECT_EQ(clock.HostInstant(nanoseconds(0)) + std::chrono::seconds(1),
             clock.HostInstant(std::chrono::seconds(1)));
 }

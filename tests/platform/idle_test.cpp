@@ -248,6 +248,28 @@ TEST_F(IdleTest, AFrontEndThatReadsTheMachineDoesNotReenterTheIdleRule) {
   m().SetFrontend(nullptr);
 }
 
+TEST_F(IdleTest, TheTickOnScreenIsTheCountReadLastWhileTheProgramPollsIt) {
+  struct Watching : ScriptedFrontend {
+    void Pump(Machine& machine) override {
+      ScriptedFrontend::Pump(machine);
+      seen.push_back({machine.clock().ElapsedTicks(), machine.TickOnScreen()});
+    }
+    std::vector<std::pair<uint64_t, uint64_t>> seen;  // the clock's tick, the screen's
+  } frontend;
+  m().SetFrontend(&frontend);
+  Wait1Tick();
+  // The wait has brought the clock to tick 1; the program had not read it.
+  ASSERT_GE(frontend.seen.size(), 2u);
+  EXPECT_EQ(frontend.seen.back(), std::make_pair(uint64_t{1}, uint64_t{0}));
+  KeyTest();
+  EXPECT_EQ(frontend.seen.back(), std::make_pair(uint64_t{1}, uint64_t{1}));
+  // Waiting for a key, not polling the count: the clock's tick.
+  frontend.KeyAt(4, KeyForCharacter('a'));
+  KeyRead();
+  EXPECT_EQ(frontend.seen.back(), std::make_pair(uint64_t{4}, uint64_t{4}));
+  m().SetFrontend(nullptr);
+}
+
 TEST(IdleRealClockTest, TheRealClockSleepsThroughTheWaitInTheFrontEnd) {
   struct SleepingFrontend : ScriptedFrontend {
     void WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override {
@@ -268,6 +290,36 @@ TEST(IdleRealClockTest, TheRealClockSleepsThroughTheWaitInTheFrontEnd) {
   EXPECT_EQ(frontend.last_deadline,
             machine.clock().HostInstant(machine.clock().TickStart(machine.clock().ElapsedTicks())))
       << "the sleep lasts to the start of the tick that ends the wait";
+}
+
+TEST(IdleRealClockTest, BusyTimeAfterTheFirstWaitPutsTheProgramOutOfStepWithAVirtualRun) {
+  Machine machine(TestConfig(ClockKind::Real));
+  const auto read_until_next_tick = [&machine] {
+    const uint32_t first = machine.Read32(kBdaTickCount);
+    while (machine.Read32(kBdaTickCount) == first) {
+    }
+  };
+  // Busy before its first wait, as a program starting up is: the clock
+  // stands, as the virtual one would.
+  const uint32_t at_start = machine.Read32(kBdaTickCount);
+  host::SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(70));
+  EXPECT_EQ(machine.clock().ElapsedTicks(), 0u);
+  EXPECT_EQ(machine.Read32(kBdaTickCount), at_start);
+  // Waiting, the program sees each tick where a virtual run would.
+  read_until_next_tick();
+  read_until_next_tick();
+  EXPECT_EQ(machine.OutOfStepAfter(), std::nullopt);
+  // Busy across a tick boundary: a virtual run would show the old count.
+  const uint64_t before = machine.clock().ElapsedTicks();
+  host::SleepUntil(machine.clock().HostInstant(machine.clock().TickStart(before + 1)));
+  machine.Read32(kBdaTickCount);
+  EXPECT_EQ(machine.OutOfStepAfter(), std::optional<uint64_t>(before));
+}
+
+TEST_F(IdleTest, AVirtualRunIsNeverOutOfStep) {
+  for (int i = 0; i < 5; ++i)
+    Wait1Tick();
+  EXPECT_EQ(m().OutOfStepAfter(), std::nullopt);
 }
 
 }  // namespace

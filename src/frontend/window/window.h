@@ -90,11 +90,13 @@ class WindowFrontend : public vpc::FrontendHooks {
   bool in_program_ = false;
   bool keyboard_was_grabbed_ = false;
   std::optional<GifCapture> capture_;
-  // The tick at the program's last pump: the tick whose work the screen
-  // shows, while the clock may already be in the next one that the program
-  // has not yet seen. A recording counts its steps in these, since a replay
-  // delivers each step as the program reaches its tick.
-  uint64_t seen_tick_ = 0;
+  // A recording stamps a key or a capture's start with the clock's tick when
+  // it happens: a replay delivers it at the first moment its clock is in
+  // that tick, which is where the window's program stood, whether or not it
+  // had read the tick yet. A screenshot is stamped with the tick whose work
+  // the screen shows (vpc::Machine::TickOnScreen), since a replay takes it
+  // once the program has done that tick's work.
+  static uint64_t TickNow(vpc::Machine& machine);
 
   Clock::time_point next_event_poll_{};
   Clock::duration frame_interval_;

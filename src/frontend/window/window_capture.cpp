@@ -24,10 +24,11 @@ void WindowFrontend::StartCapture(vpc::Machine& machine) {
     std::cerr << "vkstrt: cannot write a capture: " << error << '\n';
     return;
   }
-  capture_.emplace(machine, *file, kCaptureTicks, seen_tick_);
+  const uint64_t tick = TickNow(machine);
+  capture_.emplace(machine, *file, kCaptureTicks, tick);
   std::cerr << "vkstrt: capturing " << kCaptureTicks << " ticks to " << file->string() << '\n';
   if (options_.recording != nullptr) {
-    options_.recording->Gif(file->filename(), kCaptureTicks, seen_tick_);
+    options_.recording->Gif(file->filename(), kCaptureTicks, tick);
   }
 }
 

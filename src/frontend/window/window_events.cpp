@@ -111,7 +111,7 @@ bool WindowFrontend::Push(vpc::Machine& machine, vpc::KeyStroke key) {
   TraceKey(key);
   // A full buffer drops the key, as the BIOS does (with a beep).
   if (!machine.keyboard().Push(key)) return false;
-  if (options_.recording != nullptr) options_.recording->Key(key, seen_tick_);
+  if (options_.recording != nullptr) options_.recording->Key(key, TickNow(machine));
   return true;
 }
 
@@ -128,7 +128,7 @@ void WindowFrontend::TakeScreenshot(vpc::Machine& machine) {
   if (const auto file = sdl_->screenshots->Write(vpc::CaptureScreen(machine), error)) {
     std::cerr << "vkstrt: screenshot written to " << file->string() << '\n';
     if (options_.recording != nullptr) {
-      options_.recording->Shot(file->filename(), seen_tick_);
+      options_.recording->Shot(file->filename(), machine.TickOnScreen());
     }
   } else {
     std::cerr << "vkstrt: cannot write a screenshot: " << error << '\n';

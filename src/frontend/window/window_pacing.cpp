@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "frontend/headless.h"
@@ -33,11 +34,15 @@ void WindowFrontend::Pump(vpc::Machine& machine) {
   if (script_ != nullptr) script_->Pump(machine);
   PumpCapture(machine);
   PresentIfDue(machine, now, ProgramState::Busy);
-  const uint64_t tick = machine.clock().ElapsedTicks();
-  if (options_.recording != nullptr && tick > seen_tick_ + 1) {
-    options_.recording->FellBehind(seen_tick_);
+  if (options_.recording != nullptr) {
+    if (const std::optional<uint64_t> after = machine.OutOfStepAfter()) {
+      options_.recording->FellBehind(*after);
+    }
   }
-  seen_tick_ = tick;
+}
+
+uint64_t WindowFrontend::TickNow(vpc::Machine& machine) {
+  return machine.clock().ElapsedTicks();
 }
 
 void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {

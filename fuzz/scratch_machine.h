@@ -113,11 +113,11 @@ class ScratchMachine {
     machine_->console().SetHostOutput(&sink_);
     machine_->SetFrontend(&no_input_);
     vpc::Machine::SetCurrent(machine_.get());
-    ResetLauncher();
+    ResetLauncherState();
   }
   ~ScratchMachine() {
     // Files that module state holds are closed while the machine still runs.
-    ResetLauncher();
+    ResetLauncherState();
     vpc::Machine::SetCurrent(nullptr);
   }
   ScratchMachine(const ScratchMachine&) = delete;
@@ -140,15 +140,6 @@ class ScratchMachine {
   }
 
  private:
-  static void ResetLauncher() {
-    ResetLogs();
-    ResetKorvn();
-    ResetMainMenu();
-    ResetRealModeServices();
-    ResetVideo();
-    ClearPendingIoError();
-  }
-
   NullBuffer null_buffer_;
   std::ostream sink_;
   NoInput no_input_;

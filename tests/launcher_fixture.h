@@ -46,7 +46,7 @@ class LauncherTest : public ::testing::Test {
     console_out_.str({});
     machine_->console().SetHostOutput(&console_out_);
     vpc::Machine::SetCurrent(machine_.get());
-    ResetLauncher();
+    ResetLauncherState();
   }
 
   vpc::Machine& m() { return *machine_; }
@@ -73,18 +73,10 @@ class LauncherTest : public ::testing::Test {
   }
 
  private:
-  static void ResetLauncher() {
-    ResetLogs();
-    ResetKorvn();
-    ResetRealModeServices();
-    ResetVideo();
-    ClearPendingIoError();
-  }
-
   // Files that module state holds are closed while their machine still runs.
   void StopMachine() {
     if (!machine_) return;
-    ResetLauncher();
+    ResetLauncherState();
     vpc::Machine::SetCurrent(nullptr);
     machine_.reset();
   }

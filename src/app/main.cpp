@@ -14,7 +14,6 @@
 #include "app/host_options.h"
 #include "core/korvn.h"
 #include "core/main_menu.h"
-#include "core/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "frontend/deferred_window.h"
@@ -33,7 +32,6 @@
 #include "platform/host/user_folders.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
-#include "video/tbvga.h"
 
 namespace {
 
@@ -84,12 +82,7 @@ std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions&
 // highlighted entry, which the live preview keeps.
 void ResetLauncherForRestart() {
   const uint8_t entry = CurrentEntry;
-  ResetLogs();
-  ResetKorvn();
-  ResetMainMenu();
-  ResetRealModeServices();
-  ResetVideo();
-  ClearPendingIoError();
+  ResetLauncherState();
   CurrentEntry = entry;
 }
 

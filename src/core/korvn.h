@@ -23,6 +23,10 @@ void KorvnMain();
 
 // Tests: back to the state at program start.
 void ResetKorvn();
+// Every module of the launcher back to its state at program start, closing
+// the files that module state holds: for another run in the same process
+// (the live preview's restart, the next test or fuzz input).
+void ResetLauncherState();
 
 class TextFile;
 struct RunErrorStop;

@@ -1,0 +1,17 @@
+// The launcher's state back to program start, every module at once: its
+// modules keep their state in globals, as the original's units did.
+#include "core/korvn.h"
+#include "core/main_menu.h"
+#include "core/vk_logs.h"
+#include "dos/realmode.h"
+#include "dos/run_error.h"
+#include "video/tbvga.h"
+
+void ResetLauncherState() {
+  ResetLogs();
+  ResetKorvn();
+  ResetMainMenu();
+  ResetRealModeServices();
+  ResetVideo();
+  ClearPendingIoError();
+}

@@ -68,15 +68,22 @@ class FontMachine {
   vpc::Machine machine_;
 };
 
-// DOS names for the host files, in order, with their folders mapped.
-bool MapFiles(const std::vector<fs::path>& files, DriveMap& drives, std::vector<std::string>& names,
-              std::string& error) {
-  for (const fs::path& file : files) {
+// DOS names for the host files, in order, with their folders mapped; the
+// first `inputs` of them are checked as files to read first. Empty, or the
+// message to fail with.
+std::string MapFiles(const std::vector<std::string>& files, size_t inputs, DriveMap& drives,
+                     std::vector<std::string>& names) {
+  for (size_t i = 0; i < inputs; ++i) {
+    const std::string problem = InputFileProblem(files[i]);
+    if (!problem.empty()) return files[i] + ": " + problem;
+  }
+  std::string error;
+  for (const std::string& file : files) {
     std::string name;
-    if (!drives.Add(file, name, error)) return false;
+    if (!drives.Add(file, name, error)) return error;
     names.push_back(name);
   }
-  return true;
+  return {};
 }
 
 std::string StopText(const RunErrorStop& stop) {
@@ -207,11 +214,10 @@ int SampleGlyphFont(const Options& options, const std::vector<std::string>& line
   const SampleOptions& o = options.sample;
   DriveMap drives;
   std::vector<std::string> names;
-  std::string error;
-  if (const std::string problem = InputFileProblem(options.files[0]); !problem.empty()) {
-    return Fail(options.files[0] + ": " + problem);
+  if (const std::string failure = MapFiles({options.files[0]}, 1, drives, names);
+      !failure.empty()) {
+    return Fail(failure);
   }
-  if (!MapFiles({fs::path(options.files[0])}, drives, names, error)) return Fail(error);
 
   FontMachine machine(drives);
   TvgaGraphFont2 font;
@@ -264,13 +270,10 @@ int Delivered(const std::string& text) {
 int RunCut(const Options& options) {
   DriveMap drives;
   std::vector<std::string> names;
-  std::string error;
-  const std::vector<fs::path> files(options.files.begin(), options.files.end());
-  for (int i = 0; i < 2; ++i) {
-    const std::string problem = InputFileProblem(files[i]);
-    if (!problem.empty()) return Fail(options.files[i] + ": " + problem);
+  // The sheet and its code list are read, the font written.
+  if (const std::string failure = MapFiles(options.files, 2, drives, names); !failure.empty()) {
+    return Fail(failure);
   }
-  if (!MapFiles(files, drives, names, error)) return Fail(error);
 
   FontMachine machine(drives);
   TvgaDevGraphFont font;
@@ -320,11 +323,10 @@ int RunSample(const Options& options) {
 
   DriveMap drives;
   std::vector<std::string> names;
-  std::string error;
-  if (const std::string problem = InputFileProblem(options.files[0]); !problem.empty()) {
-    return Fail(options.files[0] + ": " + problem);
+  if (const std::string failure = MapFiles({options.files[0]}, 1, drives, names);
+      !failure.empty()) {
+    return Fail(failure);
   }
-  if (!MapFiles({fs::path(options.files[0])}, drives, names, error)) return Fail(error);
 
   FontMachine machine(drives);
   try {

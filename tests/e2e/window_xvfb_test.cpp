@@ -309,6 +309,41 @@ class WindowTest : public WindowDemo {
     return code;
   }
 
+  // A window session recorded, with its screenshots, for a headless replay
+  // whose screenshots go to a folder of their own.
+  struct Recording {
+    fs::path shots, replayed, script;
+    std::string window;  // "" when none came
+  };
+  // Starts a recorded session (files named after `name`) and waits for its
+  // first frame.
+  Recording Record(const std::string& name) {
+    Recording r{demo_ / ("shots-" + name),
+                demo_ / ("shots-" + name + "-replayed"),
+                demo_.parent_path() / (name + ".input"),
+                {}};
+    fs::remove_all(r.shots);
+    fs::remove_all(r.replayed);
+    fs::create_directories(r.replayed);
+    const fs::path frames = demo_ / ("frames-" + name + ".txt");
+    fs::remove(frames);
+    r.window = Launch({"--screenshot-dir", r.shots.string(), "--record", r.script.string(),
+                       "--trace-frames", frames.string()});
+    for (int i = 0;
+         !r.window.empty() && i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+      std::this_thread::sleep_for(milliseconds(10));
+    return r;
+  }
+  // Replays it headless; it ends waiting for a key, since the session ended
+  // by closing.
+  void Replay(const Recording& r) const {
+    const RunResult run =
+        RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
+                   "--input", r.script.string(), "--max-ticks", "500"},
+                  r.replayed);
+    EXPECT_EQ(run.exit_code, 124) << run.err;
+  }
+
   VirtualDisplay display_;
   pid_t pid_ = -1;
   fs::path err_;
@@ -348,19 +383,10 @@ TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) 
 }
 
 TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
-  const fs::path shots = demo_ / "shots-recorded";
-  const fs::path replayed = demo_ / "shots-replayed";
-  fs::remove_all(shots);
-  fs::remove_all(replayed);
-  fs::create_directories(replayed);
-  const fs::path record = demo_.parent_path() / "session.input";
-  const fs::path frames = demo_ / "frames-recorded.txt";
-  fs::remove(frames);
-  const std::string window = Launch({"--screenshot-dir", shots.string(), "--record",
-                                     record.string(), "--trace-frames", frames.string()});
+  const Recording session = Record("session");
+  const std::string& window = session.window;
+  const fs::path& shots = session.shots;
   ASSERT_FALSE(window.empty()) << ReadFile(err_);
-  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
-    std::this_thread::sleep_for(milliseconds(10));
   // Shots between the keys, at moments of the pulse that the replay must hit.
   constexpr int kShots = 4;
   for (const char* key : {"Down", "Down", "Up", ""}) {
@@ -373,15 +399,10 @@ TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
   for (int i = 0; i < 300 && !fs::exists(last); ++i)
     std::this_thread::sleep_for(milliseconds(10));
   ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
-  const std::string recorded = ReadFile(record);
+  const std::string recorded = ReadFile(session.script);
   EXPECT_NE(recorded.find("key Down\n"), std::string::npos) << recorded;
 
-  // The replay ends waiting for a key, since the session ended by closing.
-  const RunResult run =
-      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
-                 "--input", record.string(), "--max-ticks", "500"},
-                replayed);
-  EXPECT_EQ(run.exit_code, 124) << run.err;
+  Replay(session);
   if (FellBehind(recorded)) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
   for (int i = 1; i <= kShots; ++i) {
     const std::string name = "vkstrt-000" + std::to_string(i) + ".png";
@@ -389,28 +410,18 @@ TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
     ASSERT_TRUE(fs::exists(shots / name));
     // Byte for byte; where not, whether the picture or the pulse is off.
     const Shot in_window = ReadShot(shots / name);
-    const Shot in_replay = ReadShot(replayed / name);
+    const Shot in_replay = ReadShot(session.replayed / name);
     EXPECT_TRUE(in_window.pixels == in_replay.pixels);
     EXPECT_TRUE(in_window.palette == in_replay.palette);
-    EXPECT_TRUE(ReadFile(shots / name) == ReadFile(replayed / name));
+    EXPECT_TRUE(ReadFile(shots / name) == ReadFile(session.replayed / name));
   }
-  fs::remove(record);
+  fs::remove(session.script);
 }
 
 TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
-  const fs::path shots = demo_ / "shots-captured";
-  const fs::path replayed = demo_ / "shots-capture-replayed";
-  fs::remove_all(shots);
-  fs::remove_all(replayed);
-  fs::create_directories(replayed);
-  const fs::path record = demo_.parent_path() / "capture.input";
-  const fs::path frames = demo_ / "frames-captured.txt";
-  fs::remove(frames);
-  const std::string window = Launch({"--screenshot-dir", shots.string(), "--record",
-                                     record.string(), "--trace-frames", frames.string()});
+  const Recording session = Record("capture");
+  const std::string& window = session.window;
   ASSERT_FALSE(window.empty()) << ReadFile(err_);
-  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
-    std::this_thread::sleep_for(milliseconds(10));
   std::this_thread::sleep_for(milliseconds(300));
   Output("xdotool key --window " + window + " ctrl+F11");
   std::this_thread::sleep_for(milliseconds(1500));
@@ -418,7 +429,7 @@ TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
   for (int i = 0; i < 800 && ReadFile(err_).find("capture written") == std::string::npos; ++i)
     std::this_thread::sleep_for(milliseconds(10));
   ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
-  const fs::path gif = shots / "vkstrt-0001.gif";
+  const fs::path gif = session.shots / "vkstrt-0001.gif";
   EXPECT_NE(ReadFile(err_).find("capture written to " + gif.string()), std::string::npos)
       << ReadFile(err_);
   const GifMovie in_window = ReadGif(gif);
@@ -427,13 +438,9 @@ TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
   // The pulse moves at every tick.
   EXPECT_GE(in_window.frames.size(), 80u);
 
-  const std::string recorded = ReadFile(record);
-  const RunResult run =
-      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
-                 "--input", record.string(), "--max-ticks", "500"},
-                replayed);
-  EXPECT_EQ(run.exit_code, 124) << run.err;
-  const GifMovie in_replay = ReadGif(replayed / "vkstrt-0001.gif");
+  const std::string recorded = ReadFile(session.script);
+  Replay(session);
+  const GifMovie in_replay = ReadGif(session.replayed / "vkstrt-0001.gif");
   ASSERT_TRUE(in_replay.ok) << recorded;
   if (FellBehind(recorded)) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
   for (int tick = 0; tick < 91; ++tick) {
@@ -444,7 +451,7 @@ TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
     EXPECT_TRUE(a->picture.pixels == b->picture.pixels);
     EXPECT_TRUE(a->picture.palette == b->picture.palette);
   }
-  fs::remove(record);
+  fs::remove(session.script);
 }
 
 TEST_F(WindowTest, WatchStartsAgainOnAnEditedConfigurationKeepingTheHighlight) {

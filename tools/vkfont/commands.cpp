@@ -26,8 +26,6 @@
 namespace vkfont {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 200;
 constexpr int kMargin = 4;

@@ -105,6 +105,10 @@ vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);
 // The text of --help.
 std::string HelpText();
 
+// The names that an add-on folder's configuration file may set, in the
+// options' order.
+std::vector<std::string_view> FolderSettableNames();
+
 // Every option name the parser accepts ("--drive", "-h", ...).
 std::vector<std::string_view> OptionNames();
 

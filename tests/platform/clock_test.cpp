@@ -46,7 +46,7 @@ TEST(ClockTest, RealTimeStandsUntilStartedThenFollowsTheHostAndIgnoresAdvance) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_GT(clock.Now(), first);
   clock.Start();
-  EXPECT_GT(clock.Now(), first) << "a second start changes nothing";
+  EXPECT_GE(clock.Now(), first + std::chrono::milliseconds(2)) << "a second start changes nothing";
   EXPECT_EQ(clock.HostInstant(nanoseconds(0)) + std::chrono::seconds(1),
             clock.HostInstant(std::chrono::seconds(1)));
 }

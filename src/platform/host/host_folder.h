@@ -95,6 +95,8 @@ class Folder {
 
  private:
   explicit Folder(Handle handle) : handle_(std::move(handle)) {}
+  // One component of a host path as the UTF-8 name the calls above take.
+  static std::string NameOf(const std::filesystem::path& part);
   Handle handle_;
 };
 

@@ -65,20 +65,8 @@ std::error_code Folder::Open(const std::filesystem::path& path, Folder& out) {
   return {};
 }
 
-std::error_code Folder::OpenWithoutLinks(const std::filesystem::path& path, Folder& out) {
-  if (!path.is_absolute()) return std::make_error_code(std::errc::invalid_argument);
-  Folder folder;
-  if (const std::error_code e = Open(path.root_path(), folder)) return e;
-  for (const auto& part : path.relative_path()) {
-    const std::string name = part.string();
-    if (name.empty() || name == ".") continue;
-    if (name == "..") return Denied();
-    Folder next;
-    if (const std::error_code e = folder.OpenFolder(name, next)) return e;
-    folder = std::move(next);
-  }
-  out = std::move(folder);
-  return {};
+std::string Folder::NameOf(const std::filesystem::path& part) {
+  return part.string();
 }
 
 std::error_code Folder::Duplicate(Folder& out) const {

@@ -208,22 +208,15 @@ int WriteSample(vpc::Machine& machine, const Options& options, int width, int he
 // The sample of a picture-per-glyph font: its description is read, and its
 // pictures loaded, by the launcher's own code, which then draws the text as
 // the menu draws its captions (zero pixels left as they are).
-int SampleGlyphFont(const Options& options, const std::vector<std::string>& lines) {
+int SampleGlyphFont(const Options& options, const std::vector<std::string>& lines,
+                    FontMachine& machine, const std::string& dos_name) {
   const SampleOptions& o = options.sample;
-  DriveMap drives;
-  std::vector<std::string> names;
-  if (const std::string failure = MapFiles({options.files[0]}, 1, drives, names);
-      !failure.empty()) {
-    return Fail(failure);
-  }
-
-  FontMachine machine(drives);
   TvgaGraphFont2 font;
   std::vector<std::pair<uint8_t, std::string>> unopened;
   try {
     // The description is on C:, and its pictures beside it.
-    unopened = UnopenedPictures("C:", names[0], lines);
-    font.Create("C:", names[0], o.spacing.value_or(kFontSpacing));
+    unopened = UnopenedPictures("C:", dos_name, lines);
+    font.Create("C:", dos_name, o.spacing.value_or(kFontSpacing));
   } catch (const RunErrorStop& stop) {
     return Fail(options.files[0] + ": reading the font failed: " + StopText(stop));
   }
@@ -255,6 +248,39 @@ int SampleGlyphFont(const Options& options, const std::vector<std::string>& line
   }
   return WriteSample(machine.machine(), options, static_cast<int>(layout.width),
                      static_cast<int>(layout.height));
+}
+
+// The sample of a fixed-cell font file, drawn by the launcher's own code.
+int SampleFixedFont(const Options& options, const std::vector<std::string>& lines,
+                    FontMachine& machine, const std::string& dos_name) {
+  const SampleOptions& o = options.sample;
+  int width = 0;
+  for (const std::string& line : lines)
+    width = std::max(width, LineWidth(line, o.spacing.value_or(0)));
+  const int height =
+      lines.empty() ? 0 : static_cast<int>(lines.size()) * (kCellHeight + kLineGap) - kLineGap;
+  if (width == 0) {
+    std::cerr << "vkfont: the text is empty\n";
+    return kUsageExitCode;
+  }
+  if (!FitsTheScreen(width, height)) return kUsageExitCode;
+
+  try {
+    if (const std::string problem = CheckFontFile(dos_name, options.files[0]); !problem.empty()) {
+      return Fail(problem);
+    }
+    InitVgaMode();
+    SetPalette(machine.machine().card(), o.palette);
+    TvgaGraphFont font;
+    font.Create(dos_name, o.spacing.value_or(0));
+    for (size_t i = 0; i < lines.size(); ++i) {
+      font.DrawString(kMargin, static_cast<uint16_t>(kMargin + i * (kCellHeight + kLineGap)),
+                      lines[i], o.colour);
+    }
+  } catch (const RunErrorStop& stop) {
+    return Fail("drawing the sample failed: " + StopText(stop));
+  }
+  return WriteSample(machine.machine(), options, width, height);
 }
 
 }  // namespace
@@ -300,49 +326,23 @@ int RunCut(const Options& options) {
 }
 
 int RunSample(const Options& options) {
-  const SampleOptions& o = options.sample;
   const auto text = vpc::Utf8ToCp866(options.files[1]);
   if (!text) {
     std::cerr << "vkfont: the text is not UTF-8 or has a character outside code page 866\n";
     return kUsageExitCode;
   }
   const std::vector<std::string> lines = SplitLines(*text);
-  if (IsGlyphFontDescription(options.files[0])) return SampleGlyphFont(options, lines);
-  int width = 0;
-  for (const std::string& line : lines)
-    width = std::max(width, LineWidth(line, o.spacing.value_or(0)));
-  const int height =
-      lines.empty() ? 0 : static_cast<int>(lines.size()) * (kCellHeight + kLineGap) - kLineGap;
-  if (width == 0) {
-    std::cerr << "vkfont: the text is empty\n";
-    return kUsageExitCode;
-  }
-  if (!FitsTheScreen(width, height)) return kUsageExitCode;
-
   DriveMap drives;
   std::vector<std::string> names;
   if (const std::string failure = MapFiles({options.files[0]}, 1, drives, names);
       !failure.empty()) {
     return Fail(failure);
   }
-
   FontMachine machine(drives);
-  try {
-    if (const std::string problem = CheckFontFile(names[0], options.files[0]); !problem.empty()) {
-      return Fail(problem);
-    }
-    InitVgaMode();
-    SetPalette(machine.machine().card(), o.palette);
-    TvgaGraphFont font;
-    font.Create(names[0], o.spacing.value_or(0));
-    for (size_t i = 0; i < lines.size(); ++i) {
-      font.DrawString(kMargin, static_cast<uint16_t>(kMargin + i * (kCellHeight + kLineGap)),
-                      lines[i], o.colour);
-    }
-  } catch (const RunErrorStop& stop) {
-    return Fail("drawing the sample failed: " + StopText(stop));
+  if (IsGlyphFontDescription(options.files[0])) {
+    return SampleGlyphFont(options, lines, machine, names[0]);
   }
-  return WriteSample(machine.machine(), options, width, height);
+  return SampleFixedFont(options, lines, machine, names[0]);
 }
 
 }  // namespace vkfont

@@ -183,12 +183,12 @@ void NoteMissingIni(const app::HostOptions& options) {
             << "); to start elsewhere run vkstrt FOLDER or give --start\n";
 }
 
-// A trace that lost lines makes a run that went well end with the output
-// error; any other end of the run says more and stands.
-int EndFrameTrace(const std::filesystem::path& file, int exit_code) {
-  std::string error;
-  if (frontend::StopFrameTrace(error)) return exit_code;
-  std::cerr << "vkstrt: --trace-frames " << file.string() << ": cannot write it: " << error << '\n';
+// An output of `option` that could not be written whole (`error`) makes a
+// run that went well end with the output error; any other end of the run
+// says more and stands.
+int EndOutput(const char* option, const std::filesystem::path& file, const std::string& error,
+              int exit_code) {
+  std::cerr << "vkstrt: " << option << ' ' << file.string() << ": " << error << '\n';
   return exit_code == 0 ? app::kOutputExitCode : exit_code;
 }
 
@@ -199,14 +199,6 @@ std::unique_ptr<frontend::InputRecording> OpenRecording(const std::filesystem::p
   std::unique_ptr<frontend::InputRecording> recording = frontend::InputRecording::Open(file, error);
   if (!recording) std::cerr << "vkstrt: --record " << file.string() << ": " << error << '\n';
   return recording;
-}
-
-// As EndFrameTrace, for the recording.
-int EndRecording(frontend::InputRecording& recording, int exit_code) {
-  std::string error;
-  if (recording.Close(error)) return exit_code;
-  std::cerr << "vkstrt: --record " << recording.file().string() << ": " << error << '\n';
-  return exit_code == 0 ? app::kOutputExitCode : exit_code;
 }
 
 }  // namespace
@@ -273,6 +265,12 @@ int main(int argc, char** argv) {
         RunLauncher(options.machine, headless, window.get(), watch ? &*watch : nullptr, restart);
     if (restart) std::cerr << "vkstrt: the folder changed: starting the launcher again\n";
   }
-  if (recording) exit_code = EndRecording(*recording, exit_code);
-  return options.trace_frames ? EndFrameTrace(*options.trace_frames, exit_code) : exit_code;
+  if (std::string error; recording && !recording->Close(error)) {
+    exit_code = EndOutput("--record", recording->file(), error, exit_code);
+  }
+  if (std::string error; options.trace_frames && !frontend::StopFrameTrace(error)) {
+    exit_code =
+        EndOutput("--trace-frames", *options.trace_frames, "cannot write it: " + error, exit_code);
+  }
+  return exit_code;
 }

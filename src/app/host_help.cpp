@@ -78,6 +78,15 @@ The virtual PC:
                        words without a shell: blanks separate, double quotes
                        group, e.g. "/usr/bin/dosbox -fullscreen" (default:
                        dosbox when it is on the path, else none)
+  --programs sandboxed|trusted|refused
+                       how the programs an add-on starts run, DOS programs
+                       through the runner and host programs alike: sandboxed
+                       sees only the mapped drives, the system's files read-
+                       only, no network, no terminal, and in a window run the
+                       display and the sound server (Linux: bubblewrap);
+                       trusted runs them with your own rights, for a game you
+                       installed yourself; refused starts none (default:
+                       sandboxed; not taken from an add-on folder's file)
 
 The front-end:
   --video window|headless

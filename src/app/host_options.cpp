@@ -27,6 +27,7 @@ enum class Option {
   Input,
   MaxTicks,
   DosRunner,
+  Programs,
   TraceFrames,
   Record,
   Watch,
@@ -57,6 +58,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--input", Option::Input, true},
     {"--max-ticks", Option::MaxTicks, true},
     {"--dos-runner", Option::DosRunner, true},
+    {"--programs", Option::Programs, true},
     {"--trace-frames", Option::TraceFrames, true},
     {"--record", Option::Record, true},
     {"--watch", Option::Watch, false},
@@ -71,7 +73,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--print-config", Option::PrintConfig, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 21);
+static_assert(kOptions.size() == 22);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -163,6 +165,8 @@ bool FolderMaySet(Option option) {
     // Whether there is a window is the player's to say.
     case Option::Video:
     case Option::DosRunner:
+    // How far what the add-on starts is trusted is the player's to say.
+    case Option::Programs:
     case Option::Input:
     case Option::TraceFrames:
     case Option::ScreenshotDir:
@@ -457,6 +461,17 @@ class Parser {
       case Option::DosRunner:
         options_.machine.dos_runner = ExpandHome(name, value);
         break;
+      case Option::Programs:
+        if (value == "sandboxed") {
+          options_.machine.programs = vpc::ProgramTrust::Sandboxed;
+        } else if (value == "trusted") {
+          options_.machine.programs = vpc::ProgramTrust::Trusted;
+        } else if (value == "refused") {
+          options_.machine.programs = vpc::ProgramTrust::Refused;
+        } else {
+          Bad(name, value, "programs are sandboxed, trusted or refused");
+        }
+        break;
       case Option::TraceFrames:
         if (value.empty()) Bad(name, value, "needs a file name");
         options_.trace_frames = FromSource(name, value);
@@ -600,6 +615,8 @@ class Parser {
         return std::to_string(options_.max_ticks);
       case Option::DosRunner:
         return "(dosbox when it is on the path)";
+      case Option::Programs:
+        return "sandboxed";
       case Option::Aspect:
         return "on";
       case Option::Scale:

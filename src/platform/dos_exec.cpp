@@ -129,9 +129,9 @@ DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std:
 DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& working_folder,
                     int& exit_code, const WhileWaiting& while_waiting) {
   std::error_code error;
-  host::Process process(
-      {launch.executable, launch.argv, launch.environment, working_folder, launch.discard_output},
-      error);
+  host::Process process({launch.executable, launch.argv, launch.environment, working_folder,
+                         launch.discard_output, false, launch.sandbox},
+                        error);
   if (error) return StartError(error);
   while (!process.Ended(exit_code)) {
     if (while_waiting) while_waiting();

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/dos_runner.h"
+#include "platform/host/sandbox.h"
 #include "platform/host/scratch_folder.h"
 
 namespace vpc {
@@ -31,6 +33,8 @@ struct HostLaunch {
   bool discard_output = false;
   // Files the start needs (a runner's configuration), removed with it.
   std::unique_ptr<host::ScratchFolder> scratch;
+  // Run confined; absent: with the user's own rights.
+  std::optional<host::Sandbox> sandbox;
 };
 
 // The one place that decides how a program file is started: a DOS program

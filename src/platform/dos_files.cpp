@@ -59,6 +59,7 @@ struct Dos::Impl {
   DosPaths paths;
   std::array<std::optional<OpenFile>, kMaxOpenFiles> files;
   DosRunnerSetting runner;
+  ProgramTrust programs = ProgramTrust::Sandboxed;
   Notice notice;
   std::shared_ptr<FaultPlan> faults;
 
@@ -365,21 +366,50 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
   std::vector<std::string> args;
   for (const std::string& arg : SplitCommandTail(tail))
     args.push_back(Cp866ToUtf8(arg));
+  const auto refuse = [&](const std::string& why) {
+    if (impl_->notice) impl_->notice("cannot start " + Cp866ToUtf8(program) + ": " + why);
+    return DosError::AccessDenied;
+  };
+  std::string why;
+  if (impl_->programs == ProgramTrust::Refused) {
+    return refuse("programs are refused (see --programs)");
+  }
+  const bool sandboxed = impl_->programs == ProgramTrust::Sandboxed;
+  if (sandboxed && !host::CanSandbox(why)) return refuse(why + " (see --programs)");
+  const DosStart start = impl_->paths.StartOf(r, tail);
   HostLaunch launch;
   std::string refusal;
-  if (const DosError e =
-          PlanLaunch(r.host, args, impl_->paths.StartOf(r, tail), impl_->runner, launch, refusal);
+  if (const DosError e = PlanLaunch(r.host, args, start, impl_->runner, launch, refusal);
       e != DosError::None) {
     if (!refusal.empty() && impl_->notice) impl_->notice(refusal);
     return e;
   }
-  // The program file and the folder it starts in are handed over by their
-  // handles, so that what was checked is what starts, wherever the names
-  // lead by now.
-  if (launch.executable == r.host) {
-    if (const auto by_handle = host::HandlePath(program_file)) launch.executable = *by_handle;
+  fs::path folder = working.host;
+  if (sandboxed) {
+    // The sandbox sees the drives at their host paths and nothing beside
+    // them, so a name that has come to lead elsewhere leads nowhere there.
+    host::Sandbox& sandbox = launch.sandbox.emplace();
+    for (const auto& [letter, root] : start.drives)
+      sandbox.folders.push_back(root);
+    if (launch.scratch) sandbox.read_only.push_back(launch.scratch->path());
+    // A runner installed outside the system's folders is seen where it is.
+    const fs::path executable = fs::absolute(launch.executable);
+    const bool in_a_drive =
+        std::any_of(start.drives.begin(), start.drives.end(), [&](const auto& d) {
+          const fs::path relative = executable.lexically_relative(d.second);
+          return !relative.empty() && *relative.begin() != "..";
+        });
+    if (!in_a_drive) sandbox.read_only.push_back(executable);
+    sandbox.display = !impl_->runner.headless;
+  } else {
+    // The program file and the folder it starts in are handed over by their
+    // handles, so that what was checked is what starts, wherever the names
+    // lead by now.
+    if (launch.executable == r.host) {
+      if (const auto by_handle = host::HandlePath(program_file)) launch.executable = *by_handle;
+    }
+    folder = host::HandlePath(working_folder.handle()).value_or(working.host);
   }
-  const fs::path folder = host::HandlePath(working_folder.handle()).value_or(working.host);
   const DosError ran = RunAndWait(launch, folder, exit_code, while_waiting);
   impl_->paths.ProgramRan();
   return ran;
@@ -387,6 +417,10 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
 
 void Dos::SetDosRunner(std::string command, bool headless) {
   impl_->runner = DosRunnerSetting{std::move(command), headless};
+}
+
+void Dos::SetPrograms(ProgramTrust programs) {
+  impl_->programs = programs;
 }
 
 void Dos::SetNotice(Notice notice) {

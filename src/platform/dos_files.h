@@ -28,6 +28,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/notice.h"
+#include "platform/program_trust.h"
 
 namespace vpc {
 
@@ -122,6 +123,8 @@ class Dos {
   // split into words without a shell ("" for none), and whether the run has
   // no display. See platform/dos_runner.h.
   void SetDosRunner(std::string command, bool headless);
+  // How Exec runs what it starts (see ProgramTrust).
+  void SetPrograms(ProgramTrust programs);
   // Where Exec says why a DOS program has no runner to start it; without
   // one it says nothing.
   void SetNotice(Notice notice);

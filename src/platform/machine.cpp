@@ -62,6 +62,7 @@ Machine::Machine(MachineConfig config)
   keyboard_.Reset();
   RefreshTickCount();
   dos_.SetDosRunner(config_.dos_runner, config_.headless);
+  dos_.SetPrograms(config_.programs);
   dos_.SetNotice(config_.notice);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/notice.h"
+#include "platform/program_trust.h"
 
 namespace vpc {
 
@@ -41,6 +42,7 @@ struct MachineConfig {
   // No display: programs started through the DOS runner get SDL's dummy
   // video and audio drivers.
   bool headless = false;
+  ProgramTrust programs = ProgramTrust::Sandboxed;
   // Where the machine tells the user what does not end the run.
   Notice notice;
 };

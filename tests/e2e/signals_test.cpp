@@ -101,25 +101,33 @@ bool Running(const std::string& pid_text) {
          stat[end_of_name + 2] != 'Z';
 }
 
-std::string Line(const std::string& text) {
-  return text.substr(0, text.find('\n'));
-}
-
-// A host program in the drive that starts a grandchild and waits for it,
-// recording both process ids; `prefix` comes first in the script.
+// A host program in the drive that starts a grandchild and waits for it;
+// `prefix` comes first in the script. It runs in the sandbox, whose process
+// ids are its own, so the two are found by their working folder.
 void WriteFamily(const LauncherFolder& folder, const std::string& prefix = "") {
-  folder.Write("family.sh", "#!/bin/sh\n" + prefix +
-                                "echo $$ > parent.pid\nsleep 300 &\necho $! > child.pid\nwait\n");
+  folder.Write("family.sh",
+               "#!/bin/sh\n" + prefix + "sleep 300 &\necho started > started.txt\nwait\n");
   fs::permissions(folder.root() / "family.sh", fs::perms::owner_all);
 }
 
+// The live processes whose working folder is `folder`.
+int ProcessesIn(const fs::path& folder) {
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code error;
+    if (fs::read_symlink(entry.path() / "cwd", error) == folder && Running(pid)) ++count;
+  }
+  return count;
+}
+
 bool FamilyStarted(const LauncherFolder& folder) {
-  return !Line(folder.Read("child.pid")).empty();
+  return fs::exists(folder.root() / "started.txt") && ProcessesIn(folder.root()) >= 2;
 }
 
 void ExpectFamilyGone(const LauncherFolder& folder) {
-  EXPECT_FALSE(Running(Line(folder.Read("parent.pid")))) << "the started program survived";
-  EXPECT_FALSE(Running(Line(folder.Read("child.pid")))) << "the program's own child survived";
+  EXPECT_EQ(ProcessesIn(folder.root()), 0) << "the started program or its child survived";
 }
 
 TEST(Signals, EachStopSignalMidCopyEndsTheRunWithNoPartialFileAndTheLogKept) {

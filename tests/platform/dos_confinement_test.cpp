@@ -212,6 +212,7 @@ TEST_F(DosConfinement, ADosRunnerStartsOnlyWhileEveryDriveIsTheFolderMapped) {
   fs::permissions(runner, fs::perms::owner_all);
   WriteHost(c_ / "RUN.COM", "");
   dos().SetDosRunner(runner.string(), true);
+  dos().SetPrograms(ProgramTrust::Trusted);  // the stand-in records beside the drives
   const fs::path moved = base_ / "d-moved";
   fs::rename(d_, moved);
   int code = -1;

@@ -45,6 +45,11 @@ TEST(CommandTail, SplitsAsTheCRuntimeDoes) {
 
 class DosExec : public DosTest {
  protected:
+  // The recorder writes beside the drives, which a sandbox hides.
+  void SetUp() override {
+    DosTest::SetUp();
+    dos().SetPrograms(ProgramTrust::Trusted);
+  }
   // A script that records its arguments, working folder and one variable of
   // its environment, then ends with the code given.
   void WriteRecorder(const fs::path& path, int exit_code, mode_t mode = 0755) {

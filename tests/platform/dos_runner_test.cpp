@@ -93,6 +93,11 @@ TEST(DosProgram, IsKnownByItsExtensionInAnyCase) {
 
 class DosRunner : public DosTest {
  protected:
+  // The stand-in runners record beside the drives, which a sandbox hides.
+  void SetUp() override {
+    DosTest::SetUp();
+    dos().SetPrograms(ProgramTrust::Trusted);
+  }
   DosStart Start(Names program, std::string tail = "") {
     DosStart start;
     start.drives = Drives();

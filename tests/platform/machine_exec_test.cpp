@@ -128,7 +128,10 @@ TEST_F(MachineSignalTest, ASignalWhileAProgramRunsEndsTheRunAndTheProgramsGroup)
   std::ofstream(root_ / "family.sh") << "#!/bin/sh\necho $$ > parent.pid\nsleep 300 &\n"
                                         "echo $! > child.pid\nwait\n";
   ::chmod((root_ / "family.sh").c_str(), 0755);
-  vpc::Machine machine(Config());
+  // The host's process ids: a sandbox would show the program its own.
+  vpc::MachineConfig config = Config();
+  config.programs = vpc::ProgramTrust::Trusted;
+  vpc::Machine machine(config);
   SignallingFrontend frontend(root_ / "child.pid", SIGTERM);
   machine.SetFrontend(&frontend);
   int exit_code = -1;

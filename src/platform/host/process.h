@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/host/sandbox.h"
+
 namespace vpc::host {
 
 // What the host says of a file to be started as a program, links followed.
@@ -34,6 +36,10 @@ struct ProcessStart {
   std::filesystem::path working_folder;
   // The child's standard output goes nowhere (a runner's banner).
   bool discard_output = false;
+  // And its standard error too (a probe).
+  bool discard_errors = false;
+  // Run confined (see sandbox.h); absent: with the user's own rights.
+  std::optional<Sandbox> sandbox;
 };
 
 // A started program until it has ended and been reaped. One dropped before

@@ -11,6 +11,7 @@
 
 #include "platform/host/process.h"
 #include "platform/host/process_group.h"
+#include "platform/host/sandbox_posix.h"
 
 namespace vpc::host {
 namespace fs = std::filesystem;
@@ -126,14 +127,28 @@ std::optional<fs::path> FindOnPath(std::string_view name) {
   }
 }
 
-Process::Process(const ProcessStart& start, std::error_code& error) {
+Process::Process(const ProcessStart& given, std::error_code& error) {
   error.clear();
+  std::optional<ProcessStart> confined;
+  if (given.sandbox) {
+    std::string why;
+    const std::optional<fs::path> bwrap = SandboxProgram(why);
+    if (!bwrap) {
+      error = std::make_error_code(std::errc::operation_not_permitted);
+      return;
+    }
+    confined = InSandbox(given, *bwrap);
+  }
+  const ProcessStart& start = confined ? *confined : given;
   FileActions actions;
   SpawnAttributes attributes;
+  const auto discard = [&](int fd) {
+    return posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null", O_WRONLY, 0) == 0;
+  };
   if (!actions.ok() || !attributes.ok() ||
       posix_spawn_file_actions_addchdir_np(actions.get(), start.working_folder.c_str()) != 0 ||
-      (start.discard_output && posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO,
-                                                                "/dev/null", O_WRONLY, 0) != 0)) {
+      (start.discard_output && !discard(STDOUT_FILENO)) ||
+      (start.discard_errors && !discard(STDERR_FILENO))) {
     error = NoMemory();
     return;
   }

@@ -77,7 +77,11 @@ void KeepUntilExit(Handle job) {
   kept.push_back(std::move(job));
 }
 
-std::error_code MakeJob(Handle& out) {
+// A job that ends with its last handle; no process of it may break away
+// (the breakaway flags are left unset). A sandboxed one's processes may not
+// use other processes' windows, hooks or the clipboard, change the
+// system's settings or the display's, or end the session.
+std::error_code MakeJob(Handle& out, bool sandboxed) {
   const HANDLE job = CreateJobObjectW(nullptr, nullptr);
   if (job == nullptr) return LastWin32Error();
   out = Owned(job);
@@ -87,6 +91,34 @@ std::error_code MakeJob(Handle& out) {
       0) {
     return LastWin32Error();
   }
+  if (!sandboxed) return {};
+  JOBOBJECT_BASIC_UI_RESTRICTIONS ui{};
+  ui.UIRestrictionsClass = JOB_OBJECT_UILIMIT_HANDLES | JOB_OBJECT_UILIMIT_READCLIPBOARD |
+                           JOB_OBJECT_UILIMIT_WRITECLIPBOARD | JOB_OBJECT_UILIMIT_SYSTEMPARAMETERS |
+                           JOB_OBJECT_UILIMIT_DISPLAYSETTINGS | JOB_OBJECT_UILIMIT_GLOBALATOMS |
+                           JOB_OBJECT_UILIMIT_DESKTOP | JOB_OBJECT_UILIMIT_EXITWINDOWS;
+  if (SetInformationJobObject(job, JobObjectBasicUIRestrictions, &ui, sizeof ui) == 0) {
+    return LastWin32Error();
+  }
+  return {};
+}
+
+// This process's token without its privileges (all but the one to be
+// notified of folder changes), for a sandboxed program.
+std::error_code RestrictedToken(Handle& out) {
+  HANDLE own = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(),
+                       TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT,
+                       &own) == 0) {
+    return LastWin32Error();
+  }
+  const Handle owned = Owned(own);
+  HANDLE restricted = nullptr;
+  if (CreateRestrictedToken(own, DISABLE_MAX_PRIVILEGE, 0, nullptr, 0, nullptr, 0, nullptr,
+                            &restricted) == 0) {
+    return LastWin32Error();
+  }
+  out = Owned(restricted);
   return {};
 }
 
@@ -202,11 +234,13 @@ Process::Process(const ProcessStart& start, std::error_code& error) {
   std::wstring command_line = WideFromUtf8(*line);
   std::wstring environment = ChildEnvironment(start.environment);
   auto running = std::make_unique<Running>();
-  if ((error = MakeJob(running->job))) return;
+  if ((error = MakeJob(running->job, start.sandbox.has_value()))) return;
+  Handle token;
+  if (start.sandbox && (error = RestrictedToken(token))) return;
 
   const Handle input = Inheritable(STD_INPUT_HANDLE);
   const Handle output = start.discard_output ? Discarding() : Inheritable(STD_OUTPUT_HANDLE);
-  const Handle errors = Inheritable(STD_ERROR_HANDLE);
+  const Handle errors = start.discard_errors ? Discarding() : Inheritable(STD_ERROR_HANDLE);
   std::vector<HANDLE> handed;
   for (const Handle* h : {&input, &output, &errors}) {
     if (h->valid()) handed.push_back(Native(*h));
@@ -223,9 +257,16 @@ Process::Process(const ProcessStart& start, std::error_code& error) {
   const DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                       (inherited.get() != nullptr ? EXTENDED_STARTUPINFO_PRESENT : 0);
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(start.executable.c_str(), command_line.data(), nullptr, nullptr,
-                     inherited.get() != nullptr ? TRUE : FALSE, flags, environment.data(),
-                     start.working_folder.c_str(), &info.StartupInfo, &started) == 0) {
+  const BOOL inherit = inherited.get() != nullptr ? TRUE : FALSE;
+  const BOOL made =
+      token.valid()
+          ? CreateProcessAsUserW(Native(token), start.executable.c_str(), command_line.data(),
+                                 nullptr, nullptr, inherit, flags, environment.data(),
+                                 start.working_folder.c_str(), &info.StartupInfo, &started)
+          : CreateProcessW(start.executable.c_str(), command_line.data(), nullptr, nullptr, inherit,
+                           flags, environment.data(), start.working_folder.c_str(),
+                           &info.StartupInfo, &started);
+  if (made == 0) {
     error = LastWin32Error();
     return;
   }

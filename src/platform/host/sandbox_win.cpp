@@ -1,0 +1,12 @@
+#include "platform/host/sandbox.h"
+
+namespace vpc::host {
+
+// The job object and the restricted token (process_win.cpp) are there on
+// every Windows version this program runs on.
+bool CanSandbox(std::string& why) {
+  why.clear();
+  return true;
+}
+
+}  // namespace vpc::host

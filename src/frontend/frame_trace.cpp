@@ -1,42 +1,34 @@
 #include "frontend/frame_trace.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <system_error>
+#include <string_view>
 
-#include "platform/host/stdio_file.h"
+#include "platform/host/replace_file.h"
 #include "platform/keyboard.h"
 #include "platform/screen_capture.h"
 
 namespace frontend {
 namespace {
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 struct Trace {
-  std::unique_ptr<std::FILE, CloseFile> file;
+  // The trace takes its name when it stops.
+  std::unique_ptr<vpc::host::NewFile> file;
   uint64_t frames = 0;
   uint64_t keys = 0;
   std::string failure;  // why the trace stopped early; empty while it goes on
 };
 
-std::string LastReason() {
-  return errno != 0 ? std::generic_category().message(errno) : "a write failed";
-}
-
-// Flushes the line just printed (`printed` is what fprintf returned); the
-// first line that does not get through ends the trace, whose later lines
-// would mislead.
-void EndLine(Trace& trace, int printed) {
-  if (printed >= 0 && std::fflush(trace.file.get()) == 0) return;
-  trace.failure = LastReason();
+// The first line that does not get through ends the trace, whose later
+// lines would mislead.
+void EndLine(Trace& trace, const char* line, int printed) {
+  if (printed >= 0 && trace.file->Append(std::string_view(line, size_t(printed)), trace.failure))
+    return;
+  if (trace.failure.empty()) trace.failure = "a line could not be made";
   trace.file.reset();
 }
 
@@ -72,13 +64,8 @@ uint64_t PixelDigest(const vpc::ScreenImage& image) {
 bool StartFrameTrace(const std::filesystem::path& file, std::string& error) {
   Trace& trace = TheTrace();
   trace = Trace{};
-  errno = 0;
-  trace.file.reset(vpc::host::OpenStdioFile(file, "w"));
-  if (!trace.file) {
-    error = LastReason();
-    return false;
-  }
-  return true;
+  trace.file = vpc::host::NewFile::Begin(file, error);
+  return trace.file != nullptr;
 }
 
 bool FrameTraceActive() {
@@ -91,27 +78,27 @@ void TraceFrame(vpc::Machine& machine) {
   // The time first: capturing the picture takes time of its own.
   const int64_t now_us = MonotonicMicroseconds();
   const uint64_t digest = PixelDigest(vpc::CaptureScreen(machine));
-  errno = 0;
-  EndLine(trace, std::fprintf(trace.file.get(),
-                              "frame %" PRIu64 " %" PRId64 " %" PRId64 " %016" PRIx64 "\n",
-                              ++trace.frames, now_us - kProgramStartUs, now_us, digest));
+  char line[128];
+  EndLine(
+      trace, line,
+      std::snprintf(line, sizeof line, "frame %" PRIu64 " %" PRId64 " %" PRId64 " %016" PRIx64 "\n",
+                    ++trace.frames, now_us - kProgramStartUs, now_us, digest));
 }
 
 void TraceKey(const vpc::KeyStroke& key) {
   Trace& trace = TheTrace();
   if (!trace.file) return;
   const int64_t now_us = MonotonicMicroseconds();
-  errno = 0;
-  EndLine(trace,
-          std::fprintf(trace.file.get(), "key %" PRIu64 " %" PRId64 " %" PRId64 " %02x:%02x\n",
-                       ++trace.keys, now_us - kProgramStartUs, now_us, unsigned{key.scan},
-                       unsigned{key.ascii}));
+  char line[128];
+  EndLine(trace, line,
+          std::snprintf(line, sizeof line, "key %" PRIu64 " %" PRId64 " %" PRId64 " %02x:%02x\n",
+                        ++trace.keys, now_us - kProgramStartUs, now_us, unsigned{key.scan},
+                        unsigned{key.ascii}));
 }
 
 bool StopFrameTrace(std::string& error) {
   Trace& trace = TheTrace();
-  errno = 0;
-  if (trace.file && std::fclose(trace.file.release()) != 0) trace.failure = LastReason();
+  if (trace.file) trace.file->Commit(trace.failure);
   error = trace.failure;
   trace = Trace{};
   return error.empty();

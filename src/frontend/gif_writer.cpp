@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/host/host_file.h"
+#include "platform/host/replace_file.h"
 
 namespace frontend {
 namespace {
@@ -192,7 +193,7 @@ bool GifWriter::Write(const std::filesystem::path& file, std::string& error) {
     error = GifError("cannot end the GIF", code);
     return false;
   }
-  return vpc::host::WriteWholeFile(file, *bytes_, error);
+  return vpc::host::ReplaceWholeFile(file, *bytes_, error);
 }
 
 uint64_t CentisecondsAtTick(uint64_t tick) {

@@ -7,6 +7,7 @@
 
 #include "frontend/frame_trace.h"
 #include "platform/host/host_file.h"
+#include "platform/host/replace_file.h"
 #include "platform/host/sleep.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
@@ -158,7 +159,7 @@ void HeadlessFrontend::WriteShot(vpc::Machine& machine, const Step& step) {
 
 void HeadlessFrontend::WriteText(vpc::Machine& machine, const Step& step) {
   std::string error;
-  if (!vpc::host::WriteWholeFile(step.file, vpc::TextScreenDump(machine), error)) {
+  if (!vpc::host::ReplaceWholeFile(step.file, vpc::TextScreenDump(machine), error)) {
     machine.Stop(kOutputFileExitCode, CannotWrite(step, error));
   }
 }

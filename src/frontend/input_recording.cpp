@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/cp866.h"
-#include "platform/host/host_file.h"
+#include "platform/host/replace_file.h"
 
 namespace frontend {
 namespace {
@@ -41,25 +41,21 @@ std::optional<std::string> KeyScriptName(vpc::KeyStroke key) {
 
 std::unique_ptr<InputRecording> InputRecording::Open(const std::filesystem::path& file,
                                                      std::string& error) {
-  // Made through the host first, which can say why it cannot be.
-  if (!vpc::host::WriteWholeFile(file, kHeading, error)) return nullptr;
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  if (!out) {
-    error = "cannot open it";
-    return nullptr;
-  }
+  std::unique_ptr<vpc::host::NewFile> out = vpc::host::NewFile::Begin(file, error);
+  if (!out || !out->Append(kHeading, error)) return nullptr;
   return std::unique_ptr<InputRecording>(new InputRecording(file, std::move(out)));
 }
 
-InputRecording::InputRecording(std::filesystem::path file, std::ofstream out)
+InputRecording::InputRecording(std::filesystem::path file, std::unique_ptr<vpc::host::NewFile> out)
     : file_(std::move(file)), out_(std::move(out)) {}
 
 void InputRecording::Line(uint64_t tick, const std::string& step) {
-  if (tick > last_tick_) out_ << "wait " << tick - last_tick_ << '\n';
+  std::string lines;
+  if (tick > last_tick_) lines = "wait " + std::to_string(tick - last_tick_) + "\n";
   last_tick_ = std::max(last_tick_, tick);
-  out_ << step << '\n';
-  // At once, so that a run that ends badly still leaves what led to it.
-  out_.flush();
+  lines += step + "\n";
+  // The first line that does not get through is what Close reports.
+  if (failure_.empty()) out_->Append(lines, failure_);
 }
 
 void InputRecording::FellBehind(uint64_t tick) {
@@ -82,12 +78,9 @@ void InputRecording::Gif(const std::filesystem::path& file, uint64_t ticks, uint
 }
 
 bool InputRecording::Close(std::string& error) {
-  out_.close();
-  if (out_.fail()) {
-    error = "cannot write all of it";
-    return false;
-  }
-  return true;
+  if (failure_.empty()) out_->Commit(failure_);
+  error = failure_;
+  return error.empty();
 }
 
 }  // namespace frontend

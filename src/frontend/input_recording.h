@@ -1,5 +1,6 @@
 // A recording of what the user does in a window, written as an input script
-// (frontend/input_script.h) as it happens: every keystroke that reached the
+// (frontend/input_script.h) as it happens, into a new file that takes the
+// name when the recording is closed: every keystroke that reached the
 // BIOS buffer as a `key` step, the window's screenshots and captures as
 // `shot` and `gif` steps, each after a `wait` for the ticks since the step
 // before it. Replayed headless, where the clock moves only as the program
@@ -9,11 +10,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/host/replace_file.h"
 #include "platform/keyboard.h"
 
 namespace frontend {
@@ -23,7 +24,8 @@ inline constexpr const char* kFellBehindNote = "the window fell behind the clock
 
 class InputRecording {
  public:
-  // Makes or truncates `file`; nullptr with `error` set when it cannot.
+  // Begins a new `file` (see NewFile); nullptr with `error` set when it
+  // cannot.
   static std::unique_ptr<InputRecording> Open(const std::filesystem::path& file,
                                               std::string& error);
 
@@ -38,16 +40,18 @@ class InputRecording {
   // not taken for a fault of the menu.
   void FellBehind(uint64_t tick);
 
-  // False with `error` set when a line could not be written.
+  // Gives the recording its name; false with `error` set when a line could
+  // not be written or the file not be completed (an older file then stays).
   bool Close(std::string& error);
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  InputRecording(std::filesystem::path file, std::ofstream out);
+  InputRecording(std::filesystem::path file, std::unique_ptr<vpc::host::NewFile> out);
   void Line(uint64_t tick, const std::string& step);
 
   std::filesystem::path file_;
-  std::ofstream out_;
+  std::unique_ptr<vpc::host::NewFile> out_;
+  std::string failure_;
   uint64_t last_tick_ = 0;
   bool fell_behind_ = false;
 };

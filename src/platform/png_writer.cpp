@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/host_file.h"
+#include "platform/host/replace_file.h"
 #include "platform/screen_capture.h"
 
 namespace vpc {
@@ -98,7 +99,7 @@ bool WritePng(const ScreenImage& image, const std::filesystem::path& file, std::
   }
 
   std::string reason;
-  if (!host::WriteWholeFile(
+  if (!host::ReplaceWholeFile(
           file, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()),
           reason)) {
     error = "cannot write " + file.string() + ": " + reason;

@@ -6,6 +6,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/menu_fixture.h"
+#include "full_disk.h"
 #include "support/scratch_folder.h"
 #include "vk_version.h"
 
@@ -140,19 +141,23 @@ TEST(CliOptions, HelpOrVersionThatCannotBeWrittenIsExitCode2ButARunGoesOn) {
 }
 
 TEST(CliOptions, AFrameTraceThatCannotBeWrittenIsReportedWhenTheRunEnds) {
+  // The runs below start in this thread's namespace, and so see the full disk.
+  const std::unique_ptr<FullDisk> full = FullDisk::Make();
+  if (!full) GTEST_SKIP() << "this host lets the test make no file system";
+  const std::string trace = (full->folder() / "trace.txt").string();
   const std::string reported =
-      "vkstrt: --trace-frames /dev/full: cannot write it: No space left on device\n";
+      "vkstrt: --trace-frames " + trace + ": cannot write it: No space left on device\n";
   // A run that would end with 0 ends with 2 instead.
   const e2e::LauncherFolder menu("cli_trace_full");
   e2e::MenuFolder(menu);
-  const e2e::RunResult quit = menu.Run("wait 3\nkey Esc\n", {"--trace-frames", "/dev/full"});
+  const e2e::RunResult quit = menu.Run("wait 3\nkey Esc\n", {"--trace-frames", trace});
   EXPECT_EQ(quit.exit_code, 2);
   EXPECT_EQ(quit.err, reported);
   // Any other end of the run keeps its own code; the trace is reported after it.
   const test_support::ScratchFolder scratch;
   const auto empty = scratch.Folder("cli_trace_full_waits");
   const e2e::RunResult waits = e2e::RunVkstrt(
-      {"--video", "headless", "--input", "/dev/null", "--trace-frames", "/dev/full"}, empty);
+      {"--video", "headless", "--input", "/dev/null", "--trace-frames", trace}, empty);
   EXPECT_EQ(waits.exit_code, 125);
   EXPECT_TRUE(waits.err.ends_with("waits for a key\n" + reported)) << waits.err;
 }

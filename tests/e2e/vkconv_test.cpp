@@ -175,6 +175,80 @@ TEST_F(VkconvTest, AFileThatCannotBeReadOrWrittenIsExitCode2AndStaysAsItWas) {
   EXPECT_EQ(names, (std::vector<std::string>{"filler", "full", "menu.txt"}));
 }
 
+TEST_F(VkconvTest, WhatIsNotTheNamedFoldersOwnPlainFileIsLeftAlone) {
+  const fs::path outside = scratch_.Folder("outside");
+  WriteFile(outside / "other.txt", kExitUtf8 + "\n");
+  fs::create_symlink(outside / "other.txt", base_ / "link.txt");
+  Write(
+      "suid.txt", kExitUtf8 + "\n",
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec | fs::perms::set_uid);
+  Write("linked.txt", kExitUtf8 + "\n", kOwnerReadWriteGroupRead);
+  fs::create_hard_link(base_ / "linked.txt", outside / "second-name.txt");
+  struct Case {
+    std::string file;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"link.txt", "outside the folder it is in"},
+      {"suid.txt", "set-user-ID"},
+      {"linked.txt", "hard links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RunResult run = Run({"--to-cp866", c.file});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(base_ / c.file), kExitUtf8 + "\n");
+  }
+  EXPECT_EQ(ReadFile(outside / "other.txt"), kExitUtf8 + "\n");
+  EXPECT_TRUE(fs::is_symlink(base_ / "link.txt"));
+}
+
+// Stopped while it converts many files: each is whole, old or new, and no
+// temporary stays behind.
+TEST_F(VkconvTest, AStopLeavesEveryFileWholeAndNoTemporary) {
+  std::string utf8;
+  std::string cp866;
+  while (utf8.size() < (size_t{4} << 20)) {
+    utf8 += kExitUtf8 + "\n";
+    cp866 += kExitCp866 + "\r\n";
+  }
+  std::vector<std::string> args{"--to-cp866"};
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "t" + std::to_string(i) + ".txt";
+    Write(name, utf8, kOwnerReadWriteGroupRead);
+    args.push_back(name);
+  }
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::vector<std::string> argv{kVkconv};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(base_.c_str()) != 0) _exit(127);
+      std::vector<char*> pointers;
+      for (std::string& arg : argv)
+        pointers.push_back(arg.data());
+      pointers.push_back(nullptr);
+      execv(kVkconv.c_str(), pointers.data());
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(pid, signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    for (const std::string& name : Names()) {
+      EXPECT_NE(name.front(), '.') << "a temporary stayed: " << name;
+      const std::string now = ReadFile(base_ / name);
+      EXPECT_TRUE(now == utf8 || now == cp866) << name;
+    }
+    // The next run goes on where it stopped: back to UTF-8 for the next stop.
+    for (const std::string& name : Names())
+      Write(name, utf8, kOwnerReadWriteGroupRead);
+  }
+}
+
 TEST_F(VkconvTest, CommandLine) {
   struct Case {
     std::vector<std::string> args;

@@ -278,6 +278,16 @@ TEST_F(WindowDemo, RunsHeadlessWhenNoWindowOpens) {
   EXPECT_NE(run.err.find("); running headless\n"), std::string::npos) << run.err;
 }
 
+// A frame trace is written beside its name until the run ends (a dot file
+// of that name's): what it holds so far.
+std::string TraceSoFar(const fs::path& trace) {
+  const std::string prefix = "." + trace.filename().string() + ".";
+  for (const fs::directory_entry& entry : fs::directory_iterator(trace.parent_path())) {
+    if (entry.path().filename().string().starts_with(prefix)) return ReadFile(entry.path());
+  }
+  return ReadFile(trace);
+}
+
 class WindowTest : public WindowDemo {
  protected:
   void SetUp() override {
@@ -330,7 +340,8 @@ class WindowTest : public WindowDemo {
     r.window = Launch({"--screenshot-dir", r.shots.string(), "--record", r.script.string(),
                        "--trace-frames", frames.string()});
     for (int i = 0;
-         !r.window.empty() && i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+         !r.window.empty() && i < 500 && TraceSoFar(frames).find("frame ") == std::string::npos;
+         ++i)
       std::this_thread::sleep_for(milliseconds(10));
     return r;
   }
@@ -364,9 +375,9 @@ TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) 
 
   // The window may be up before the launcher has drawn anything: the first
   // frame it presents is the menu.
-  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+  for (int i = 0; i < 500 && TraceSoFar(frames).find("frame ") == std::string::npos; ++i)
     std::this_thread::sleep_for(milliseconds(10));
-  ASSERT_NE(ReadFile(frames).find("frame "), std::string::npos) << ReadFile(err_);
+  ASSERT_NE(TraceSoFar(frames).find("frame "), std::string::npos) << ReadFile(err_);
   // The screenshot key writes the shot as the headless runner does, under
   // the next number, and says where.
   Output("xdotool key --window " + window + " ctrl+F12");
@@ -465,7 +476,7 @@ TEST_F(WindowTest, WatchStartsAgainOnAnEditedConfigurationKeepingTheHighlight) {
                folder.root(), err_);
   const std::string window = Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
   ASSERT_FALSE(window.empty()) << ReadFile(err_);
-  for (int i = 0; i < 500 && ReadFile(frames).find("frame ") == std::string::npos; ++i)
+  for (int i = 0; i < 500 && TraceSoFar(frames).find("frame ") == std::string::npos; ++i)
     std::this_thread::sleep_for(milliseconds(10));
   std::this_thread::sleep_for(milliseconds(300));
   Output("xdotool key --window " + window + " Down");

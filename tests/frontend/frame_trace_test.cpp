@@ -12,6 +12,7 @@
 
 #include "app/host_options.h"
 #include "frontend/headless.h"
+#include "full_disk.h"
 #include "platform/machine.h"
 #include "support/scratch_folder.h"
 
@@ -110,19 +111,23 @@ TEST_F(FrameTraceTest, HeadlessRunningAWindowsScriptPresentsNothing) {
 TEST_F(FrameTraceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsTraced) {
   std::string error;
   EXPECT_FALSE(StartFrameTrace(folder_ / "no-such-folder" / "trace.txt", error));
-  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_EQ(error, "no such folder");
   EXPECT_FALSE(FrameTraceActive());
   TraceKey({0x2D, 'x'});  // harmless without a trace
 }
 
 TEST_F(FrameTraceTest, TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReportedAtItsEnd) {
+  const std::unique_ptr<FullDisk> full = FullDisk::Make();
+  if (!full) GTEST_SKIP() << "this host lets the test make no file system";
   std::string error;
-  ASSERT_TRUE(StartFrameTrace("/dev/full", error)) << error;
-  TraceKey({0x2D, 'x'});
+  ASSERT_TRUE(StartFrameTrace(full->folder() / "trace.txt", error)) << error;
+  for (int i = 0; i < 100 && FrameTraceActive(); ++i)
+    TraceKey({0x2D, 'x'});
   EXPECT_FALSE(FrameTraceActive());
   TraceFrame(*machine_);  // nothing more is tried
   EXPECT_FALSE(StopFrameTrace(error));
   EXPECT_EQ(error, "No space left on device");
+  EXPECT_FALSE(fs::exists(full->folder() / "trace.txt"));
   // The next trace starts afresh.
   ASSERT_TRUE(StartFrameTrace(folder_ / "trace.txt", error)) << error;
   TraceKey({0x15, 'y'});

@@ -31,25 +31,13 @@ TEST_F(HostFileTest, ReadsAWholeFileUpToItsLimit) {
   EXPECT_EQ(contents, "");
 }
 
-TEST_F(HostFileTest, SaysWhyAFileCannotBeReadOrWritten) {
+TEST_F(HostFileTest, SaysWhyAFileCannotBeRead) {
   std::string contents;
   std::string error;
   EXPECT_FALSE(ReadWholeFile(folder_ / "none.txt", 100, contents, error));
   EXPECT_EQ(error, "no such file");
   EXPECT_FALSE(ReadWholeFile(folder_, 100, contents, error));
   EXPECT_EQ(error, "a folder, not a file");
-
-  EXPECT_FALSE(WriteWholeFile(folder_ / "none" / "out.txt", "x", error));
-  EXPECT_EQ(error, "no such folder");
-  EXPECT_FALSE(WriteWholeFile(folder_, "x", error));
-  EXPECT_EQ(error, "a folder, not a file");
-  EXPECT_FALSE(WriteWholeFile("/dev/full", "x", error));
-  EXPECT_EQ(error, "No space left on device");
-
-  // A file written in full replaces what was there.
-  ::WriteFile(folder_ / "out.txt", "longer before");
-  ASSERT_TRUE(WriteWholeFile(folder_ / "out.txt", "new", error)) << error;
-  EXPECT_EQ(::ReadFile(folder_ / "out.txt"), "new");
 }
 
 }  // namespace

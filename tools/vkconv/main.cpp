@@ -13,6 +13,7 @@
 #include "platform/host/program_start.h"
 #include "platform/host/replace_file.h"
 #include "platform/host/standard_output.h"
+#include "platform/host/stop_signals.h"
 #include "vk_version.h"
 
 namespace {
@@ -69,11 +70,31 @@ int ConvertFile(const vkconv::Options& o, const std::string& file, std::string& 
     report += file + ": would be converted\n";
     return kRefused;
   }
-  // Through a link, the file it leads to is converted, and the link stays.
+  // Through a link, the file it leads to is converted, and the link stays;
+  // but only a file in the link's own folder, the folder the user named.
   const fs::path target = in_place ? fs::canonical(file, ec) : fs::path(o.output);
   if (ec) return Cannot(file + ": cannot read it: " + ec.message());
   if (in_place && conversion.bytes == contents) return kDone;
-  if (!vpc::host::ReplaceWholeFile(target, conversion.bytes, status.permissions(), error)) {
+  if (in_place) {
+    const fs::path folder = fs::canonical(fs::absolute(file).parent_path(), ec);
+    const fs::path inside = target.lexically_relative(folder);
+    if (ec || inside.empty() || *inside.begin() == "..") {
+      return Cannot(file + ": a link to " + target.string() +
+                    ", outside the folder it is in, which is left alone");
+    }
+    constexpr fs::perms kSetId = fs::perms::set_uid | fs::perms::set_gid;
+    if ((status.permissions() & kSetId) != fs::perms::none) {
+      return Cannot(file + ": set-user-ID or set-group-ID, which is left alone");
+    }
+    if (fs::hard_link_count(target, ec) > 1) {
+      return Cannot(file +
+                    ": has other names (hard links), which a converted copy would part "
+                    "from; left alone");
+    }
+  }
+  if (!vpc::host::ReplaceWholeFile(
+          target, conversion.bytes, error,
+          in_place ? std::nullopt : std::optional<fs::perms>(status.permissions()))) {
     return Cannot((in_place ? file : o.output) + ": cannot write it: " + error);
   }
   return kDone;
@@ -102,9 +123,14 @@ int main(int argc, char** argv) {
     case vkconv::Request::Convert:
       break;
   }
+  // A stop between two files: the one being written is finished or left
+  // as it was, never half-written, and no temporary stays.
+  vpc::host::HandleStopSignals();
   int exit_code = kDone;
   std::string report;
-  for (const std::string& file : o.files)
+  for (const std::string& file : o.files) {
     exit_code = std::max(exit_code, ConvertFile(o, file, report));
+    if (const int signal = vpc::host::TakeStopSignal()) return 128 + signal;
+  }
   return Delivered(report, exit_code);
 }

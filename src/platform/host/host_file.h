@@ -1,5 +1,4 @@
-// Whole host files that the user names on a command line, read and written
-// with the reason of every failure, so that a program can say in one line
+// Whole host files that the user names on a command line, read with the reason of every failure, so that a program can say in one line
 // what went wrong with which file.
 #pragma once
 
@@ -18,8 +17,6 @@ namespace vpc::host {
 bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::string& contents,
                    std::string& error);
 
-// Makes or truncates `file` and writes `bytes` as all of it; false with
-// `error` set to the reason when any of it cannot be written.
-bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// Files are written by ReplaceWholeFile (replace_file.h).
 
 }  // namespace vpc::host

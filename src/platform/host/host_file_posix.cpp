@@ -56,25 +56,5 @@ bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::str
   }
 }
 
-bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-  Handle out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (out.get() < 0) {
-    // The file itself is missing only when its folder is.
-    if (errno == ENOENT) {
-      error = "no such folder";
-      return false;
-    }
-    return Failed(error);
-  }
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(out.get(), bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return Failed(error);
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  // Some file systems report a lost write only at the close.
-  if (::close(out.Release()) != 0) return Failed(error);
-  return true;
-}
 
 }  // namespace vpc::host

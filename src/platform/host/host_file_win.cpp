@@ -61,34 +61,5 @@ bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::str
   }
 }
 
-bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-  const HANDLE opened = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) {
-    const DWORD why = GetLastError();
-    if (why == ERROR_PATH_NOT_FOUND) {
-      error = "no such folder";
-      return false;
-    }
-    // Windows refuses a folder as it refuses a file it may not write.
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    if (why == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      error = Reason(std::make_error_code(std::errc::is_a_directory));
-      return false;
-    }
-    error = Reason(FromWin32Error(why));
-    return false;
-  }
-  Handle out = Owned(opened);
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    const auto piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1U << 30));
-    if (WriteFile(opened, bytes.data(), piece, &put, nullptr) == 0) return Failed(error);
-    bytes.remove_prefix(put);
-  }
-  if (CloseHandle(Native(out.Release())) == 0) return Failed(error);
-  return true;
-}
 
 }  // namespace vpc::host

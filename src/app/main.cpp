@@ -151,7 +151,8 @@ int Reply(const std::string& text) {
 
 // The steps of --input FILE; false when it cannot be read or is malformed,
 // having said why.
-bool ReadInputScript(const std::filesystem::path& file, std::vector<frontend::Step>& steps) {
+bool ReadInputScript(const std::filesystem::path& file, const app::HostOptions& options,
+                     std::vector<frontend::Step>& steps) {
   std::string text;
   std::string error;
   if (!vpc::host::ReadWholeFile(file, frontend::kMaxInputScriptBytes, text, error)) {
@@ -161,6 +162,14 @@ bool ReadInputScript(const std::filesystem::path& file, std::vector<frontend::St
   }
   try {
     steps = frontend::ParseInputScript(text, file.string());
+    // A script from a pipe (a process substitution, a FIFO) is the player's
+    // own command line's: its folder is the current one.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::error_code ec;
+    const std::filesystem::path own =
+        std::filesystem::is_regular_file(file, ec) ? (here / file).parent_path() : here;
+    frontend::CheckOutputPlaces(steps, file.string(), here,
+                                {own, options.window.screenshot_folder});
   } catch (const frontend::InputScriptError& bad) {
     std::cerr << "vkstrt: " << bad.what() << '\n';
     return false;
@@ -231,7 +240,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<frontend::Step> steps;
-  if (options.input && !ReadInputScript(*options.input, steps)) return app::kUsageExitCode;
+  if (options.input && !ReadInputScript(*options.input, options, steps)) return app::kUsageExitCode;
   // From here on a signal ends the run at the machine's next safe point,
   // with the clean-up of a stop (see vpc::Machine::EndOnStopSignal); until
   // here it ends the program at once, also while an input script from a pipe

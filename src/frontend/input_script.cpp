@@ -155,6 +155,38 @@ class LineParser {
 
 }  // namespace
 
+void CheckOutputPlaces(const std::vector<Step>& steps, std::string_view source_name,
+                       const std::filesystem::path& current_folder,
+                       const std::vector<std::filesystem::path>& places) {
+  namespace fs = std::filesystem;
+  const auto real = [](const fs::path& path) {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+  };
+  std::vector<fs::path> allowed;
+  for (const fs::path& place : places)
+    allowed.push_back(real(current_folder / place));
+  for (const Step& step : steps) {
+    if (step.file.empty()) continue;
+    // The folder as the host resolves it; the name itself is replaced, never
+    // followed (see NewFile).
+    const fs::path file = current_folder / step.file;
+    const fs::path target = real(file.parent_path()) / file.filename();
+    const bool inside = std::any_of(allowed.begin(), allowed.end(), [&](const fs::path& place) {
+      const fs::path relative = target.lexically_relative(place);
+      return !relative.empty() && *relative.begin() != ".." && relative != ".";
+    });
+    if (!inside) {
+      std::ostringstream message;
+      message << source_name << ':' << step.line << ": " << step.file.string()
+              << " lies outside the script's own folder and the screenshot folder; an input "
+                 "script writes only there";
+      throw InputScriptError(message.str());
+    }
+  }
+}
+
 std::vector<Step> ParseInputScript(std::string_view text, std::string_view source_name) {
   std::vector<Step> steps;
   ForEachTextLine(text, [&](int line_number, std::string_view line) {

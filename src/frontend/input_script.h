@@ -47,4 +47,12 @@ constexpr size_t kMaxInputScriptBytes = size_t{8} << 20;
 // `source_name` names the script in error messages.
 std::vector<Step> ParseInputScript(std::string_view text, std::string_view source_name);
 
+// A script may be someone else's (a recording shared to show a fault): the
+// files it writes, relative to `current_folder`, must lie below one of
+// `places` (its own folder, the screenshot folder), links on the way
+// followed. InputScriptError "NAME:LINE: ..." for the first that does not.
+void CheckOutputPlaces(const std::vector<Step>& steps, std::string_view source_name,
+                       const std::filesystem::path& current_folder,
+                       const std::vector<std::filesystem::path>& places);
+
 }  // namespace frontend

@@ -1,5 +1,5 @@
-// Whole host files that the user names on a command line, read with the reason of every failure, so that a program can say in one line
-// what went wrong with which file.
+// Whole host files that the user names on a command line, read with the reason of every failure, so
+// that a program can say in one line what went wrong with which file.
 #pragma once
 
 #include <cstddef>

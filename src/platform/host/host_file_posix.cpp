@@ -56,5 +56,4 @@ bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::str
   }
 }
 
-
 }  // namespace vpc::host

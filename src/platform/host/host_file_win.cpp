@@ -61,5 +61,4 @@ bool ReadWholeFile(const std::filesystem::path& file, size_t max_bytes, std::str
   }
 }
 
-
 }  // namespace vpc::host

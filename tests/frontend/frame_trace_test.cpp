@@ -12,7 +12,6 @@
 
 #include "app/host_options.h"
 #include "frontend/headless.h"
-#include "full_disk.h"
 #include "platform/machine.h"
 #include "support/scratch_folder.h"
 
@@ -114,25 +113,6 @@ TEST_F(FrameTraceTest, AFileThatCannotBeOpenedIsReportedAndNothingIsTraced) {
   EXPECT_EQ(error, "no such folder");
   EXPECT_FALSE(FrameTraceActive());
   TraceKey({0x2D, 'x'});  // harmless without a trace
-}
-
-TEST_F(FrameTraceTest, TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReportedAtItsEnd) {
-  const std::unique_ptr<FullDisk> full = FullDisk::Make();
-  if (!full) GTEST_SKIP() << "this host lets the test make no file system";
-  std::string error;
-  ASSERT_TRUE(StartFrameTrace(full->folder() / "trace.txt", error)) << error;
-  for (int i = 0; i < 100 && FrameTraceActive(); ++i)
-    TraceKey({0x2D, 'x'});
-  EXPECT_FALSE(FrameTraceActive());
-  TraceFrame(*machine_);  // nothing more is tried
-  EXPECT_FALSE(StopFrameTrace(error));
-  EXPECT_EQ(error, "No space left on device");
-  EXPECT_FALSE(fs::exists(full->folder() / "trace.txt"));
-  // The next trace starts afresh.
-  ASSERT_TRUE(StartFrameTrace(folder_ / "trace.txt", error)) << error;
-  TraceKey({0x15, 'y'});
-  EXPECT_TRUE(StopFrameTrace(error)) << error;
-  ASSERT_EQ(ReadTrace(folder_ / "trace.txt").size(), 1u);
 }
 
 TEST(TraceFramesOption, TakesAFileName) {

@@ -21,6 +21,7 @@ build=(
   console-setup-linux   # the 8x16 CP866-capable console font used as data
   help2man              # the man pages, made from each program's --help
   dosbox                # the DOS runner that starts DOS programs of scripts
+  bubblewrap            # the sandbox that DOS and host programs run in
 )
 test=(
   libgtest-dev libgmock-dev

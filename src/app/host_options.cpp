@@ -203,6 +203,7 @@ struct Setting {
 struct Source {
   std::vector<Setting> settings;
   bool from_file = false;
+  bool add_on_folder = false;
   fs::path base;  // relative paths in a file are from its folder
 };
 
@@ -327,6 +328,7 @@ class Parser {
   Source FileSource(const ConfigFile& file, bool add_on_folder) const {
     Source source;
     source.from_file = true;
+    source.add_on_folder = add_on_folder;
     source.base = fs::path(file.name).parent_path();
     for (const ConfigLine& line : file.lines) {
       const std::string where = file.name + ":" + std::to_string(line.line);
@@ -350,13 +352,14 @@ class Parser {
       ++source_number_;
       source_ = &source;
       for (const Setting& setting : source.settings) {
+        kept_ = false;
         try {
           Apply(setting.info->option, setting.name, setting.value, setting.has_value);
         } catch (BadOption& bad) {
           if (!setting.where.empty()) bad.message = setting.where + ": " + bad.message;
           throw;
         }
-        Record(setting);
+        if (!kept_) Record(setting);
       }
     }
     source_ = nullptr;
@@ -450,12 +453,19 @@ class Parser {
         options_.input = FromSource(name, value);  // main reads it before the run starts
         break;
       case Option::MaxTicks: {
+        uint64_t ticks = 0;
         const char* end = value.data() + value.size();
-        const auto [stop, error] = std::from_chars(value.data(), end, options_.max_ticks);
+        const auto [stop, error] = std::from_chars(value.data(), end, ticks);
         if (value.empty() || !std::isdigit(static_cast<unsigned char>(value.front())) ||
             error != std::errc() || stop != end) {
           Bad(name, value, "not a whole number of ticks");
         }
+        // An add-on may shorten the player's limit, never lift it.
+        if (source_ != nullptr && source_->add_on_folder && ticks > options_.max_ticks) {
+          kept_ = true;
+          break;
+        }
+        options_.max_ticks = ticks;
         break;
       }
       case Option::DosRunner:
@@ -646,6 +656,8 @@ class Parser {
   std::string start_where_;
   const Source* source_ = nullptr;
   int source_number_ = 0;
+  // The setting just applied left the value in force as it was.
+  bool kept_ = false;
   std::map<char, int> drive_source_;
   std::map<char, std::pair<std::string, std::string>> drives_in_force_;
   std::map<Option, std::pair<std::string, std::string>> in_force_;

@@ -138,9 +138,9 @@ TEST_F(HostConfigTest, AMistakeInAFileNamesItsFileAndLine) {
 // start host programs, or read or write host files outside it.
 TEST_F(HostConfigTest, AnAddOnFoldersFileSetsOnlyWhatCannotLeadOutOfIt) {
   const fs::path folder_file = root_ / "addon" / "vkstrt.conf";
-  for (const char* line :
-       {"drive = D=/", "start = C:\\", "dos-runner = /bin/sh", "input = /etc/passwd",
-        "trace-frames = ../out.txt", "screenshot-dir = /tmp", "video = window"}) {
+  for (const char* line : {"drive = D=/", "start = C:\\", "dos-runner = /bin/sh",
+                           "input = /etc/passwd", "trace-frames = ../out.txt",
+                           "screenshot-dir = /tmp", "video = window", "programs = trusted"}) {
     SCOPED_TRACE(line);
     WriteFile(folder_file, std::string("scale = 2\n") + line + "\n");
     const ParsedOptions parsed = Parse({"addon"});
@@ -162,6 +162,33 @@ TEST_F(HostConfigTest, AnAddOnFoldersFileSetsOnlyWhatCannotLeadOutOfIt) {
   ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
   EXPECT_TRUE(parsed.options.window.integer_scaling);
   EXPECT_EQ(parsed.options.max_ticks, 9u);
+}
+
+TEST_F(HostConfigTest, AnAddOnMayShortenThePlayersTickLimitButNeverLiftIt) {
+  struct Case {
+    std::string user;  // the player's own file
+    std::string folder;
+    uint64_t ticks;
+    std::string in_force;
+  };
+  const std::string user = user_file_.string();
+  const std::string folder = (root_ / "addon" / "vkstrt.conf").string();
+  const Case cases[] = {
+      {"", "max-ticks = 18446744073709551615\n", 200000, "200000 # default"},
+      {"max-ticks = 100\n", "max-ticks = 5000\n", 100, "100 # " + user + ":1"},
+      {"max-ticks = 100\n", "max-ticks = 40\n", 40, "40 # " + folder + ":1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    WriteFile(user_file_, c.user);
+    WriteFile(folder, c.folder);
+    const ParsedOptions parsed = Parse({"addon"});
+    ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.max_ticks, c.ticks);
+    EXPECT_EQ(InForceOf(parsed, "max-ticks"), c.in_force);
+  }
+  // The player's command line has the last word.
+  EXPECT_EQ(Parse({"addon", "--max-ticks", "7000"}).options.max_ticks, 7000u);
 }
 
 TEST_F(HostConfigTest, AFolderFileThatIsNoPlainFileIsRefusedWithoutReadingIt) {

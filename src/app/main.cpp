@@ -29,6 +29,7 @@
 #include "platform/host/program_start.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
+#include "platform/host/terminal.h"
 #include "platform/host/user_folders.h"
 #include "platform/machine.h"
 #include "platform/stop.h"
@@ -86,10 +87,16 @@ void ResetLauncherForRestart() {
   CurrentEntry = entry;
 }
 
+// One line on standard error that may carry an add-on's or a shared
+// script's words: their control characters are shown, not obeyed.
+void Say(std::string_view line) {
+  std::cerr << "vkstrt: " << vpc::host::EscapeControls(line) << std::endl;
+}
+
 void ReportStop(const vpc::MachineStop& stop) {
   std::cout.flush();
   // Closing the window stops the run without a word.
-  if (!stop.message.empty()) std::cerr << "vkstrt: " << stop.message << '\n';
+  if (!stop.message.empty()) Say(stop.message);
 }
 
 // `watch`, when given, stands between the machine and its front-end and may
@@ -98,7 +105,9 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
                 frontend::DeferredWindow* window, frontend::WatchingFrontend* watch,
                 bool& restart) {
   vpc::Machine machine(std::move(config));
-  machine.console().SetHostOutput(&std::cout);
+  // On a terminal the launcher's text is shown, its control bytes not obeyed;
+  // into a file or a pipe it goes as it is.
+  machine.console().SetHostOutput(&std::cout, vpc::host::StandardOutputIsTerminal());
   machine.SetFrontend(watch != nullptr    ? static_cast<vpc::FrontendHooks*>(watch)
                       : window != nullptr ? static_cast<vpc::FrontendHooks*>(window)
                                           : &headless);
@@ -171,7 +180,7 @@ bool ReadInputScript(const std::filesystem::path& file, const app::HostOptions& 
     frontend::CheckOutputPlaces(steps, file.string(), here,
                                 {own, options.window.screenshot_folder});
   } catch (const frontend::InputScriptError& bad) {
-    std::cerr << "vkstrt: " << bad.what() << '\n';
+    Say(bad.what());
     return false;
   }
   return true;
@@ -258,9 +267,7 @@ int main(int argc, char** argv) {
   options.machine.clock = app::ClockFor(options, options.video);
   options.machine.headless = window == nullptr;
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
-  options.machine.notice = [](const std::string& line) {
-    std::cerr << "vkstrt: " << line << std::endl;
-  };
+  options.machine.notice = [](const std::string& line) { Say(line); };
   NoteMissingIni(options);
   std::optional<frontend::WatchingFrontend> watch;
   if (options.watch) {

@@ -4,6 +4,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/cp866.h"
+#include "platform/host/terminal.h"
 #include "platform/machine.h"
 
 namespace vpc {
@@ -28,17 +29,17 @@ uint32_t CellAddress(uint8_t row, uint8_t col) {
 }
 
 // The host sees "\n" where the DOS side ends a line with CR LF.
-std::string ToHost(std::string_view cp866) {
+}  // namespace
+
+std::string Console::ToHost(std::string_view cp866) const {
   std::string text;
   text.reserve(cp866.size());
   for (size_t i = 0; i < cp866.size(); ++i) {
     if (cp866[i] == '\r' && i + 1 < cp866.size() && cp866[i + 1] == '\n') continue;
     text += cp866[i];
   }
-  return Cp866ToUtf8(text);
+  return escape_controls_ ? host::EscapeControls(Cp866ToUtf8(text), "\t\n") : Cp866ToUtf8(text);
 }
-
-}  // namespace
 
 Console::Console(Machine& machine) : machine_(machine) {}
 

@@ -19,7 +19,11 @@ class Console {
 
   // Host stream that mirrors the text written (the program's standard
   // output, which the program hands over); nullptr, as at first: none.
-  void SetHostOutput(std::ostream* out) { host_out_ = out; }
+  // `escape_controls`: a terminal, which is shown control bytes as \xNN.
+  void SetHostOutput(std::ostream* out, bool escape_controls = false) {
+    host_out_ = out;
+    escape_controls_ = escape_controls;
+  }
 
   void Clear();                        // fills the screen with blanks in the current colours
   void SetTextColor(uint8_t colour);   // 0..15
@@ -47,12 +51,14 @@ class Console {
   void LoadCursor();
   void StoreCursor();
   void PutText(std::string_view cp866);
+  std::string ToHost(std::string_view cp866) const;
   void PutChar(uint8_t c);
   void NextRow();
   void Scroll();
 
   Machine& machine_;
   std::ostream* host_out_ = nullptr;
+  bool escape_controls_ = false;
   uint8_t text_colour_ = 7;
   uint8_t background_ = 0;
   uint8_t row_ = 0;

@@ -163,3 +163,19 @@ TEST(CliOptions, AFrameTraceThatCannotBeWrittenIsReportedWhenTheRunEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliOptions, ASharedScriptsControlBytesAreShownInTheMessageNotObeyed) {
+  const test_support::ScratchFolder scratch;
+  const auto folder = scratch.Folder("cli_script_escapes");
+  e2e::WriteFile(folder / "shared.txt", "wait 1\nkey \x1b]0;owned\x07\n");
+  const e2e::RunResult run =
+      e2e::RunVkstrt({"--video", "headless", "--input", "shared.txt"}, folder);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("shared.txt:2: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\\x1b]0;owned\\x07"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -344,6 +344,19 @@ TEST(Vkcheck, WritesJsonWithExitCodesZeroForCleanAndOneForFindings) {
   EXPECT_EQ(Joined(clean.lines), "[]\n");
 }
 
+TEST(Vkcheck, AnAddOnsControlBytesAreShownInTheTextReportAndKeptInJson) {
+  const e2e::LauncherFolder folder("vkcheck-escapes");
+  folder.Write("vkstrt.ini", "dir res\r\nx\x1b]0;owned\x07\x1b[2J\r\n");
+  const CheckRun text = RunVkcheck(Shell(folder.root()));
+  const std::string report = Joined(text.lines);
+  EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+  // (the reader takes words in lower case)
+  EXPECT_NE(report.find("x\\x1b]0;owned\\x07\\x1b[2j"), std::string::npos) << report;
+  const CheckRun json = RunVkcheck("--format json " + Shell(folder.root()));
+  EXPECT_NE(Joined(json.lines).find("x\\u001b]0;owned\\u0007\\u001b[2j"), std::string::npos)
+      << Joined(json.lines);
+}
+
 TEST(Vkcheck, AnswersHelpAndRefusesBadArguments) {
   const CheckRun help = RunVkcheck("--help");
   EXPECT_EQ(help.exit_code, 0);

@@ -53,6 +53,17 @@ TEST_F(ConsoleTest, LineEndsMoveToTheNextRowAndBecomeNewlinesOnTheHost) {
   EXPECT_EQ(con().cursor_col(), 5);
 }
 
+TEST_F(ConsoleTest, OnATerminalControlBytesAreShownAndLinesKept) {
+  const std::string text = "\x1b]0;owned\x07\x1b[2Jend\ttab\x7f";
+  con().Write(text);
+  EXPECT_EQ(host_out_.str(), text) << "into a file or a pipe as it is";
+  host_out_.str("");
+  con().SetHostOutput(&host_out_, true);
+  con().Write(text);
+  con().WriteLine("next");
+  EXPECT_EQ(host_out_.str(), "\\x1b]0;owned\\x07\\x1b[2Jend\ttab\\x7fnext\n");
+}
+
 TEST_F(ConsoleTest, LongLinesWrapAndTheBottomLineScrollsTheScreen) {
   con().SetTextColor(2);
   con().Clear();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp866.h"
+#include "platform/host/terminal.h"
 
 namespace vkcheck {
 namespace {
@@ -46,9 +47,12 @@ std::string JsonString(const std::string& text) {
 std::string TextReport(const std::vector<Finding>& findings) {
   std::string text;
   for (const Finding& f : findings) {
-    text += f.file;
+    // One line a finding, whatever the add-on's words hold: its control
+    // characters are shown, not obeyed by a terminal or an editor.
+    text += vpc::host::EscapeControls(f.file);
     if (f.line != 0) text += ":" + std::to_string(f.line) + ":" + std::to_string(f.column);
-    text += std::string(": ") + SeverityName(f.severity) + ": " + f.message + "\n";
+    text += std::string(": ") + SeverityName(f.severity) + ": " +
+            vpc::host::EscapeControls(f.message) + "\n";
   }
   return text;
 }

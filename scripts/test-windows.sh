@@ -3,8 +3,7 @@
 # build's emulator, scripts/wine-run.sh), with an X display of Xvfb's own for
 # what opens a window. Left out: the tests labelled `window`, which start
 # Xvfb and X tools of their own, and `dosbox`, which start Linux's DOSBox;
-# a Windows program starts neither; a test of a Linux device that Wine
-# hands through (/dev/full); and the thread-locale test: the C runtime of
+# a Windows program starts neither; and the thread-locale test: the C runtime of
 # this build, msvcrt.dll, has one locale for the whole process, and
 # MinGW-w64's stand-in for _configthreadlocale does not give a thread its
 # own (nothing the window loads on Windows changes the locale meanwhile).
@@ -25,4 +24,4 @@ trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY=":$display_number"
 
 ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(window|dosbox)$' \
-  -E '^(FrameTraceTest\.TheFirstLineThatCannotBeWrittenStopsTheTraceAndIsReportedAtItsEnd|OwnThreadLocaleTest\..*|FolderIndex(es)?\..*|FolderWatch\.SeesEveryKindOfChangeBelowTheFolderOnce|StartupFaultsTest\.AConfigurationReadFailingMidFileStopsWithTheLogSoFar|ConfigTest\.LogsOnAWriteProtectedFolderStops)$'
+  -E '^(OwnThreadLocaleTest\..*|FolderIndex(es)?\..*|FolderWatch\.SeesEveryKindOfChangeBelowTheFolderOnce|StartupFaultsTest\.AConfigurationReadFailingMidFileStopsWithTheLogSoFar|ConfigTest\.LogsOnAWriteProtectedFolderStops)$'

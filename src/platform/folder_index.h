@@ -5,13 +5,13 @@
 //
 // A folder's index is filled from a listing on first use, kept up to date
 // by the launcher's own changes (Added, Removed) and listed again when the
-// folder's modification time or identity is no longer the one it was taken
-// at. A host file system stamps changes with a coarse clock, so two changes
-// within one tick share a stamp: an index taken less than a second after
-// the folder last changed is not trusted and the folder is listed again.
-// After the launcher's own change it is trusted, for a second from its last
-// listing; so a change another program makes in the same tick as one of the
-// launcher's is seen at most a second late.
+// folder's modification or status-change time (which follows every entry
+// made or removed, even when a program sets the modification time back) or
+// its identity is no longer the one it was taken at. A host file system stamps changes with a
+// coarse clock, so two changes within one tick share a stamp: an index taken less than a second
+// after the folder last changed is not trusted and the folder is listed again. After the launcher's
+// own change it is trusted, for a second from its last listing; so a change another program makes
+// in the same tick as one of the launcher's is seen at most a second late.
 #pragma once
 
 #include <cstddef>

@@ -52,6 +52,28 @@ TEST_F(FolderIndex, AnotherProgramsChangesAreSeenBlindToCase) {
   }
 }
 
+// tar, cp -a and rsync -a set a folder's time back after filling it, and a
+// coarse file system stamps many changes alike: the file another program
+// made is found all the same, and a script's create opens it rather than
+// making a second file of the same DOS name.
+TEST_F(FolderIndex, AFileMadeWhileTheFolderKeptItsTimeIsFoundBeforeANewOneIsMade) {
+  const fs::path sub = c_ / "kept";
+  fs::create_directory(sub);
+  Settle(sub);
+  const fs::file_time_type kept = fs::last_write_time(sub);
+  EXPECT_FALSE(Opens(dos(), "C:\\KEPT\\FOO.TXT"));  // the index is taken
+
+  WriteFile(sub / "FOO.TXT", "unpacked");
+  fs::last_write_time(sub, kept);
+  uint16_t handle = 0;
+  ASSERT_EQ(dos().Create("C:\\KEPT\\foo.txt", handle), DosError::None);
+  ASSERT_EQ(dos().Close(handle), DosError::None);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(sub))
+    ++files;
+  EXPECT_EQ(files, 1u) << "a second file of the same DOS name";
+}
+
 // The services' own creates, folders and deletes are found (or not) through
 // the index with no listing; a started program's changes are not trusted.
 TEST(FolderIndexes, OwnChangesNeedNoListingAndOthersAreListedAgain) {

@@ -49,6 +49,9 @@ struct Entry {
   uint64_t device = 0;
   uint64_t inode = 0;
   int64_t modified_ns = 0;  // last change of the entry's content, since 1970
+  // Last change of the entry or its content as the file system stamped it,
+  // which, unlike the modification time, no program can set back.
+  int64_t changed_ns = 0;
   bool SameObject(const Entry& other) const {
     return kind != Kind::Missing && device == other.device && inode == other.inode;
   }

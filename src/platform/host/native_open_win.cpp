@@ -108,6 +108,10 @@ Entry EntryOf(HANDLE handle) {
   const auto written = static_cast<int64_t>(
       Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
   entry.modified_ns = (written - kFiletimeAt1970) * 100;
+  FILE_BASIC_INFO basic{};
+  entry.changed_ns = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) != 0
+                         ? (basic.ChangeTime.QuadPart - kFiletimeAt1970) * 100
+                         : entry.modified_ns;
   return entry;
 }
 

@@ -274,6 +274,7 @@ int main(int argc, char** argv) {
     frontend::DeferredWindow* shown = window.get();
     watch.emplace(shown != nullptr ? static_cast<vpc::FrontendHooks&>(*shown) : headless,
                   options.machine.drives.at('C'));
+    if (!watch->Limited().empty()) Say("--watch: " + watch->Limited());
   }
   int exit_code = 0;
   for (bool restart = true; restart;) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "platform/frontend_hooks.h"
 #include "platform/host/folder_watch.h"
@@ -28,6 +29,8 @@ class WatchingFrontend : public vpc::FrontendHooks {
 
   // True once after the machine was stopped for a change.
   bool TakeRestart();
+  // What of the folder is not watched, as FolderWatch::Limited says.
+  const std::string& Limited() const { return watch_.Limited(); }
 
  private:
   using Clock = std::chrono::steady_clock;

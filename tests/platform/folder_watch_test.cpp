@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "file_contents.h"
 #include "support/scratch_folder.h"
@@ -65,6 +66,46 @@ TEST(FolderWatch, GivenKindsOfFilesItSeesThoseAlone) {
   EXPECT_FALSE(watch.Changed());
   WriteFile(root / "MMENU.BMP", "BM");
   EXPECT_TRUE(watch.Changed());
+}
+
+}  // namespace
+}  // namespace vpc::host
+
+namespace vpc::host {
+namespace {
+
+// A look lists only the folders whose stamps moved: with 20,000 files of
+// other kinds beside the watched one, looks do not list them again, and a
+// change to those is no change.
+TEST(FolderWatch, OtherFilesAreNotListedAgainAndDeepTreesAreCut) {
+  const test_support::ScratchFolder scratch;
+  const fs::path root = scratch.Folder("menu");
+  WriteFile(root / "vkstrt.ini", "dir res\r\n");
+  fs::create_directory(root / "junk");
+  for (int i = 0; i < 20000; ++i)
+    WriteFile(root / "junk" / (std::to_string(i) + ".dat"), "");
+  // Past the coarsest file-system tick, after which a listing is trusted.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  FolderWatch watch(root, {".ini"});
+  EXPECT_EQ(watch.Limited(), "");
+  const size_t first = watch.listings();
+  for (int look = 0; look < 50; ++look)
+    EXPECT_FALSE(watch.Changed());
+  EXPECT_EQ(watch.listings(), first);
+  WriteFile(root / "junk" / "more.dat", "");
+  EXPECT_FALSE(watch.Changed());
+  WriteFile(root / "vkstrt.ini", "dir res\r\ndebg\r\n");
+  EXPECT_TRUE(watch.Changed());
+
+  fs::path deep = root;
+  for (size_t level = 0; level < FolderWatch::kMaxDepth + 4; ++level)
+    deep /= "d";
+  fs::create_directories(deep);
+  WriteFile(deep / "far.ini", "x");
+  FolderWatch cut(root, {".ini"});
+  EXPECT_NE(cut.Limited().find("levels of folders"), std::string::npos) << cut.Limited();
+  WriteFile(deep / "far.ini", "changed");
+  EXPECT_FALSE(cut.Changed());
 }
 
 }  // namespace

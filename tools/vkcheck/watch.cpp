@@ -40,7 +40,10 @@ bool Round(const CheckOptions& options) {
 }  // namespace
 
 int WatchFolder(const CheckOptions& options) {
-  vpc::host::FolderWatch watch(options.folder);
+  // The kinds of file a check reads: the configuration, scripts and font
+  // descriptions, pictures.
+  vpc::host::FolderWatch watch(options.folder, {".ini", ".txt", ".bmp", ".tga"});
+  if (!watch.Limited().empty()) std::cerr << "vkcheck: --watch: " << watch.Limited() << '\n';
   while (Round(options)) {
     while (!watch.Changed())
       std::this_thread::sleep_for(kLookInterval);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -355,6 +356,41 @@ TEST(Vkcheck, AnAddOnsControlBytesAreShownInTheTextReportAndKeptInJson) {
   const CheckRun json = RunVkcheck("--format json " + Shell(folder.root()));
   EXPECT_NE(Joined(json.lines).find("x\\u001b]0;owned\\u0007\\u001b[2j"), std::string::npos)
       << Joined(json.lines);
+}
+
+// 4 MB of words that are no keywords: the report stops at 100 findings of
+// the file and says how many more, and vkcheck's memory stays within a small
+// multiple of the file's size.
+TEST(Vkcheck, AFileOfNothingButMistakesGivesABoundedReportInBoundedMemory) {
+  const e2e::LauncherFolder folder("vkcheck-many");
+  std::string ini = "dir res\r\n";
+  size_t words = 0;
+  while (ini.size() < (size_t{4} << 20)) {
+    ini += "zz ";
+    ++words;
+  }
+  const e2e::LauncherFolder plain("vkcheck-one");
+  plain.Write("vkstrt.ini", "dir res\r\nzz\r\n");
+  const e2e::RunResult baseline =
+      e2e::RunProgram(kVkcheck.string(), {plain.root().string()}, plain.root());
+  folder.Write("vkstrt.ini", ini + "\r\n");
+  const e2e::RunResult run =
+      e2e::RunProgram(kVkcheck.string(), {folder.root().string()}, folder.root());
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(run.out.substr(at, end - at));
+  ASSERT_GE(lines.size(), 101u);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("vkstrt.ini:"); }),
+            101);
+  EXPECT_EQ(lines[100], "vkstrt.ini: warning: " + std::to_string(words - 100) +
+                            " more findings in this file, not shown (the first 100 are)");
+  // The check's few copies of the file, against the gigabyte that a finding
+  // for each word would take.
+  RecordProperty("peak_rss_kb", std::to_string(run.peak_rss_kb));
+  EXPECT_LT(run.peak_rss_kb - baseline.peak_rss_kb, 16 * 4 * 1024)
+      << "peak " << run.peak_rss_kb << " KiB against " << baseline.peak_rss_kb << " KiB";
 }
 
 TEST(Vkcheck, AnswersHelpAndRefusesBadArguments) {

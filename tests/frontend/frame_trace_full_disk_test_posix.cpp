@@ -8,8 +8,8 @@
 
 #include "file_contents.h"
 #include "frontend/frame_trace.h"
-#include "platform/keyboard.h"
 #include "full_disk.h"
+#include "platform/keyboard.h"
 #include "support/scratch_folder.h"
 
 namespace frontend {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -156,6 +155,8 @@ class Checker : public ConfigObserver {
 
   // The host names of the files in the order the launcher reads them.
   const std::vector<std::string>& met() const { return met_; }
+  // The findings past kMaxFindingsPerFile, by file as reported.
+  const std::map<std::string, size_t>& hidden() const { return hidden_; }
 
   // ConfigObserver
   void Opened(const TextFile& file) override { config_file_ = &file; }
@@ -228,6 +229,11 @@ class Checker : public ConfigObserver {
     if (place.at) {
       finding.line = place.at->line;
       finding.column = place.at->column;
+    }
+    // A file of nothing but mistakes gives a report of a bounded size.
+    if (++shown_[finding.file] > kMaxFindingsPerFile) {
+      ++hidden_[finding.file];
+      return;
     }
     finding.severity = severity;
     finding.message = vpc::Cp866ToUtf8(message);
@@ -532,7 +538,27 @@ class Checker : public ConfigObserver {
   std::set<std::string> checked_;
   std::vector<std::string> met_;
   std::map<std::string, std::string> names_;  // DOS path: host name
+  std::map<std::string, size_t> shown_;
+  std::map<std::string, size_t> hidden_;
 };
+
+// After the last finding shown of each file that had more, one that says
+// how many more.
+void SayHidden(std::vector<Finding>& findings, const std::map<std::string, size_t>& hidden) {
+  std::vector<Finding> said;
+  said.reserve(findings.size() + hidden.size());
+  for (size_t i = 0; i < findings.size(); ++i) {
+    said.push_back(std::move(findings[i]));
+    const std::string& file = said.back().file;
+    const auto more = hidden.find(file);
+    if (more != hidden.end() && (i + 1 == findings.size() || findings[i + 1].file != file)) {
+      said.push_back({file, 0, 0, Severity::Warning,
+                      std::to_string(more->second) + " more findings in this file, not shown (" +
+                          "the first " + std::to_string(kMaxFindingsPerFile) + " are)"});
+    }
+  }
+  findings = std::move(said);
+}
 
 // File by file in the order the launcher reads them, each file by line and
 // column.
@@ -557,21 +583,23 @@ std::vector<Finding> CheckFolder(const CheckOptions& options) {
   config.drives[kScratchDrive] = scratch->path();
   config.start = options.start;
   vpc::Machine machine(config);
-  std::ostringstream console;  // debug echoes, which nobody is to see
-  machine.console().SetHostOutput(&console);
+  // The launcher's debug echoes go nowhere: nobody is to see them.
   vpc::Machine::SetCurrent(&machine);
 
   std::vector<Finding> findings;
   std::vector<std::string> met;
+  std::map<std::string, size_t> hidden;
   {
     Checker checker(findings, machine, options.folder);
     checker.Run();
     met = checker.met();
+    hidden = checker.hidden();
   }
   ResetKorvn();
   ResetLogs();
   vpc::Machine::SetCurrent(nullptr);
   Order(findings, met);
+  SayHidden(findings, hidden);
   return findings;
 }
 

@@ -16,6 +16,10 @@ struct CheckOptions {
   std::string start = "C:\\";    // the current drive and folder the launcher starts in
 };
 
+// A file reports at most this many findings; one more says how many are
+// not shown.
+constexpr size_t kMaxFindingsPerFile = 100;
+
 // The findings file by file (in the order the launcher meets the files), each
 // file's by line and column.
 std::vector<Finding> CheckFolder(const CheckOptions& options);

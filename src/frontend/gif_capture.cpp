@@ -26,6 +26,7 @@ GifCapture::GifCapture(vpc::Machine& machine, std::filesystem::path file, uint64
       start_tick_(tick),
       // Saturated: a capture of more ticks than are left runs to the end.
       end_tick_(ticks > UINT64_MAX - start_tick_ ? UINT64_MAX : start_tick_ + ticks),
+      writer_(file_),
       pending_(vpc::CaptureScreen(machine)),
       pending_tick_(start_tick_),
       generation_(machine.card().generation()) {}
@@ -68,7 +69,7 @@ bool GifCapture::Emit(uint64_t tick, std::string& error) {
 }
 
 bool GifCapture::Finish(std::string& error) {
-  return Emit(end_tick_, error) && writer_.Write(file_, error);
+  return Emit(end_tick_, error) && writer_.Finish(error);
 }
 
 }  // namespace frontend

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/host/host_file.h"
-#include "platform/host/replace_file.h"
 
 namespace frontend {
 namespace {
 
 constexpr int kColours = 256;
 
-int AppendToString(GifFileType* gif, const GifByteType* bytes, int count) {
-  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), count);
+// Hands the encoder's bytes to the file; a failed write stops the encoder.
+template <typename Sink>
+int WriteTo(GifFileType* gif, const GifByteType* bytes, int count) {
+  auto* sink = static_cast<Sink*>(gif->UserData);
+  if (!sink->error.empty()) return 0;
+  sink->pending.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+  if (sink->pending.size() >= Sink::kPiece && !sink->Flush()) return 0;
   return count;
 }
 
@@ -105,14 +108,16 @@ void GifWriter::Closer::operator()(GifFileType* gif) const {
   EGifCloseFile(gif, &code);
 }
 
-GifWriter::GifWriter() = default;
+GifWriter::GifWriter(std::filesystem::path file) : file_(std::move(file)) {}
 GifWriter::~GifWriter() = default;
 GifWriter::GifWriter(GifWriter&&) noexcept = default;
 GifWriter& GifWriter::operator=(GifWriter&&) noexcept = default;
 
 bool GifWriter::Start(const vpc::ScreenImage& first, std::string& error) {
+  sink_->file = vpc::host::NewFile::Begin(file_, error);
+  if (!sink_->file) return false;
   int code = 0;
-  gif_.reset(EGifOpen(bytes_.get(), AppendToString, &code));
+  gif_.reset(EGifOpen(sink_.get(), WriteTo<Sink>, &code));
   if (!gif_) {
     error = GifError("cannot start the GIF", code);
     return false;
@@ -124,7 +129,7 @@ bool GifWriter::Start(const vpc::ScreenImage& first, std::string& error) {
   EGifSetGifVersion(gif_.get(), true);
   // No global colour table: every frame brings its own.
   if (EGifPutScreenDesc(gif_.get(), width_, height_, 8, 0, nullptr) == GIF_ERROR) {
-    error = GifError("cannot start the GIF", gif_->Error);
+    error = Failure("cannot start the GIF", gif_->Error);
     return false;
   }
   // The application extension that makes viewers loop the animation.
@@ -134,7 +139,7 @@ bool GifWriter::Start(const vpc::ScreenImage& first, std::string& error) {
       EGifPutExtensionBlock(gif_.get(), 11, kLoop) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_.get(), sizeof kForever, kForever) == GIF_ERROR ||
       EGifPutExtensionTrailer(gif_.get()) == GIF_ERROR) {
-    error = GifError("cannot start the GIF", gif_->Error);
+    error = Failure("cannot start the GIF", gif_->Error);
     return false;
   }
   return true;
@@ -168,13 +173,13 @@ bool GifWriter::Add(const vpc::ScreenImage& image, uint16_t delay_centiseconds,
           GIF_ERROR ||
       EGifPutImageDesc(gif_.get(), changed.left, changed.top, changed.width, changed.height, false,
                        colours.map) == GIF_ERROR) {
-    error = GifError("cannot add a frame", gif_->Error);
+    error = Failure("cannot add a frame", gif_->Error);
     return false;
   }
   for (int y = changed.top; y < changed.top + changed.height; ++y) {
     const uint8_t* row = &pixels[static_cast<size_t>(y) * image.width + changed.left];
     if (EGifPutLine(gif_.get(), const_cast<uint8_t*>(row), changed.width) == GIF_ERROR) {
-      error = GifError("cannot add a frame", gif_->Error);
+      error = Failure("cannot add a frame", gif_->Error);
       return false;
     }
   }
@@ -182,7 +187,7 @@ bool GifWriter::Add(const vpc::ScreenImage& image, uint16_t delay_centiseconds,
   return true;
 }
 
-bool GifWriter::Write(const std::filesystem::path& file, std::string& error) {
+bool GifWriter::Finish(std::string& error) {
   if (!gif_) {
     error = "no frame to write";
     return false;
@@ -190,10 +195,19 @@ bool GifWriter::Write(const std::filesystem::path& file, std::string& error) {
   int code = 0;
   const int closed = EGifCloseFile(gif_.release(), &code);
   if (closed == GIF_ERROR) {
-    error = GifError("cannot end the GIF", code);
+    error = Failure("cannot end the GIF", code);
     return false;
   }
-  return vpc::host::ReplaceWholeFile(file, *bytes_, error);
+  if (!sink_->Flush()) {
+    error = sink_->error;
+    return false;
+  }
+  return sink_->file->Commit(error);
+}
+
+std::string GifWriter::Failure(std::string_view what, int code) const {
+  // A write that failed is the reason, rather than the encoder's word for it.
+  return sink_->error.empty() ? GifError(what, code) : sink_->error;
 }
 
 uint64_t CentisecondsAtTick(uint64_t tick) {

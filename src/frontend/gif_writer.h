@@ -1,4 +1,6 @@
-// An animated GIF, built frame by frame in memory and written as one file:
+// An animated GIF, encoded and written frame by frame as the frames come
+// (into a new file that takes its name once the GIF is complete, see
+// NewFile), so that a capture of any length holds no more than one frame:
 // each frame with its own palette as a local colour table (so that a palette
 // change shows exactly) and its delay in centiseconds, looping for ever. A
 // frame after the first holds only the rectangle around the pixels whose
@@ -9,8 +11,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/host/replace_file.h"
 #include "platform/screen_capture.h"
 
 struct GifFileType;
@@ -21,7 +26,7 @@ class GifWriter {
  public:
   // The logical screen takes the size of the first frame; a later frame of
   // another size is placed at the top left and cut to it.
-  GifWriter();
+  explicit GifWriter(std::filesystem::path file);
   ~GifWriter();
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
@@ -29,10 +34,11 @@ class GifWriter {
   GifWriter& operator=(GifWriter&&) noexcept;
 
   // False with `error` set when the frame cannot be encoded (a text screen
-  // of more than 256 colours, which no text screen has).
+  // of more than 256 colours, which no text screen has) or written.
   bool Add(const vpc::ScreenImage& image, uint16_t delay_centiseconds, std::string& error);
-  // Ends the stream and writes it to `file`; false with `error` set.
-  bool Write(const std::filesystem::path& file, std::string& error);
+  // Ends the stream and gives the file its name; false with `error` set (an
+  // older file of that name then stays as it was).
+  bool Finish(std::string& error);
   int frames() const { return frames_; }
 
  private:
@@ -40,9 +46,21 @@ class GifWriter {
     void operator()(GifFileType* gif) const;
   };
   bool Start(const vpc::ScreenImage& first, std::string& error);
+  std::string Failure(std::string_view what, int code) const;
 
-  // Apart, so that the encoder's pointer to it survives a move.
-  std::unique_ptr<std::string> bytes_ = std::make_unique<std::string>();
+  // Where the encoder's bytes go; apart, so that the encoder's pointer to it
+  // survives a move.
+  struct Sink {
+    std::unique_ptr<vpc::host::NewFile> file;
+    // The encoder writes a few bytes at a time: they go to the file in
+    // pieces of up to kPiece.
+    static constexpr size_t kPiece = size_t{64} << 10;
+    std::string pending;
+    std::string error;  // the first write that failed
+    bool Flush() { return error.empty() && file->Append(std::exchange(pending, {}), error); }
+  };
+  std::filesystem::path file_;
+  std::unique_ptr<Sink> sink_ = std::make_unique<Sink>();
   std::unique_ptr<GifFileType, Closer> gif_;
   int width_ = 0;
   int height_ = 0;

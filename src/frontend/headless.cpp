@@ -103,6 +103,14 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
       return true;
     case StepKind::Gif:
       if (machine.clock().Now() <= input_time_) return false;
+      // Each capture holds a few pictures of the screen: a script cannot make
+      // them pile up.
+      if (captures_.size() == kMaxCapturesAtOnce) {
+        machine.Stop(kOutputFileExitCode, script_name_ + ":" + std::to_string(step.line) +
+                                              ": more than " + std::to_string(kMaxCapturesAtOnce) +
+                                              " gif captures at once");
+        return true;
+      }
       captures_.push_back({GifCapture(machine, step.file, step.ticks, seen_tick_), step.line});
       return true;
   }

@@ -24,6 +24,9 @@ constexpr uint64_t kDefaultMaxTicks = 200000;
 
 class HeadlessFrontend : public vpc::FrontendHooks {
  public:
+  // A gif step while this many captures run ends the run (exit code 2).
+  static constexpr size_t kMaxCapturesAtOnce = 4;
+
   // Relative shot and text files are taken from the host's current folder
   // now, so that nothing the run does later can move them. `script_name`
   // names the script in messages, as ParseInputScript's `source_name`.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/folder_builder.h"
@@ -55,6 +56,35 @@ TEST(GifCapture, AnUnwritableFileEndsTheRunNamingTheStep) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_NE(run.err.find(":1: cannot write gif "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("a.gif: "), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A capture writes its frames as they come: 8,000 ticks of the pulse, a
+// frame each, cost no more memory than a short one.
+TEST(GifCapture, ALongCaptureHoldsNoMoreThanAShortOne) {
+  const LauncherFolder folder("gif_long");
+  e2e::MenuFolder(folder);
+  const e2e::RunResult short_run = folder.Run("wait 5\ngif short.gif 10\nwait 20\nkey Esc\n");
+  ASSERT_EQ(short_run.exit_code, 0) << short_run.err;
+  const e2e::RunResult long_run = folder.Run("wait 5\ngif long.gif 8000\nwait 8010\nkey Esc\n");
+  ASSERT_EQ(long_run.exit_code, 0) << long_run.err;
+  EXPECT_GT(std::filesystem::file_size(folder.root() / "long.gif"), size_t{4} << 20);
+  EXPECT_LT(long_run.peak_rss_kb - short_run.peak_rss_kb, 4 * 1024)
+      << "peak " << long_run.peak_rss_kb << " KiB against " << short_run.peak_rss_kb << " KiB";
+}
+
+TEST(GifCapture, AScriptCannotPileUpCaptures) {
+  const LauncherFolder folder("gif_many");
+  e2e::MenuFolder(folder);
+  std::string script = "wait 5\n";
+  for (int i = 0; i < 5; ++i)
+    script += "gif g" + std::to_string(i) + ".gif 100\n";
+  const e2e::RunResult run = folder.Run(script + "wait 200\nkey Esc\n");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find(":6: more than 4 gif captures at once"), std::string::npos) << run.err;
 }
 
 }  // namespace

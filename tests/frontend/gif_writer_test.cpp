@@ -25,7 +25,7 @@ vpc::ScreenImage Picture(uint8_t fill) {
 TEST(GifWriter, EachFrameCarriesItsPaletteDelayAndTheRectangleThatChanged) {
   const test_support::ScratchFolder scratch;
   const std::filesystem::path file = scratch.path() / "a.gif";
-  GifWriter writer;
+  GifWriter writer(file);
   std::string error;
   vpc::ScreenImage picture = Picture(1);
   ASSERT_TRUE(writer.Add(picture, 5, error)) << error;
@@ -35,7 +35,7 @@ TEST(GifWriter, EachFrameCarriesItsPaletteDelayAndTheRectangleThatChanged) {
   ASSERT_TRUE(writer.Add(picture, 5, error)) << error;
   picture.palette[9 * 3 + 2] = 7;  // a colour no pixel has
   ASSERT_TRUE(writer.Add(picture, 11, error)) << error;
-  ASSERT_TRUE(writer.Write(file, error)) << error;
+  ASSERT_TRUE(writer.Finish(error)) << error;
 
   int code = 0;
   GifFileType* gif = DGifOpenFileName(file.string().c_str(), &code);

@@ -228,7 +228,12 @@ DosError DosboxArguments(const DosStart& start, const fs::path& config_file,
 }
 
 std::string DosboxConfig(bool headless) {
-  std::string config = "# One start of a DOS program; removed when it ends.\n";
+  // No serial line, modem or IPX network: nothing an add-on's program could
+  // reach the host's devices or network by (the sandbox has neither either).
+  std::string config =
+      "# One start of a DOS program; removed when it ends.\n"
+      "[serial]\nserial1=disabled\nserial2=disabled\nserial3=disabled\nserial4=disabled\n"
+      "[ipx]\nipx=false\n";
   if (headless) {
     // Nothing to probe for without a display or a sound device.
     config +=

@@ -77,7 +77,8 @@ constexpr size_t kMaxDosboxCommands = 11;
 DosError DosboxArguments(const DosStart& start, const std::filesystem::path& config_file,
                          std::vector<std::string>& args);
 
-// The configuration file the runner gets for one start.
+// The configuration file the runner gets for one start: serial ports and
+// IPX off, and without a display nothing to probe for.
 std::string DosboxConfig(bool headless);
 
 }  // namespace vpc

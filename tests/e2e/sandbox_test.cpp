@@ -200,7 +200,7 @@ TEST(Sandbox, AProgramThatCannotBeSandboxedOrIsRefusedDoesNotStartAndSaysWhy) {
   e2e::MenuFolder(folder);
   folder.Write("probe.sh", "#!/bin/sh\necho ran > ran.txt\n");
   fs::permissions(folder.root() / "probe.sh", fs::perms::owner_all);
-  folder.Script("a.txt", "exec probe.sh\r\n");
+  folder.Script("a.txt", "exec probe.sh -\r\nmkdir after\r\n");
   const std::string input = folder.root().string() + ".input";
   e2e::WriteFile(input, "wait 3\nkey Enter\nwait 10\nkey Esc\n");
   struct Case {
@@ -228,6 +228,8 @@ TEST(Sandbox, AProgramThatCannotBeSandboxedOrIsRefusedDoesNotStartAndSaysWhy) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(folder.root() / "ran.txt"));
+    EXPECT_TRUE(fs::is_directory(folder.root() / "after")) << "the script goes on";
+    fs::remove(folder.root() / "after");
   }
 }
 

@@ -505,6 +505,27 @@ TEST_F(WindowTest, WatchStartsAgainOnAnEditedConfigurationKeepingTheHighlight) {
   EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
 }
 
+// In a window run the sandbox lets what the add-on starts show itself:
+// DOSBox opens its window on the display (it ends at once where it cannot),
+// and the demo's host program runs.
+TEST_F(WindowTest, DosboxAndAHostProgramRunInTheSandboxOnTheDisplay) {
+  if (!OnPath("dosbox")) GTEST_SKIP() << "dosbox is not installed";
+  const LauncherFolder folder("window_sandbox");
+  MenuFolder(folder);
+  fs::copy_file(kHostProgram, folder.root() / "HELLO");
+  folder.Write("RUN.BAT", "@echo off\r\nmkdir C:\\RAN\r\n");
+  folder.Script("a.txt", "exec1 RUN.BAT -\r\nexec HELLO \"x\"\r\nmkdir after\r\n");
+  const fs::path script = folder.root().parent_path() / "window_sandbox.input";
+  WriteFile(script, "wait 10\nkey Enter\nwait 100\nkey Esc\n");
+  pid_ = Spawn({VK_BINARY_DIR "/vkstrt", "--video", "window", "--input", script.string()},
+               folder.root(), err_);
+  const std::optional<int> code = WaitFor(pid_, milliseconds(30000));
+  if (code) pid_ = -1;
+  EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
+  EXPECT_TRUE(fs::is_directory(folder.root() / "RAN")) << ReadFile(err_);
+  EXPECT_TRUE(fs::is_directory(folder.root() / "after")) << ReadFile(err_);
+}
+
 TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {
   const std::string window = Launch({"--aspect", "off", "--scale", "2"});
   ASSERT_FALSE(window.empty()) << ReadFile(err_);

@@ -267,6 +267,8 @@ TEST_F(DosRunner, TheRunnerGetsItsWordsTheCommandsAConfigurationAndTheHeadlessDr
       std::string::npos)
       << got;
   EXPECT_NE(got.find("mididevice=none"), std::string::npos) << got;
+  for (const char* off : {"serial1=disabled", "serial4=disabled", "ipx=false"})
+    EXPECT_NE(got.find(off), std::string::npos) << off << "\n" << got;
   // The configuration is gone once the runner has ended.
   const size_t conf = expected_start.size();
   EXPECT_FALSE(fs::exists(got.substr(conf, got.find('\n', conf) - conf)));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,14 @@ inline RunResult RunWithOutputTo(const std::string& output, const std::string& b
   std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" >'" + output + "'", binary};
   shell.insert(shell.end(), args.begin(), args.end());
   return RunProgram("/bin/sh", shell, working_folder);
+}
+
+// For a run whose peak memory is measured: under AddressSanitizer, without
+// its quarantine, which would count the freed blocks it keeps as held.
+inline std::string MemoryAsHeld() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (options != nullptr ? std::string(options) + ":" : "") +
+         "quarantine_size_mb=0";
 }
 
 // Runs the built vkstrt (see RunProgram).

@@ -67,9 +67,15 @@ namespace {
 TEST(GifCapture, ALongCaptureHoldsNoMoreThanAShortOne) {
   const LauncherFolder folder("gif_long");
   e2e::MenuFolder(folder);
-  const e2e::RunResult short_run = folder.Run("wait 5\ngif short.gif 10\nwait 20\nkey Esc\n");
+  const auto run = [&](const std::string& input) {
+    const std::filesystem::path script = folder.root().parent_path() / "gif_long.input";
+    e2e::WriteFile(script, input);
+    return e2e::RunVkstrt({"--video", "headless", "--input", script.string()}, folder.root(),
+                          std::chrono::seconds(120), {e2e::MemoryAsHeld()});
+  };
+  const e2e::RunResult short_run = run("wait 5\ngif short.gif 10\nwait 20\nkey Esc\n");
   ASSERT_EQ(short_run.exit_code, 0) << short_run.err;
-  const e2e::RunResult long_run = folder.Run("wait 5\ngif long.gif 8000\nwait 8010\nkey Esc\n");
+  const e2e::RunResult long_run = run("wait 5\ngif long.gif 8000\nwait 8010\nkey Esc\n");
   ASSERT_EQ(long_run.exit_code, 0) << long_run.err;
   EXPECT_GT(std::filesystem::file_size(folder.root() / "long.gif"), size_t{4} << 20);
   EXPECT_LT(long_run.peak_rss_kb - short_run.peak_rss_kb, 4 * 1024)

@@ -372,10 +372,12 @@ TEST(Vkcheck, AFileOfNothingButMistakesGivesABoundedReportInBoundedMemory) {
   const e2e::LauncherFolder plain("vkcheck-one");
   plain.Write("vkstrt.ini", "dir res\r\nzz\r\n");
   const e2e::RunResult baseline =
-      e2e::RunProgram(kVkcheck.string(), {plain.root().string()}, plain.root());
+      e2e::RunProgram(kVkcheck.string(), {plain.root().string()}, plain.root(),
+                      std::chrono::seconds(60), {e2e::MemoryAsHeld()});
   folder.Write("vkstrt.ini", ini + "\r\n");
   const e2e::RunResult run =
-      e2e::RunProgram(kVkcheck.string(), {folder.root().string()}, folder.root());
+      e2e::RunProgram(kVkcheck.string(), {folder.root().string()}, folder.root(),
+                      std::chrono::seconds(60), {e2e::MemoryAsHeld()});
   EXPECT_EQ(run.exit_code, 1) << run.err;
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)

@@ -115,7 +115,8 @@ The front-end:
                        A shot or dump shows the screen once the program has
                        answered the steps before it; those that end the script
                        are written when the program ends. Files are relative
-                       to the host's current folder.
+                       to the host's current folder and must lie below the
+                       script's own folder or the screenshot folder.
   --max-ticks N        end a headless run that goes on past N ticks (default
                        200000, about three hours of virtual time)
   --record FILE        write what is typed in the window to FILE as an input

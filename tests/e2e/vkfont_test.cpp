@@ -89,6 +89,19 @@ TEST_F(VkfontTest, CutsASheetThroughTheLaunchersCode) {
   }
 }
 
+// The font, like every output, is written beside its name and takes it
+// whole: a link there is replaced, not followed out of its folder.
+TEST_F(VkfontTest, ALinkAtTheOutputsNameIsReplacedNotFollowed) {
+  const fs::path outside = scratch_.Folder("outside");
+  WriteFile(outside / "keep.fnt", "keep");
+  fs::create_symlink(outside / "keep.fnt", out_ / "font.fnt");
+  CutFont();
+  EXPECT_EQ(ReadFile(outside / "keep.fnt"), "keep");
+  EXPECT_FALSE(fs::is_symlink(out_ / "font.fnt"));
+  EXPECT_EQ(fs::file_size(out_ / "font.fnt"), 46080u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(out_), fs::directory_iterator()), 1);
+}
+
 TEST_F(VkfontTest, SampleDrawsUtf8TextIntoAPng) {
   CutFont();
   const RunResult r = Run({"sample", "out/font.fnt", "AЖ\nA", "out/s.png", "--colour", "250",

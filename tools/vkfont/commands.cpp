@@ -18,6 +18,9 @@
 #include "glyph_pictures.h"
 #include "host_files.h"
 #include "platform/cp866.h"
+#include "platform/host/host_file.h"
+#include "platform/host/replace_file.h"
+#include "platform/host/scratch_folder.h"
 #include "platform/host/standard_output.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
@@ -294,10 +297,21 @@ int Delivered(const std::string& text) {
 int RunCut(const Options& options) {
   DriveMap drives;
   std::vector<std::string> names;
-  // The sheet and its code list are read, the font written.
-  if (const std::string failure = MapFiles(options.files, 2, drives, names); !failure.empty()) {
+  // The sheet and its code list are read; the font is written in a scratch
+  // folder first and then takes its name whole, as every output does.
+  const std::vector<std::string> inputs(options.files.begin(), options.files.begin() + 2);
+  if (const std::string failure = MapFiles(inputs, 2, drives, names); !failure.empty()) {
     return Fail(failure);
   }
+  std::string made_name;
+  std::string error;
+  // The output's folder and name are checked before any work.
+  if (DriveMap output; !output.Add(options.files[2], made_name, error)) return Fail(error);
+  const std::unique_ptr<vpc::host::ScratchFolder> scratch =
+      vpc::host::ScratchFolder::Make("vkfont-");
+  const std::filesystem::path made = scratch ? scratch->path() / "font.fnt" : "";
+  if (!scratch || !drives.Add(made, made_name, error)) return Fail("no scratch folder: " + error);
+  names.push_back(made_name);
 
   FontMachine machine(drives);
   TvgaDevGraphFont font;
@@ -320,6 +334,11 @@ int RunCut(const Options& options) {
     font.SaveToFile(names[2]);
   } catch (const RunErrorStop& stop) {
     return Fail(options.files[2] + ": writing the font failed: " + StopText(stop));
+  }
+  std::string bytes;
+  if (!vpc::host::ReadWholeFile(made, kFontFileBytes, bytes, error) ||
+      !vpc::host::ReplaceWholeFile(options.files[2], bytes, error)) {
+    return Fail(options.files[2] + ": writing the font failed: " + error);
   }
   return Delivered("vkfont: wrote " + options.files[2] + " (" + std::to_string(kFontFileBytes) +
                    " bytes)\n");

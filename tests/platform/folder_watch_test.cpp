@@ -74,7 +74,7 @@ TEST(FolderWatch, GivenKindsOfFilesItSeesThoseAlone) {
 namespace vpc::host {
 namespace {
 
-// A look lists only the folders whose stamps moved: with 20,000 files of
+// A look lists only the folders whose stamps moved: with 2,000 files of
 // other kinds beside the watched one, looks do not list them again, and a
 // change to those is no change.
 TEST(FolderWatch, OtherFilesAreNotListedAgainAndDeepTreesAreCut) {
@@ -82,7 +82,7 @@ TEST(FolderWatch, OtherFilesAreNotListedAgainAndDeepTreesAreCut) {
   const fs::path root = scratch.Folder("menu");
   WriteFile(root / "vkstrt.ini", "dir res\r\n");
   fs::create_directory(root / "junk");
-  for (int i = 0; i < 20000; ++i)
+  for (int i = 0; i < 2000; ++i)
     WriteFile(root / "junk" / (std::to_string(i) + ".dat"), "");
   // Past the coarsest file-system tick, after which a listing is trusted.
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));

@@ -127,38 +127,38 @@ std::optional<fs::path> FindOnPath(std::string_view name) {
   }
 }
 
-Process::Process(const ProcessStart& given, std::error_code& error) {
+Process::Process(const ProcessStart& start, std::error_code& error) {
   error.clear();
   std::optional<ProcessStart> confined;
-  if (given.sandbox) {
+  if (start.sandbox) {
     std::string why;
     const std::optional<fs::path> bwrap = SandboxProgram(why);
     if (!bwrap) {
       error = std::make_error_code(std::errc::operation_not_permitted);
       return;
     }
-    confined = InSandbox(given, *bwrap);
+    confined = InSandbox(start, *bwrap);
   }
-  const ProcessStart& start = confined ? *confined : given;
+  const ProcessStart& run = confined ? *confined : start;
   FileActions actions;
   SpawnAttributes attributes;
   const auto discard = [&](int fd) {
     return posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null", O_WRONLY, 0) == 0;
   };
   if (!actions.ok() || !attributes.ok() ||
-      posix_spawn_file_actions_addchdir_np(actions.get(), start.working_folder.c_str()) != 0 ||
-      (start.discard_output && !discard(STDOUT_FILENO)) ||
-      (start.discard_errors && !discard(STDERR_FILENO))) {
+      posix_spawn_file_actions_addchdir_np(actions.get(), run.working_folder.c_str()) != 0 ||
+      (run.discard_output && !discard(STDOUT_FILENO)) ||
+      (run.discard_errors && !discard(STDERR_FILENO))) {
     error = NoMemory();
     return;
   }
-  std::vector<std::string> argv_storage = start.argv;
+  std::vector<std::string> argv_storage = run.argv;
   std::vector<char*> argv = Pointers(argv_storage);
-  std::vector<std::string> env_storage = ChildEnvironment(start.environment);
+  std::vector<std::string> env_storage = ChildEnvironment(run.environment);
   std::vector<char*> env = Pointers(env_storage);
 
   pid_t pid = 0;
-  if (const int e = posix_spawn(&pid, start.executable.c_str(), actions.get(), attributes.get(),
+  if (const int e = posix_spawn(&pid, run.executable.c_str(), actions.get(), attributes.get(),
                                 argv.data(), env.data());
       e != 0) {
     error = {e, std::generic_category()};

@@ -210,6 +210,12 @@ TEST(Sandbox, AProgramThatCannotBeSandboxedOrIsRefusedDoesNotStartAndSaysWhy) {
   };
   const fs::path no_programs = folder.root().string() + ".empty";
   fs::create_directories(no_programs);
+  // A bwrap that fails as it does where user namespaces are not allowed.
+  const fs::path no_namespaces = folder.root().string() + ".nons";
+  fs::create_directories(no_namespaces);
+  e2e::WriteFile(no_namespaces / "bwrap",
+                 "#!/bin/sh\necho 'bwrap: No permissions to create a new namespace' >&2\nexit 1\n");
+  fs::permissions(no_namespaces / "bwrap", fs::perms::owner_all);
   const Case cases[] = {
       {{"--programs", "refused"},
        {},
@@ -218,6 +224,10 @@ TEST(Sandbox, AProgramThatCannotBeSandboxedOrIsRefusedDoesNotStartAndSaysWhy) {
        {"PATH=" + no_programs.string()},
        "cannot start probe.sh: the sandbox program bwrap (bubblewrap) is not installed (see "
        "--programs)"},
+      {{},
+       {"PATH=" + no_namespaces.string()},
+       "cannot start probe.sh: this system does not let bwrap make a sandbox (user namespaces are "
+       "not allowed) (see --programs)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

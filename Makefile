@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The two commands of the README, `make run` (for players) and `make test`
 # (for developers), and the other builds. Each installs the packages it needs
 # that are missing (scripts/install-deps.sh), configures and builds first.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # What bench/run.sh and bench/startup-variants.sh share, sourced by both:
 # the build's programs and demo, a work folder removed at the end, one X
 # server for every window run, and the arithmetic of their figures.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The launcher's speed on this host: each figure as min / median / max over
 # its runs, next to what it is compared with, its target and its verdict,
 # measured side by side in one run.

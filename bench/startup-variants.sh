@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Start-up to the first menu frame in a window under Xvfb, for several
 # variants of the same build side by side: each variant is a set of
 # environment assignments (for a switch put into the build for measuring),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS tick on the real clock, as a program that polls it sees it: the
 // machine sleeps between ticks (the idle rule), so what matters is how late
 // it wakes. Polls the tick count the way the launcher does, notes the host

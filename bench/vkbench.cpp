@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkbench: the measurements of bench/run.sh that a shell cannot take itself.
 //
 //   vkbench idle SETTLE_S SECONDS [--also PID] -- CMD...

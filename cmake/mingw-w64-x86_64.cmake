@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-builds vkstrt for 64-bit Windows with Debian's MinGW-w64. The POSIX
 # threads compilers: the win32-threads ones of GCC 12 lack std::thread.
 # VK_WINDOWS_DEPS names the prefix that scripts/build-windows-deps.sh fills

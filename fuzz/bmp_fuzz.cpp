@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BMP reader on a picture file of any bytes: the "logo" load into a
 // record, with its palette set.
 #include <cstddef>

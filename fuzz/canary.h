@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host files beside the scratch drive that no input may change: a few files
 // and a subfolder, and the folder that holds both. Any difference after an
 // input means something reached outside the drive, and is a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The configuration reader on a vkstrt.ini of any bytes.
 #include <cstddef>
 #include <cstdint>

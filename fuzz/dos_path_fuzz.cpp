@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS path parsing and resolution on a scratch drive whose folders hold a
 // link that leads inside and links that lead outside, with a canary beside
 // the drive. The first byte picks the services to call (one bit each), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font description reader on a description of any bytes, in a folder
 // that holds two small glyph pictures ("a.tga", "b.tga") and some of extreme
 // shapes, which a description may name for all 256 codes; then a line drawn

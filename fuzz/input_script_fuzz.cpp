@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless runner's input script parser on text of any bytes. A script
 // it refuses says so with an InputScriptError, which is a normal end.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the seed corpora of the fuzz targets into fuzz/seeds/<target>/ from
 # the project's own files: the demo texts, and the pictures that the demo
 # build made (BUILD/demo), some of them cut short. The committed corpora in

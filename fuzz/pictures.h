@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Valid pictures that the font and script targets put on the scratch drive,
 // so that their inputs find something to load.
 #pragma once

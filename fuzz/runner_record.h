@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DOS runner of the script target: runner_stub, which records what it was
 // started with (see there). After each input every record must be the
 // command line of one start on the scratch drive and nothing more: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A DOS runner for the fuzz targets: records the words it was started with
 // and ends at once. Each start appends one record to the file that
 // VK_FUZZ_RUNNER_RECORD names: the count of words, then each word as its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What every fuzz target of the launcher's readers shares: one scratch folder
 // per process as drive C: ("drive" in a folder of its own, beside which a
 // target may keep a canary), emptied before each input, and a throw-away

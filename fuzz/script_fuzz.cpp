@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The script interpreter on a script of any bytes, run as the menu runs it:
 // the resource folder "res" with a sprite, a picture, a batch file and a
 // one-glyph system font. The scratch drive holds no host program that "exec"

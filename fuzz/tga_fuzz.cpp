@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The TGA loader on a file of any bytes, loaded twice into the same rows (as
 // the sprites of one script share theirs).
 #include <cstddef>

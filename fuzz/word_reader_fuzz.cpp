@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The word reader and both number reads on a text file of any bytes. The
 // first byte picks the order of the reads (two bits a read, repeating), the
 // rest is the file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # build-windows-deps.sh BUILD: builds the libraries of the Windows build with
 # the MinGW-w64 toolchain into BUILD/deps/prefix, once: a library already
 # there is skipped. SDL2, libpng, zlib and giflib are Debian's own source packages

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The sources follow the project's .clang-format.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Only the host layer (src/platform/host/) includes operating-system headers;
 # every other source of the program and its tools reaches the host through
 # it, so that another host needs another host layer and nothing else.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # compare-windows.sh LINUX_BUILD WINDOWS_BUILD: runs the same input scripts on
 # the Linux vkstrt and on the Windows one (under Wine), each on a copy of its
 # own build's demo folder, and compares byte for byte what they leave: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Redraws docs/layers.svg from docs/layers.dot, after checking that the
 # picture's launcher edges are the links of the vk_module(...) lines of the
 # top CMakeLists.txt, so that the picture cannot drift from the build.

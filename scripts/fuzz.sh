@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs every fuzz target for a bounded time, all at once, starting from the
 # committed corpora in fuzz/corpus/<target>/. New inputs go to
 # BUILD/fuzz-corpus/<target>/, findings (a crash, a hang, a leak, memory out

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that the named lists need:
 #
 #   scripts/install-deps.sh LIST...
@@ -28,6 +29,7 @@ test=(
   imagemagick           # pictures written by a real tool, for the tests
   clang-format          # the format check of the tests
   clang-tidy            # scripts/run-clang-tidy.sh, which CI runs
+  reuse                 # reuse lint: every file's licence and copyright, which CI checks
   xvfb xauth xdotool    # the window's tests on a virtual X display
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs clang-tidy with the tree's .clang-tidy over every file of a build's
 # compile database: scripts/run-clang-tidy.sh BUILD [JOBS]. Exit code 0 when
 # it finds nothing.

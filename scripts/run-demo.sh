@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the launcher on the demo folder (made by the build in BUILD/demo).
 #
 #   scripts/run-demo.sh BUILD

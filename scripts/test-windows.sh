@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # test-windows.sh BUILD [JOBS]: runs the Windows build's tests under Wine (the
 # build's emulator, scripts/wine-run.sh), with an X display of Xvfb's own for
 # what opens a window. Left out: the tests labelled `window`, which start

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # windows-zip.sh BUILD: packs the Windows build in BUILD into
 # BUILD/vkstrt-VERSION-win64.zip: the programs (stripped), the window DLL and SDL2.dll
 # (each program's only DLL that Windows does not have), the demo folder,
@@ -19,6 +20,23 @@ cp "$build/vkstrt.exe" "$build/vkstrt-window.dll" "$build/SDL2.dll" \
 cp -r "$build/demo" "$stage/demo"
 cp "$here"/docs/*.md "$here"/docs/*.svg "$stage/docs/"
 sed 's/$/\r/' "$here/scripts/windows-readme.txt" >"$stage/README.txt"
+
+# The licences: vkstrt's own, and those of what it bundles (SDL2.dll) or
+# links in statically (zlib, libpng, giflib, GCC's C++ and support
+# libraries, MinGW-w64's winpthreads), from the sources the build used.
+mkdir -p "$stage/licences"
+deps=$build/deps/src
+licence() {  # FROM NAME
+  [ -f "$1" ] || { echo "windows-zip: no licence text $1" >&2; exit 1; }
+  sed 's/$/\r/' "$1" >"$stage/licences/$2.txt"
+}
+licence "$here/COPYING" vkstrt-GPL-2.0-or-later
+licence "$(ls "$deps"/libsdl2/*/LICENSE.txt)" SDL2
+licence "$(ls "$deps"/zlib/*/LICENSE)" zlib
+licence "$(ls "$deps"/libpng1.6/*/LICENSE)" libpng
+licence "$(ls "$deps"/giflib/*/COPYING)" giflib
+licence /usr/share/doc/gcc-mingw-w64-base/copyright gcc-runtime-libraries
+licence /usr/share/doc/mingw-w64-common/copyright mingw-w64-runtime
 
 # Windows' own DLLs, which every installation has.
 system='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|imm32|winmm|version|setupapi|msvcrt|ntdll|cfgmgr32|uuid|comdlg32|winspool)\.dll$'

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # wine-run.sh PREFIX PROGRAM [ARG...]: runs a Windows program under Wine,
 # quietly, in the Wine prefix PREFIX, which it makes on first use. The Windows
 # build's emulator, so that ctest runs the cross-built tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Included first into every file of the launcher (the build passes it with
 // -include): the launcher reaches the machine only through the virtual PC,
 // so a call of the host's own files, clock, environment, processes or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole files as bytes and back, for the test suites.
 #pragma once
 

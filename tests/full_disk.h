@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A file system that is full, for tests of what a full disk does: a tiny
 // tmpfs, filled up, in a mount namespace of this thread's own, so that it
 // goes with the test process whatever happens. The host must let the test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A virtual PC for the launcher's tests: drive C: on a fresh temporary
 // folder (also the start folder), the virtual clock starting at a fixed local
 // time, the console's host output kept in a string, and the launcher's module

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures for the tests written as their rows, and printed as rows when an
 // expectation fails.
 #pragma once

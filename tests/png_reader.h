@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A PNG read back with libpng, independently of the project's writer, for the
 // tests that check what a shot or screenshot holds.
 #pragma once

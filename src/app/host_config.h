@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host configuration files, vkstrt.conf: one `name = value` line per host
 // option, named as the long option without its dashes; a line whose first
 // non-blank character is # is a comment. Only the host reads them; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host options of vkstrt: they set up the virtual PC and its front-end.
 // The launcher itself never sees the command line or the environment.
 #pragma once

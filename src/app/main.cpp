@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkstrt: the launcher on the virtual PC. Reads the host options, builds the
 // machine and its front-end, and runs the launcher's main routine; the ways a
 // run ends all unwind to here.

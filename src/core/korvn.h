@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main program module: settings and tables from the configuration, the
 // message tables and version texts, the start-up, the graphical phase and
 // the menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The configuration reader: vkstrt.ini in the current folder, read once at
 // start-up with the word reader; each pass tests the current word against
 // the keywords in a fixed order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main routine: the text phase (the console, the configuration and the
 // version texts), the graphical phase with the menu, and the end in text mode.
 #include "core/korvn.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher's state back to program start, every module at once: its
 // modules keep their state in globals, as the original's units did.
 #include "core/korvn.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run's settings: what the configuration sets and the version texts
 // chosen by its language. A module of its own, below the fonts, pictures and
 // scripts that read it; the configuration reader in korvn fills it in.

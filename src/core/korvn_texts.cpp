@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message tables and the texts of the version line.
 #include <array>
 #include <string>

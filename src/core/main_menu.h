@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphical phase of the main routine and the menu screen: the two
 // fonts, the screen, the background picture, the highlight pulse and the
 // menu loop.

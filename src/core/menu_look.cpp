@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "core/menu_look.h"
 
 #include "video/palette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the menu and the scripts both draw with: the two fonts and the menu's
 // colour ramps. A module of its own so that the script interpreter, which the
 // menu runs, needs nothing of the menu itself.

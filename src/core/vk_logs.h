@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run's optional log, Vkstartr.log: a time stamp line, then exactly the
 // lines callers pass, each flushed at once. Callers test `logs` before every
 // WriteLog.

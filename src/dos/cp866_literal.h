@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Texts of the launcher are code page 866 bytes. Sources are UTF-8, so the
 // Russian texts are written as u8"..."_cp866 and converted while compiling;
 // a character outside the code page is a compile error.

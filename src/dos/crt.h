@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console: clear, colours, write a line, read a key, read a line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files as the launcher uses them, over the DOS file services: text input
 // streams (configuration, scripts, font descriptions), text output files
 // (the log, the video report) and binary files (pictures, TGA images, copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whether two DOS names reach one and the same file, however they are
 // written (case, "." and "..", another drive mapped onto the same folder,
 // links on the host).

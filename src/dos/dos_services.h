@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DOS folder and program services the script commands use directly.
 // Each returns the DOS error code (0 for success) for the caller to test or
 // ignore.

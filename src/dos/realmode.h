@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher's layer over the DPMI host and the real-mode BIOS:
 // conventional-memory blocks, the one real-mode register record, simulated
 // real-mode interrupts, direct access to the first megabyte, text mode, the

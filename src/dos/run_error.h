@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fatal input/output error stop: a failed file operation, an invalid
 // number in a text file or any other unexpected run-time error ends the
 // program at once. It unwinds to the main routine, the one place that catches

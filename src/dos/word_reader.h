@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The word syntax shared by the configuration, the scripts and the font
 // descriptions: words, comments in braces, double quotes, line ends, the end
 // marker "end", and the unsigned and real number reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A watcher of the font description reader (TvgaGraphFont2::Create), for the
 // folder checker, which must see what the launcher's own reading makes of a
 // description. The launcher sets none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The TGA reader: small 8-bit palette-index pictures (glyphs, sprites) into rows of bytes.
 #pragma once
 

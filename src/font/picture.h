@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Full-screen 320x200 8-bit BMP pictures: the menu background and the "logo"
 // pictures, and the reader that the intro logos (video/vga_intro.h) share.
 #pragma once

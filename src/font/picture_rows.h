@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The storage of a TGA picture (a glyph, a sprite): one block of
 // height x width bytes, so that a picture costs one allocation of the pixels
 // it holds, whatever its shape.

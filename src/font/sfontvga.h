@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture-per-glyph font with which every text is drawn.
 #pragma once
 

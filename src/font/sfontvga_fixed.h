@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed-cell font family: every character a 12 x 15 cell of colour
 // offsets (0 for no ink), 256 cells in a 46,080-byte binary font file with no
 // header. TvgaDevGraphFont cuts the cells out of a font sheet picture and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opens the window on a helper thread while the program starts, so that
 // the window's start-up (loading SDL, connecting to the display, reading its
 // keyboard maps) overlaps the program's own (reading its configuration,

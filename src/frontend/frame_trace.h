@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A diagnostic record of what a front-end shows and takes, for measuring the
 // latency of start-up and of keys: one line per presented frame and per key
 // event received, flushed at once so that a watcher can follow it live.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An animated capture of the screen over a number of ticks, for the input
 // script's `gif` step and the window's capture key. The machine is sampled at
 // every pump; a tick in which the picture or its palette changed gives one

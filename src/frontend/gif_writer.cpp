@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "frontend/gif_writer.h"
 
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An animated GIF, encoded and written frame by frame as the frames come
 // (into a new file that takes its name once the GIF is complete, see
 // NewFile), so that a capture of any length holds no more than one frame:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless front-end: no window; an input script feeds the keyboard and
 // writes screenshots and text dumps, and a tick limit ends runs that would
 // otherwise go on for ever.

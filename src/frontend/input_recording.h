@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A recording of what the user does in a window, written as an input script
 // (frontend/input_script.h) as it happens, into a new file that takes the
 // name when the recording is closed: every keystroke that reached the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The input script of a headless run: one step a line, UTF-8, a line whose
 // first non-blank character is `#` is a comment, blank lines are ignored.
 //   key NAME    one keystroke (a printable character as typed, or a key name),

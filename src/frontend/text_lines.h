@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lines of a text file that a person writes (an input script, a host
 // configuration file): a UTF-8 byte order mark at the start is skipped, and a
 // line ends with LF or CR LF, so that a file from any editor reads the same.

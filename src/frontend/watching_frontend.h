@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The live preview (vkstrt --watch): a front-end around the run's own that
 // looks at the launcher's folder a few times a second and, once a change to
 // its menu files (.ini, .txt, .bmp, .tga) has settled, stops the machine so that the program can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window lives in a module of its own, vkstrt-window.so (.dll on
 // Windows) beside the program or in ../lib/vkstrt/ from it, which the program
 // loads only when a window is wanted: a headless run never loads SDL and the

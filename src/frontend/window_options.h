@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a run asks of its window: how the screen is scaled, the size it
 // opens at, full screen, and where screenshots go. Shared by the program,
 // which opens the window, and the window module itself.

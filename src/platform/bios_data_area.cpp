@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/bios_data_area.h"
 
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS data area at 400h as this machine keeps it, and the DOS clock
 // behind the tick count at 46Ch.
 #pragma once

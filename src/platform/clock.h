@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine's time: the 8253 timer's tick (1193182 / 65536 Hz) and a finer
 // time base for the retrace of a 70 Hz display. Real time is computed from the
 // host's monotonic clock since start, never accumulated; virtual time moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console as DOS programs see it: clear, colours, write, read a key,
 // read a line. Text goes to the 80x25 text screen at B8000h (character and
 // attribute, with cursor and scrolling) and, converted from CP866 to UTF-8,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DOS memory arena below the video memory: blocks of whole paragraphs,
 // each preceded by its one-paragraph memory control block as DOS keeps it, so
 // that the sizes reported after a failure are the ones DOS would give.

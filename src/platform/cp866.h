@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 866 (DOS Cyrillic) to and from UTF-8: names and texts are CP866
 // bytes on the DOS side and UTF-8 on the host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The errors of the DOS services, and what a host failure means as one.
 #pragma once
 

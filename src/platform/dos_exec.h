@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Program execution for DOS function 4Bh on the host: the command tail split
 // as a DOS C runtime splits it, the choice of how a program file is started,
 // and the start itself (never through a shell) with the wait for its end.

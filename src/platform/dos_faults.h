@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Faults that the DOS file services can be made to meet, for tests of what a
 // program does when a disk misbehaves: the n-th open, create, read, write,
 // close or delete fails; a disk fills after so many bytes; a file turns

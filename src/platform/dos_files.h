@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS file, folder and program services on host folders. DOS drives are
 // mapped to host folders; a DOS path takes "\" and "/" as separators, a drive
 // letter, "." and ".." (never above a drive's root, symbolic links included),

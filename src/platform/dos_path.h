@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The syntax of DOS paths and names, apart from any host: taking a path
 // apart, the characters a name may not hold, case folding of CP866 names,
 // DOS wildcards, and the containment test that keeps a host path inside a

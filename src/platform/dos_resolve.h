@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS paths taken to host places: the mapped drives, the current drive and
 // each drive's current folder, and the walk from a drive's root to the entry
 // a path names, one folder handle at a time, names matched blind to case (an

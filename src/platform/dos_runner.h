@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting DOS programs (.EXE, .COM, .BAT) through a DOS runner on the host,
 // a DOSBox 0.74 command by default. What that DOSBox needs:
 // - everything is done by "-c" commands (its "-exit" works only together with

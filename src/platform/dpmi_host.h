@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DPMI 0.9 host's state: the local descriptor table, the DOS memory
 // blocks it hands out, and the physical address mapping of the card's
 // frame buffer. Services answer as INT 31h does: carry clear on success,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The entries of host folders by their names folded to one case, so that a
 // name that matches no entry exactly is looked up without listing the
 // folder each time: a script that fills a folder would otherwise list it

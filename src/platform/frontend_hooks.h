@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the virtual PC hands control to whatever shows its screen and feeds its
 // keyboard (the headless runner, the window).
 #pragma once

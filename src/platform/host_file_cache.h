@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An open host file with a disk cache in front of it: runs of small
 // sequential reads, and the writes of a copy loop, reach the host in large
 // pieces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS keyboard buffer: a ring of 16 words in the BIOS data area (head at
 // 41Ah, tail at 41Ch, buffer 41Eh..43Dh), holding at most 15 keystrokes of
 // scan code (high byte) and character (low byte), as the keyboard interrupt

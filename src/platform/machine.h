@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The virtual PC: the substitute for DOS, the DPMI host and the BIOS. It owns
 // the emulated first megabyte (BIOS data area, conventional memory, the VGA
 // window at A0000h, the text screen at B8000h), the SVGA card, the keyboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the host options choose for one virtual PC.
 #pragma once
 

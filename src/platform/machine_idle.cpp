@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The idle rule. The program busy-polls the tick count, the retrace bit and
 // the keyboard; a poll that sees nothing new means it waits for time to pass.
 // After answering such a poll the real clock sleeps until the next change

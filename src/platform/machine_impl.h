@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine's state that its header keeps out of sight: memory, the DPMI
 // host, the BIOS tick count and what the idle rule remembers. Shared by the
 // files that implement Machine.

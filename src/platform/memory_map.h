@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Addresses of the first megabyte that more than the machine itself knows:
 // the BIOS data area's clock fields, the VGA window and the text screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keystrokes with a modifier held (Shift, Ctrl or Alt), as the BIOS keyboard
 // interrupt puts them into its buffer for the enhanced INT 16h functions:
 // Ctrl+letter types the control character 01h..1Ah, Alt+letter gives

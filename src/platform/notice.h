@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the virtual PC has to tell the user while a run goes on, such as why a
 // program did not start. The platform never prints: the program that owns the
 // machine gets each notice and says it in its own way.

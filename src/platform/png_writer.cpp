@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // WritePng of screen_capture.h, on libpng. The file carries only the image
 // chunks (no time or text chunks), so equal images give equal files.
 #include <png.h>

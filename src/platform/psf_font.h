@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A console font in the PSF 1 or PSF 2 format (as Debian's console fonts
 // ship them, gzip-compressed), with its Unicode table, so that a glyph can be
 // found for any CP866 character.

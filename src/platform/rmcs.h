@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DPMI 0.9 real-mode call structure: the register image that a simulated
 // real-mode interrupt (DPMI 0300h) loads before the call and writes back after.
 #pragma once

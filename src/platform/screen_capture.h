@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the card shows, as a picture: an indexed image of a 256-colour mode
 // with the DAC as its palette, or the rendered text screen with its cursor;
 // written as PNG.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ways in which the virtual PC itself ends a run. They unwind to the
 // program's main routine, which is the only place that catches them.
 #pragma once

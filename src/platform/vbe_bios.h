@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VESA BIOS Extensions (INT 10h AX = 4F00h..4F07h) on the emulated SVGA
 // card, at the level the machine is configured with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VBE modes of the emulated SVGA card.
 #pragma once
 

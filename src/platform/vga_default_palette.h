@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 256-colour palette that the VGA BIOS loads into the DAC when it sets a
 // 256-colour mode, as 6-bit DAC values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The video BIOS, INT 10h: mode set 03h and 13h, the cursor and the mode
 // query; AH = 4Fh goes to the VESA BIOS Extensions (platform/vbe_bios.h).
 // Answers in the register structure as a real BIOS does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA DAC as its ports behave:
 //
 //   3C8h write  sets the write index and restarts the red-green-blue cycle.

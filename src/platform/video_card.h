@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated SVGA card: video memory, the VGA DAC and the state of the
 // display (text mode 3, mode 13h, or a VBE mode with its bank window and
 // display start). The video BIOS (video_bios.h) programs it; the memory map

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interpreter loop, the command table, and the commands that wait on the
 // clock and the keyboard.
 #include "script/script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands of the script language. Each reads its own arguments from the
 // script in order, writes its log line (while logging is on) and then acts.
 #pragma once

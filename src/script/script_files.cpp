@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file, folder and program commands: copy, del, mkdir, rmdir, exec, exec1.
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A watcher of the script interpreter (LaunchScript), for the folder checker,
 // which must see what the launcher's own reading makes of a script without
 // running it. The launcher sets none.

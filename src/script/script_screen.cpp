@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture, sprite and message commands. They write straight into the
 // 64 KB display window at A0000h, 320 bytes a line, offsets modulo 64 KB.
 #include <cstdint>

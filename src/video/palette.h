@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA palette: one entry, ramps, loading from a picture's colour table,
 // the fade-in, and the retrace wait, all through the DAC and status ports.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The video module: the VESA queries, the mode set-up with its report file
 // Vbe.log, the plain VGA model with its back buffer, the two VESA models
 // (linear frame buffer, banked 64 KB window) with their pixel writers, and

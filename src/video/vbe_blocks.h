@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Inside the video module: the fields of the VBE controller and mode
 // information blocks that the set-up reads, and the report's line writer.
 #pragma once

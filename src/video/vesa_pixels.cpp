@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pixel writers of the two VESA models. Rows lie ScreenWidth x
 // BytesPerPixel bytes apart from the start of the page drawn into; the
 // writers check nothing, the callers keep x and y on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VESA set-up paths: the linear frame buffer mapped into the program's
 // data segment, and the 64 KB window at A0000h switched between banks; the
 // mode set, the logical scan-line length and the bank switch they use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Inside the video module: the two VESA set-up paths that TVesaScreen::Init
 // runs after the queries for a request other than the plain VGA model.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two intro logos that the plain VGA mode shows when it is set up.
 #pragma once
 

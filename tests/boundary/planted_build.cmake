@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds launcher files with a planted boundary break and expects each build
 # to fail for that reason, with the flags of the file's own module (one
 # response file per module, written by tests/CMakeLists.txt). Each file is

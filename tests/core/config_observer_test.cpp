@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a watcher of the configuration reader is told: every keyword with the
 // values it read and where they ended, the words no keyword took, and the
 // entries the full tables dropped.

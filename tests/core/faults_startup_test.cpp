@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start-up's files on a disk that misbehaves: the configuration, the
 // log, the video report and the fonts. Each fault ends as a failure of that
 // file ends, and nothing already written is lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A launcher machine in mode 13h for the menu tests: three entries, a
 // one-glyph menu font and system font, and a background whose colours and
 // pixels the tests can tell apart.

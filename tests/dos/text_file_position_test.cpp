@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The count of bytes a text file has moved past, by which a checker finds
 // the line a read ended on.
 #include <gtest/gtest.h>

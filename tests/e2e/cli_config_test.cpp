@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkstrt FOLDER and the configuration files, as a user meets them.
 #include <gtest/gtest.h>
 

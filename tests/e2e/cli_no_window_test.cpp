@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A window that cannot open: the run names the cause and ends (exit code 2),
 // unless an input script can carry it on headless.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the built vkstrt as a user would: a child process in a folder of the
 // test's making, with its standard output and error captured.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkstrt-demo's first start: the installed demo copied once into the
 // player's data folder, whatever else starts at the same time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo folder that `make run` starts the launcher in, as mkdemo writes
 // it: the pictures and glyphs in the layouts the launcher reads, and every
 // file that the configurations, scripts and font descriptions name present.

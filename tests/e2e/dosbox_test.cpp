@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS programs through the real DOSBox (Debian's dosbox 0.74); skipped where
 // it is not installed.
 #include <gtest/gtest.h>

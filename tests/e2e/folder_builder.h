@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds a launcher folder for a headless run of vkstrt: vkstrt.ini, fonts
 // made of tiny TGA glyphs, 320x200 BMP pictures, scripts; runs vkstrt in it
 // with an input script and reads its PNG shots back.

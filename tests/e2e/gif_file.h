@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An animated GIF read back with giflib, for the tests of the captures: each
 // frame's picture as it shows (its rectangle drawn over the frames before)
 // with its local palette, and the tick (from the capture's start)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro pictures in a real run: faded in from black over the picture's
 // own pixels, then the menu with its ramps.
 #include <gtest/gtest.h>

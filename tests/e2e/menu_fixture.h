@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu folder most menu tests share: three entries on a plain
 // background whose palette differs in every channel, and helpers that read
 // the highlight and the pulse from shots.

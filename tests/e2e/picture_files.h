@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture files made by the tests: 320x200 8-bit BMP and 8-bit TGA images.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What an add-on's programs can reach: DOSBox and host programs run in the
 // sandbox, which shows them the mapped drives and nothing beside them, no
 // network and no device of the host's. Each test plays the add-on as an

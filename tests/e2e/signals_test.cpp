@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a run ends from outside: a signal from the host, a program started by
 // the script that outlives its welcome, the tick limit while a program runs;
 // and the terminal a started program gets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkcheck on whole folders: silent on the demo, and on a folder seeded with
 // one of each problem a report of each, once, at its line and column.
 #include <gtest/gtest.h>

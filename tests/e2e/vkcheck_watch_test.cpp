@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkcheck --watch: a report at once, and a new one after each edit.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The encoding converter as authors run it: UTF-8 files to code page 866 and
 // back, the characters it refuses and where, and that a file is either
 // converted whole or left exactly as it was.

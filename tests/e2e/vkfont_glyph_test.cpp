@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkfont sample with a picture-per-glyph font (a description and its TGA
 // pictures, as the launcher's vrkfont.txt and sysfont.txt): the launcher's
 // own loading, drawing and advances, and a warning for each character of the

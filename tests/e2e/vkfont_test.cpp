@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font authors' tool as its users run it: a sheet and its codes cut into
 // a font file, that file drawn into a PNG, and the ways either goes wrong.
 #include <gtest/gtest.h>

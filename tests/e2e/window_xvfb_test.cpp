@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window front-end on a virtual X display (Xvfb): vkstrt opens its
 // window on the demo's Russian menu, and the test drives it as a user would,
 // with keys sent by xdotool and the window manager's close request. Skipped

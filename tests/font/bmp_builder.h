@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds 320x200 8-bit BMP pictures for the tests of the picture readers.
 #pragma once
 

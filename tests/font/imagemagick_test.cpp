@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures written by a real image tool load as that tool reads them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds small TGA files for the tests of the TGA reader and the font.
 #pragma once
 

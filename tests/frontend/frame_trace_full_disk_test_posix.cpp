@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A frame trace on a full disk: a mount of the test's own, which only a
 // POSIX host gives.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The configuration files and the add-on folder argument, through the
 // parser of the host options (host_options.cpp, host_config.cpp).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // host_options.cpp belongs to the vkstrt program itself, which is no library
 // the tests could link, so it is compiled into this test.
 #include "app/host_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a shared input script may write: links on the way and absolute
 // host paths, which only a POSIX host's tests make.
 #include <gtest/gtest.h>

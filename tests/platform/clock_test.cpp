@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine's clock, the BIOS tick count at 46Ch and the DOS date and time.
 #include <gtest/gtest.h>
 

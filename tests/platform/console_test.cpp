@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console: the 80x25 screen at B8000h, the host stream, and reads
 // through the keyboard BIOS.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS paths, however written, reach only the host folders mapped as drives.
 #include <fcntl.h>
 #include <gtest/gtest.h>

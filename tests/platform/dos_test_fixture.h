@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh DOS over scratch host folders: drive C: and drive D: each map a
 // temporary folder, and a sibling folder "outside" holds a file that no DOS
 // path may reach.

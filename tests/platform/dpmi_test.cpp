@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DPMI host's INT 31h services as the program calls them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The idle rule: polls that see nothing new move time on, so that a busy
 // program costs no host time and a virtual run is repeatable.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS keyboard buffer, INT 16h and the key names of the input script.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting a program through the machine: the front-end hears of it before
 // and after, and stays alive while it runs.
 #include <gtest/gtest.h>

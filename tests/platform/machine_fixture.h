@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh virtual PC for the platform's tests: virtual clock, a fixed start
 // time, drive C: on the temporary folder (these tests touch no files), the
 // console mirrored into a string, and a scripted front-end on demand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The machine as a whole: which machine is current, how runs end, and where
 // ports and interrupts go.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The memory map of the first megabyte and the linear frame buffer.
 #include <gtest/gtest.h>
 

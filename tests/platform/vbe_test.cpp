@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VESA BIOS Extensions of the video BIOS, as a program sees them through
 // INT 10h with a block in conventional memory at ES:DI.
 #include <gtest/gtest.h>

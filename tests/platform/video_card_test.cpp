@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/video_card.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Script commands on a disk that misbehaves: what each fault ends in, and
 // that nothing is lost on the way (the log's lines so far, the copy's source,
 // a destination that is whole or absent).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command table as data must say exactly what each command reads: a
 // script written from it runs every command and the command after it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A launcher machine for the script tests: scripts written to drive C:, the
 // log open, and the log's lines read back (without the time stamp line).
 #pragma once

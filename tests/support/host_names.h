@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Names the host layer's tests need that differ from host to host.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh empty folder of the running test's own below the test temporary
 // folder (gtest's TempDir(), $TEST_TMPDIR when set), removed with everything
 // in it when the object goes. Its name carries the test's name and a random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher fixture with what the screen modules' tests add: a machine
 // whose BIOS offers a chosen VBE level, files from byte vectors, and the DAC.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // demo-hello: the small host program the demo's scripts start. It says hello
 // with its arguments and working folder, so that a run shows what the
 // launcher passed and from where; then it gives a person at a terminal a

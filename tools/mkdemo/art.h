@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's pictures and sprites, drawn procedurally.
 #pragma once
 

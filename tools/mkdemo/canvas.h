@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A true-colour drawing surface for the procedural pictures, and its
 // reduction to the few palette entries a picture may use.
 #pragma once

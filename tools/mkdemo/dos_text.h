@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's text files are written in UTF-8 with LF line ends and become
 // what the launcher reads: CP866 bytes with CR LF line ends.
 #pragma once

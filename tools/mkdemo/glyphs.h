@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's two picture-per-glyph fonts, drawn from the console fonts:
 // one small TGA per character and a description that lists them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's icon, cut from the demo's own art: the striped sun over the
 // grid of the picture the demo shows, as a square PNG in several sizes.
 #pragma once

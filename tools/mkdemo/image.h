@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures as the launcher reads them: indexed images, their palettes, and
 // the two file layouts (the fixed 320x200 8-bit BMP and the small 8-bit TGA).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // mkdemo: writes the demo folder that `make run` starts the launcher in.
 //
 //   mkdemo [--source DIR] OUTDIR [HOST_PROGRAM]

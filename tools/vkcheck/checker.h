@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkcheck's work: runs the launcher's own readers over a launcher folder on a
 // virtual PC and collects what the launcher would do that its author
 // probably does not want.

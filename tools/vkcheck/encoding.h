@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text written in UTF-8 where the launcher reads code page 866: it draws
 // each byte of a UTF-8 sequence as a character of its own.
 #pragma once

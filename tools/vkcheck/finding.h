@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One thing vkcheck found: where, how bad, and what the launcher does there.
 #pragma once
 

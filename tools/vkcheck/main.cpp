@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkcheck: tells the author of a launcher folder what the launcher would do
 // with it that they probably do not want.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the launcher's picture readers would make of a file: the full-screen
 // BMPs (the menu background, intro and "logo" pictures) and the TGAs of
 // glyphs and sprites.

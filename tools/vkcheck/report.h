@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two shapes of vkcheck's report: lines for people, editors and problem
 // matchers, and a JSON document for tools.
 #pragma once

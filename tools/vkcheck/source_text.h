@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A text file's bytes as the launcher's reads see them, and where in it the
 // reads' words lie: the readers tell only how far a read went.
 #pragma once

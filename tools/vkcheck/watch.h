@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkcheck --watch: checks the folder, then again each time a file below it
 // changes, until it is interrupted. Each round's report ends with a line
 // "-- N findings" (or "-- could not check"), so that a reader sees where the

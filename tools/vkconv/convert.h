@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two conversions of vkconv, from a file's bytes to its new bytes: UTF-8
 // with any line ends to code page 866 with CR LF, and back to UTF-8 with LF.
 #pragma once

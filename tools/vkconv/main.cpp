@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkconv: converts an author's text files between UTF-8 and code page 866,
 // the launcher's, in place and all at once.
 #include <algorithm>

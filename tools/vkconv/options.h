@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line of vkconv: the direction, the files and what to do with
 // them.
 #pragma once

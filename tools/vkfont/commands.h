@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two commands of vkfont. Each builds a virtual PC whose drives are the
 // folders of its files, runs the launcher's font code on it, and returns the
 // exit code, having said on standard error what went wrong.

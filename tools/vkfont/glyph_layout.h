@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the sample text goes with a picture-per-glyph font: line by line,
 // by the advance rules of the launcher's own drawing, and which of its
 // characters the font has no picture for.

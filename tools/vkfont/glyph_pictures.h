@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyph pictures a font description names that the launcher cannot open:
 // it draws an empty 8 x 8 cell for each, without a word.
 #pragma once

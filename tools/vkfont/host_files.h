@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host files for the virtual PC: each distinct folder of the files a command
 // names becomes one drive (C:, D:, ...), so that the launcher's code reaches
 // those folders and nothing else of the host.

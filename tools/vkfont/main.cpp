@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vkfont: the font authors' tool. Cuts a font sheet into a binary font file
 // and draws sample texts with such a file, both with the launcher's own font
 // code on the virtual PC.

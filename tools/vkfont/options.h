@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line of vkfont: a subcommand, its files and its options.
 #pragma once
 

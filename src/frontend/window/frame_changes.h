@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which rows of the card's picture differ from those of the frame the window
 // last presented: in a 256-colour mode a row changes when its pixels do or
 // when the palette changes an entry that the row uses, so that the highlight

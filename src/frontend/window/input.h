@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window makes of the host's keys and game controllers: BIOS
 // keystrokes (scan code set 1 and the character), and the few keys that the
 // window keeps for itself.

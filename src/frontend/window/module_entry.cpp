@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window module's entry point, which the program looks up by name.
 #include "frontend/window/window.h"
 #include "frontend/window_module.h"

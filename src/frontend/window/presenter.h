@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where and how large the window draws the emulated screen: the shape a
 // monitor of the time gave each mode, the letterbox inside the window's
 // drawable area, the size the window opens at, and the whole-number

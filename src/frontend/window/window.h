@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window front-end (SDL2): shows what the emulated card shows, turns the
 // host's keys and game controllers into BIOS keystrokes, and sleeps on the
 // window's events while the program waits. It is built into the window

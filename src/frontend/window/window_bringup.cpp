@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bringing the window up: SDL, the window, and the way frames reach it (the
 // window's surface, or a renderer).
 #include "frontend/window/window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's capture key: an animated GIF of the next seconds, numbered
 // with the screenshots.
 #include <iostream>

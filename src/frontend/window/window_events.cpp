@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's events: keys and game controllers become BIOS keystrokes,
 // the window's own keys toggle full screen and take screenshots, closing the
 // window ends the run; while a started program runs the keys are its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // When the window takes its events and presents a frame: as often as the
 // display refreshes, once what the frame would show has changed.
 #include "frontend/window/window.h"

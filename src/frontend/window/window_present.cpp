@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presenting a frame: the captured screen, packed for the display, drawn
 // sharp into the window's surface or through the renderer.
 #include "frontend/window/window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window's files share: SDL's objects with their owners, the
 // packing of a window surface's pixels, and everything the window made with
 // SDL (WindowFrontend::Sdl).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one command line a Windows program is started with, made from the
 // argument list that a program on Linux gets as it is: the C runtime of
 // the started program splits it back into the same arguments.

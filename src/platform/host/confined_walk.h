@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A place below a root folder, reached from the root one name at a time
 // through folder handles. A symbolic link met on the way stands for its
 // target when that lies below the same root, and is followed here, name by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whether the host has a display that a window can open on, and how
 // messages name the one a window would open on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A setting of the process's environment for a while, such as one that the
 // libraries a part loads read as they start.
 #pragma once

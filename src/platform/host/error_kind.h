@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a failed host call's error means, in the few kinds that the DOS
 // services tell apart; the host's own codes stay inside the host layer.
 #pragma once

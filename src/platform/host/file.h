@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One open host file, read and written as asked: each call goes to the host
 // and comes back with what the host did, so that a cache above it decides
 // every piece of buffering itself.

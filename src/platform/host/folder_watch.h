@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A watch on a host folder and everything below it, by polling: each look
 // compares the watched files' size and modification time, and the names
 // present, with the look before. An editor's way of saving (in place, or a

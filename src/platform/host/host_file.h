@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole host files that the user names on a command line, read with the reason of every failure, so
 // that a program can say in one line what went wrong with which file.
 #pragma once

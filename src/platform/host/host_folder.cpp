@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What both hosts' folders share: the walk from the root that follows no
 // link, one name at a time.
 #include "platform/host/host_folder.h"

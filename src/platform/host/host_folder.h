@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host files and folders reached through open folder handles, one name at a
 // time and never through a symbolic link: what a name means cannot change
 // between the check of an entry and its use, whatever another host process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared libraries loaded while the program runs, so that a part with heavy
 // dependencies of its own is loaded only when it is wanted.
 #pragma once

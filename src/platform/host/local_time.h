@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host's wall-clock time of day in its own time zone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening one entry of an open Windows folder by its handle (the native
 // call's root-folder open), so that what a name means cannot change between
 // the check of an entry and its use; and what a handle says of its file.

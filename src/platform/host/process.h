@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Programs started on the host, never through a shell: each leads a process
 // group of its own (on Windows a job object), so that what it starts in turn
 // ends with it, and has the terminal while it runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Started programs and the processes they start in turn: each program leads
 // a process group of its own (on Windows, is put in a job object of its
 // own), so that the whole group can be ended with it.

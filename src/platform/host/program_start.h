@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a program of this project does first: its command line as UTF-8
 // text, and a console that shows UTF-8 as such.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every file this program and its tools write is made this way: the bytes go
 // into a temporary file beside the name, which takes the name only once it
 // is complete and on the disk, so that a reader, a failure half way (a full

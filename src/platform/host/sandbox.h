@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a program started for an add-on may reach. An add-on folder is
 // untrusted, and so is what it starts: on Linux such a program runs in
 // namespaces of its own (bubblewrap), seeing only the mapped drives, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Linux sandbox: a started program wrapped in bubblewrap (bwrap).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A folder of the program's own under the host's temporary folder, for files
 // that one task needs for a while (a runner's configuration, a check's
 // copies), removed with everything in it when this is destroyed.

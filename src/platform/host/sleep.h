@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sleeping until an instant of the steady clock, as precisely as the host
 // allows: the real clock's ticks are 55 ms apart and a late wake-up shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own replies on standard output (help texts, reports): they
 // count as done only once they have reached it.
 #pragma once

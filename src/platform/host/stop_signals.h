@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host's requests to end the run (SIGTERM, SIGINT, SIGHUP, SIGQUIT). The
 // handler only records the signal; the machine looks at it at safe points
 // and ends the run there, so that nothing is left half-done.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal: on standard input, for a program that gives a person there a
 // moment to read what it printed; on standard output, for text that an
 // add-on's words reach.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A thread's own locale, for a thread that must not see another change the
 // process's locale meanwhile (as libraries do for a moment while they start).
 #pragma once

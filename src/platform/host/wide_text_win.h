@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8 and the UTF-16 of Windows' wide-character calls, converted in one
 // place for every Windows host file.
 #pragma once

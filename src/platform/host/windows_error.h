@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows' reasons of failure as the errno values that the rest of the
 // program knows from Linux, so that a DOS service answers a failure with the
 // same DOS error on either host.

@@ -4,43 +4,63 @@
 # takes one vk_install_program line and one vk_man_page line below.
 include(GNUInstallDirs)
 
-# The window module goes where WindowModulePath() (src/frontend) looks for it
-# from an installed program: lib/vkstrt/ beside bin/.
-set(VK_MODULE_DESTINATION lib/vkstrt)
+# Laid out as Debian lays out a game: its programs (the authors' tools too)
+# in games/, its private programs and libraries in lib/games/vkstrt/ (where
+# WindowModulePath(), src/frontend, looks for the window module from
+# games/).
+set(VK_GAMES_DESTINATION games)
+# Stripped as Debian strips what it ships (`cmake --install --strip`, the
+# package).
+if(NOT WIN32)
+  set(CMAKE_STRIP ${CMAKE_SOURCE_DIR}/packaging/strip-like-debian.sh CACHE FILEPATH "" FORCE)
+endif()
+set(VK_MODULE_DESTINATION lib/games/vkstrt)
 
-function(vk_install_program target)
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+function(vk_install_program target destination)
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination})
 endfunction()
 
-# The man page of a program in SECTION, made by help2man from what the built
-# program prints for --help and --version, so that the two always match; the
-# sections --help does not have come from packaging/man/TARGET.h2m.
-find_program(HELP2MAN help2man REQUIRED)
-function(vk_man_page target section summary)
-  set(page ${CMAKE_BINARY_DIR}/man/${target}.${section})
-  set(extra ${CMAKE_SOURCE_DIR}/packaging/man/${target}.h2m)
+# The man page NAME(SECTION), written in scdoc as packaging/man/NAME.SECTION.scd
+# (the test man_pages keeps its options and the program's --help the same),
+# installed compressed as Debian keeps them (gzip -9n: the same bytes from
+# the same page).
+# The Windows zip has no man pages.
+if(NOT WIN32)
+  find_program(SCDOC scdoc REQUIRED)
+endif()
+find_program(GZIP gzip REQUIRED)
+function(vk_man_page name section)
+  if(WIN32)
+    return()
+  endif()
+  set(source ${CMAKE_SOURCE_DIR}/packaging/man/${name}.${section}.scd)
+  set(page ${CMAKE_BINARY_DIR}/man/${name}.${section})
   add_custom_command(
-    OUTPUT ${page}
+    OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=${section} --name=${summary}
-            --include=${extra} --output=${page} $<TARGET_FILE:${target}>
-    DEPENDS ${target} ${extra}
-    COMMENT "Making the man page ${target}(${section})"
+    COMMAND sh -c "\"$0\" < \"$1\" > \"$2\"" ${SCDOC} ${source} ${page}
+    COMMAND ${GZIP} -9nkf ${page}
+    DEPENDS ${source}
+    COMMENT "Making the man page ${name}(${section})"
     VERBATIM)
-  add_custom_target(man_${target} ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  add_custom_target(man_${name} ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
-vk_install_program(vkstrt)
-vk_install_program(vkcheck)
-vk_install_program(vkfont)
-vk_install_program(vkconv)
-vk_man_page(vkstrt 6 "run add-on launcher folders on a virtual PC")
-vk_man_page(vkcheck 1 "report what vkstrt would make of a launcher folder")
-vk_man_page(vkfont 1 "cut and sample the fixed-cell fonts of vkstrt")
-vk_man_page(vkconv 1 "convert vkstrt texts between UTF-8 and code page 866")
+vk_install_program(vkstrt ${VK_GAMES_DESTINATION})
+vk_install_program(vkcheck ${VK_GAMES_DESTINATION})
+vk_install_program(vkfont ${VK_GAMES_DESTINATION})
+vk_install_program(vkconv ${VK_GAMES_DESTINATION})
+# The demo's host program, architecture-dependent, so not in share/: the
+# installed demo's BIN/HELLO leads to it, and vkstrt-demo copies it.
+vk_install_program(demo-hello ${VK_MODULE_DESTINATION})
+vk_man_page(vkstrt 6)
+vk_man_page(vkstrt-demo 6)
+vk_man_page(vkcheck 1)
+vk_man_page(vkfont 1)
+vk_man_page(vkconv 1)
 install(TARGETS vkstrt_window LIBRARY DESTINATION ${VK_MODULE_DESTINATION})
-install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/vkstrt-demo DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/vkstrt-demo DESTINATION ${VK_GAMES_DESTINATION})
 
 # The demo folder as mkdemo makes it, in a folder of its own: the one in
 # ${CMAKE_BINARY_DIR}/demo is played by `make run` and keeps what a run
@@ -51,6 +71,9 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/install/demo.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${VK_INSTALLED_DEMO}
   COMMAND mkdemo ${VK_INSTALLED_DEMO} $<TARGET_FILE:demo-hello>
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${VK_INSTALLED_DEMO}/BIN/HELLO
+  COMMAND ${CMAKE_COMMAND} -E create_symlink ../../../../${VK_MODULE_DESTINATION}/demo-hello
+          ${VK_INSTALLED_DEMO}/BIN/HELLO
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/install/demo.stamp
   DEPENDS mkdemo demo-hello ${demo_sources}
   COMMENT "Making the demo folder to install"
@@ -72,7 +95,23 @@ install(DIRECTORY ${VK_INSTALLED_DEMO}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vks
 install(DIRECTORY ${VK_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vkstrt.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vkstrt)
+# The changelog, whose first entry must be this version's.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog VK_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT VK_CHANGELOG_TOP MATCHES "^vkstrt \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins with '${VK_CHANGELOG_TOP}', not version "
+                      "${PROJECT_VERSION}: add its entry")
+endif()
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/install/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/install
+  COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/install/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/install/changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+              ${CMAKE_BINARY_DIR}/install/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
         FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
@@ -80,7 +119,10 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vkstrt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "vkstrt developers <vkstrt@localhost>")
+# A distribution's package names its own maintainer.
+set(VK_PACKAGE_MAINTAINER "vkstrt developers <vkstrt-developers@users.noreply.invalid>"
+    CACHE STRING "The Maintainer of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${VK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "add-on launcher for a DOS game, on a virtual PC")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "vkstrt shows a 320x200 256-colour menu of add-ons and runs the script of\n"

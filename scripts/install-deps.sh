@@ -20,7 +20,7 @@ build=(
   libsdl2-dev libx11-dev
   libgif-dev            # giflib 5: the animated captures (gif step, the window's capture key)
   console-setup-linux   # the 8x16 CP866-capable console font used as data
-  help2man              # the man pages, made from each program's --help
+  scdoc                 # the man pages, written in scdoc
   dosbox                # the DOS runner that starts DOS programs of scripts
   bubblewrap            # the sandbox that DOS and host programs run in
 )
@@ -30,6 +30,7 @@ test=(
   clang-format          # the format check of the tests
   clang-tidy            # scripts/run-clang-tidy.sh, which CI runs
   reuse                 # reuse lint: every file's licence and copyright, which CI checks
+  man-db lintian        # the man pages' check (man --warnings); the package's (CI)
   xvfb xauth xdotool    # the window's tests on a virtual X display
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )

@@ -9,10 +9,11 @@ namespace frontend {
 std::filesystem::path WindowModulePath() {
   const std::string module = "vkstrt-window" + std::string(vpc::host::ModuleFileSuffix());
   const std::filesystem::path folder = vpc::host::RunningProgramFile().parent_path();
-  // Beside the program in the build tree; in lib/vkstrt/ beside bin/ once installed.
+  // Beside the program in the build tree; installed, where a game's private
+  // files go: lib/games/vkstrt/ beside games/.
   std::error_code ec;
   if (std::filesystem::exists(folder / module, ec)) return folder / module;
-  return folder.parent_path() / "lib" / "vkstrt" / module;
+  return folder.parent_path() / "lib" / "games" / "vkstrt" / module;
 }
 
 WindowModule WindowModule::Load(const std::filesystem::path& path, std::string& error) {

@@ -537,10 +537,10 @@ TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {
 }
 
 TEST_F(WindowTest, InstalledFindsItsModuleInLib) {
-  // An installed tree: bin/vkstrt, and its module in lib/vkstrt/.
+  // An installed tree: games/vkstrt, and its module in lib/games/vkstrt/.
   const test_support::ScratchFolder scratch;
-  const fs::path program = scratch.path() / "bin" / "vkstrt";
-  const fs::path module = scratch.path() / "lib" / "vkstrt" / "vkstrt-window.so";
+  const fs::path program = scratch.path() / "games" / "vkstrt";
+  const fs::path module = scratch.path() / "lib" / "games" / "vkstrt" / "vkstrt-window.so";
   fs::create_directories(program.parent_path());
   fs::create_directories(module.parent_path());
   fs::copy_file(VK_BINARY_DIR "/vkstrt", program);

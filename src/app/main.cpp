@@ -240,6 +240,13 @@ int main(int argc, char** argv) {
   }
 
   app::HostOptions& options = parsed.options;
+  // No display for the window it would open, and no script to run headless:
+  // such a run would only wait, unseen, until the tick limit.
+  if (!options.video_given && options.video == app::VideoKind::Headless && !options.input) {
+    std::cerr << "vkstrt: cannot open a window " << vpc::host::DisplayTried()
+              << "; for a headless run give an input script with --input FILE (see --help)\n";
+    return app::kUsageExitCode;
+  }
   if (options.trace_frames) {
     std::string error;
     if (!frontend::StartFrameTrace(*options.trace_frames, error)) {

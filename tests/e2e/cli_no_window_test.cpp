@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "e2e/cli_process.h"
+#include "e2e/folder_builder.h"
+#include "e2e/menu_fixture.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -54,6 +56,21 @@ TEST(CliNoWindow, AWindowThatCannotOpenEndsTheRunNamingTheDisplayAndWhy) {
     EXPECT_NE(run.err.find("\nvkstrt: " + c.said), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
   }
+}
+
+// With no display at all and no input script, an add-on folder's run ends at
+// once with the hint, before the launcher starts (it ran headless to the tick
+// limit before, exit code 124).
+TEST(CliNoWindow, NoDisplayAndNoInputScriptEndAtOnceWithTheHint) {
+  const e2e::LauncherFolder folder("cli_no_display");
+  e2e::MenuFolder(folder);
+  const e2e::RunResult run =
+      e2e::RunVkstrt({folder.root().string()}, folder.root(), std::chrono::seconds(60),
+                     {"DISPLAY=", "WAYLAND_DISPLAY=", NoLeakChecks()});
+  EXPECT_EQ(run.exit_code, 2) << run.err;
+  EXPECT_EQ(run.err,
+            "vkstrt: cannot open a window with neither DISPLAY nor WAYLAND_DISPLAY set; for a "
+            "headless run give an input script with --input FILE (see --help)\n");
 }
 
 TEST(CliNoWindow, AMissingWindowModuleIsNamed) {

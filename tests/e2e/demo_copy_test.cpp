@@ -21,7 +21,7 @@ class DemoCopyTest : public ::testing::Test {
     fs::create_directories(prefix_ / "bin");
     fs::create_directories(prefix_ / "share" / "vkstrt" / "demo" / "res");
     fs::copy_file(VK_SOURCE_DIR "/packaging/vkstrt-demo", prefix_ / "bin" / "vkstrt-demo");
-    e2e::WriteFile(prefix_ / "bin" / "vkstrt", "#!/bin/sh\npwd\n");
+    e2e::WriteFile(prefix_ / "bin" / "vkstrt", "#!/bin/sh\npwd\nprintf '%s\\n' \"$@\"\n");
     fs::permissions(prefix_ / "bin" / "vkstrt", fs::perms::owner_all);
     e2e::WriteFile(prefix_ / "share" / "vkstrt" / "demo" / "vkstrt.ini", "dir res\r\n");
     e2e::WriteFile(prefix_ / "share" / "vkstrt" / "demo" / "res" / "menu.txt", "menu");
@@ -51,11 +51,15 @@ TEST_F(DemoCopyTest, FirstStartsAtOnceMakeOneWholeCopy) {
   EXPECT_EQ(e2e::ReadFile(data / "vkstrt" / "demo" / "res" / "menu.txt"), "menu");
 }
 
-TEST_F(DemoCopyTest, ARelativeDataHomeIsIgnored) {
-  const e2e::RunResult run = e2e::RunProgram("/bin/sh", {"-c", Command("relative")}, home_);
+// vkstrt plays the copy as its add-on folder from the folder vkstrt-demo
+// was started in, so that a relative path in the options means what it says.
+TEST_F(DemoCopyTest, ARelativeDataHomeIsIgnoredAndRelativeOptionsKeepTheirFolder) {
+  const e2e::RunResult run =
+      e2e::RunProgram("/bin/sh", {"-c", Command("relative") + " --input tour.txt"}, home_);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const fs::path copy = home_ / ".local" / "share" / "vkstrt" / "demo";
-  EXPECT_EQ(run.out, fs::canonical(copy).string() + "\n");
+  EXPECT_EQ(run.out,
+            fs::canonical(home_).string() + "\n" + copy.string() + "\n--input\ntour.txt\n");
   EXPECT_FALSE(fs::exists(home_ / "relative"));
 }
 

@@ -94,7 +94,12 @@ install(DIRECTORY ${VK_INSTALLED_DEMO}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vks
         USE_SOURCE_PERMISSIONS)
 install(DIRECTORY ${VK_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vkstrt.desktop
+              ${CMAKE_SOURCE_DIR}/packaging/vkstrt-folder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The type of vkstrt.ini; the desktop's own triggers (shared-mime-info,
+# desktop-file-utils) take both in on installation.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/vkstrt-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME vkstrt.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME vkstrt)
 # The changelog, whose first entry must be this version's.

@@ -23,6 +23,7 @@ build=(
   scdoc                 # the man pages, written in scdoc
   dosbox                # the DOS runner that starts DOS programs of scripts
   bubblewrap            # the sandbox that DOS and host programs run in
+  shared-mime-info desktop-file-utils  # the desktop's types and entries, which the package adds to
 )
 test=(
   libgtest-dev libgmock-dev

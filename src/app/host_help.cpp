@@ -44,8 +44,9 @@ std::string HelpText() {
   return R"(Usage: vkstrt [OPTION]... [FOLDER]
 Runs the add-on launcher on a virtual PC. The launcher reads vkstrt.ini from
 its current DOS folder (by default drive C:, the host's current folder).
-FOLDER: the add-on folder to run: drive C: is mapped to it and the launcher
-starts in C:\ (or where --start says); --drive C=DIR cannot go with it.
+FOLDER: the add-on folder to run, or its vkstrt.ini: drive C: is mapped to it
+and the launcher starts in C:\ (or where --start says); --drive C=DIR cannot
+go with it.
 
 Configuration files, read before the command line, which overrides them:
   $XDG_CONFIG_HOME/vkstrt/vkstrt.conf (default ~/.config/vkstrt/vkstrt.conf),

@@ -141,6 +141,13 @@ std::optional<vpc::DateTime> ParseDateTime(std::string_view text) {
   return vpc::DateTime{*year, *month, *day, *hour, *minute, *second};
 }
 
+// vkstrt.ini in any case, as DOS names it.
+bool IsConfigurationName(std::string name) {
+  for (char& c : name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "vkstrt.ini";
+}
+
 // Options that only ask for an answer: no configuration names.
 bool IsRequest(Option option) {
   return option == Option::Help || option == Option::Version || option == Option::PrintConfig;
@@ -279,7 +286,14 @@ class Parser {
                           "' (vkstrt takes one add-on folder)"};
         }
         std::error_code error;
-        if (!fs::is_directory(env_.current_folder / HostPath(arg), error)) {
+        const fs::path given = env_.current_folder / HostPath(arg);
+        // A file manager hands over the add-on's vkstrt.ini: its folder is meant.
+        if (fs::is_regular_file(given, error) && IsConfigurationName(given.filename().string())) {
+          const std::string parent = HostPath(arg).parent_path().string();
+          folder = parent.empty() ? "." : parent;
+          continue;
+        }
+        if (!fs::is_directory(given, error)) {
           throw BadOption{"'" + std::string(arg) + "': no such add-on folder"};
         }
         folder = arg;

@@ -87,6 +87,21 @@ TEST_F(HostConfigTest, TheCommandLineOverridesTheFolderFileWhichOverridesTheUser
       << report;
 }
 
+// What a file manager hands over: the folder, or the add-on's vkstrt.ini.
+TEST_F(HostConfigTest, TheAddOnIsGivenByItsFolderOrItsConfiguration) {
+  WriteFile(root_ / "addon" / "vkstrt.ini", "dir res\r\n");
+  WriteFile(root_ / "addon" / "other.txt", "");
+  for (const char* given : {"addon", "addon/vkstrt.ini", "addon/VKSTRT.INI"}) {
+    SCOPED_TRACE(given);
+    if (std::string(given).ends_with("INI"))
+      fs::rename(root_ / "addon" / "vkstrt.ini", root_ / "addon" / "VKSTRT.INI");
+    const ParsedOptions parsed = Parse({given});
+    ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.machine.drives.at('C'), fs::canonical(root_ / "addon"));
+  }
+  EXPECT_EQ(Parse({"addon/other.txt"}).error, "'addon/other.txt': no such add-on folder");
+}
+
 TEST_F(HostConfigTest, TheCommandLineOverridesAFilesDriveAndStart) {
   WriteFile(user_file_, "drive = C=~/games\ndrive = D=~\nstart = D:\\games\n");
   const ParsedOptions parsed = Parse({"addon", "--start", "C:\\SUB"});

@@ -130,6 +130,12 @@ The front-end:
                        (the configuration, scripts, fonts, pictures), on the
                        entry highlighted before (the same number; the last
                        when there are fewer); not with --record
+  --library            a window run with no FOLDER, in a folder without
+                       vkstrt.ini, shows the add-on library: the folders
+                       played before, the demo, and a folder browser; Escape
+                       in an add-on comes back to it (default: on; with
+                       --library=off, or "library = off" in your vkstrt.conf,
+                       the current folder is played as it is)
   --trace-frames FILE  diagnostics: write a line to FILE for every frame the
                        front-end presents and every key it receives, with
                        the time in microseconds (for latency measurements)

@@ -32,6 +32,7 @@ enum class Option {
   TraceFrames,
   Record,
   Watch,
+  Library,
   Aspect,
   IntegerScaling,
   Scale,
@@ -63,6 +64,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--trace-frames", Option::TraceFrames, true},
     {"--record", Option::Record, true},
     {"--watch", Option::Watch, false},
+    {"--library", Option::Library, false},
     {"--aspect", Option::Aspect, true},
     {"--integer-scaling", Option::IntegerScaling, false},
     {"--scale", Option::Scale, true},
@@ -74,7 +76,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--print-config", Option::PrintConfig, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 22);
+static_assert(kOptions.size() == 23);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -181,6 +183,8 @@ bool FolderMaySet(Option option) {
     // A recording writes a host file; watching is the author's choice.
     case Option::Record:
     case Option::Watch:
+    // The player's own way in.
+    case Option::Library:
     case Option::Help:
     case Option::Version:
     case Option::PrintConfig:
@@ -508,6 +512,9 @@ class Parser {
       case Option::Watch:
         options_.watch = SwitchValue(name, value, has_value);
         break;
+      case Option::Library:
+        options_.library = SwitchValue(name, value, has_value);
+        break;
       case Option::Aspect:
         if (value == "on") {
           options_.window.aspect = true;
@@ -555,6 +562,7 @@ class Parser {
     const fs::path folder = env_.current_folder / FromSource(name, value.substr(2));
     std::error_code error;
     if (!fs::is_directory(folder, error)) Bad(name, value, "no such host folder");
+    if (*letter == 'C') options_.add_on_given = true;
     fs::path canonical = fs::canonical(folder, error);
     options_.machine.drives[*letter] = error ? folder.lexically_normal() : canonical;
     drive_source_[*letter] = source_number_;
@@ -642,6 +650,8 @@ class Parser {
         return "(dosbox when it is on the path)";
       case Option::Programs:
         return "sandboxed";
+      case Option::Library:
+        return "on";
       case Option::Aspect:
         return "on";
       case Option::Scale:

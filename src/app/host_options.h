@@ -66,6 +66,10 @@ struct HostOptions {
   std::optional<std::filesystem::path> record;
   // The live preview: the launcher starts again when its folder changes.
   bool watch = false;
+  // A window run given no add-on shows the library (see app/library.h).
+  bool library = true;
+  // Drive C: was mapped (by FOLDER or --drive), not left the current folder.
+  bool add_on_given = false;
   WindowChoices window;
 };
 

@@ -13,6 +13,7 @@
 
 #include "app/host_config.h"
 #include "app/host_options.h"
+#include "app/library.h"
 #include "core/korvn.h"
 #include "core/main_menu.h"
 #include "dos/realmode.h"
@@ -27,6 +28,7 @@
 #include "platform/dos_runner.h"
 #include "platform/host/display.h"
 #include "platform/host/host_file.h"
+#include "platform/host/loaded_module.h"
 #include "platform/host/program_start.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
@@ -101,11 +103,14 @@ void ReportStop(const vpc::MachineStop& stop) {
 }
 
 // `watch`, when given, stands between the machine and its front-end and may
-// end the run for a restart, which `restart` then says.
+// end the run for a restart, which `restart` then says. `stopped`: the run
+// was ended from outside the launcher (the window closed, a signal, a limit).
+// `again`: the library runs another add-on next, the launcher afresh.
 int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
-                frontend::DeferredWindow* window, frontend::WatchingFrontend* watch,
-                bool& restart) {
+                frontend::DeferredWindow* window, frontend::WatchingFrontend* watch, bool again,
+                bool& restart, bool& stopped) {
   vpc::Machine machine(std::move(config));
+  if (again) headless.NewMachine(machine);
   // On a terminal the launcher's text is shown, its control bytes not obeyed;
   // into a file or a pipe it goes as it is.
   machine.console().SetHostOutput(&std::cout, vpc::host::StandardOutputIsTerminal());
@@ -142,9 +147,11 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
     }
   }
   std::cout.flush();
+  stopped = machine_stopped;
   restart = watch != nullptr && watch->TakeRestart();
   // While the machine still runs: the files that the launcher's state holds.
   if (restart) ResetLauncherForRestart();
+  if (again) ResetLauncherState();
   vpc::Machine::SetCurrent(nullptr);
   machine.SetFrontend(nullptr);
   return exit_code;
@@ -187,15 +194,77 @@ bool ReadInputScript(const std::filesystem::path& file, const app::HostOptions& 
   return true;
 }
 
-// The launcher says so itself when it finds no vkstrt.ini; the host adds
-// where it looked and how to look elsewhere.
-void NoteMissingIni(const app::HostOptions& options) {
+// Whether the folder the run starts in holds a vkstrt.ini.
+bool StartHasConfiguration(const app::HostOptions& options) {
   const std::string& start = options.machine.start;
   const vpc::Dos dos(options.machine.drives, start);
   const std::optional<std::filesystem::path> ini =
       dos.HostPath(start + (start.ends_with('\\') ? "" : "\\") + "VKSTRT.INI");
   std::error_code error;
-  if (ini && std::filesystem::exists(*ini, error)) return;
+  return ini && std::filesystem::exists(*ini, error);
+}
+
+// A window run given no add-on, in a folder that holds none: the library
+// (not for an author's --watch or --record, which follow one folder).
+bool ShowsLibrary(const app::HostOptions& options, bool window) {
+  return window && options.library && !options.add_on_given && !options.watch && !options.record &&
+         !StartHasConfiguration(options);
+}
+
+// The demo to offer: the copy vkstrt-demo plays, else the one beside the
+// program in its build tree.
+std::optional<std::filesystem::path> DemoFolder() {
+  std::error_code error;
+  const std::filesystem::path copy = vpc::host::UserDataFolder() / app::kProgramName / "demo";
+  if (!vpc::host::UserDataFolder().empty() && std::filesystem::is_directory(copy, error)) {
+    return copy;
+  }
+  const std::filesystem::path built = vpc::host::RunningProgramFile().parent_path() / "demo";
+  if (std::filesystem::is_regular_file(built / "vkstrt.ini", error)) return built;
+  return std::nullopt;
+}
+
+// The library and the add-ons chosen in it, until Escape in the library or
+// the run is ended from outside.
+int RunLibrary(app::HostOptions& options, frontend::HeadlessFrontend& headless,
+               frontend::DeferredWindow& window) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  app::PlayedFolders played(vpc::host::UserStateFolder() / app::kProgramName / "library");
+  const std::optional<std::filesystem::path> demo = DemoFolder();
+  int exit_code = 0;
+  for (;;) {
+    std::optional<std::filesystem::path> chosen;
+    {
+      vpc::MachineConfig config = options.machine;
+      vpc::Machine machine(std::move(config));
+      headless.NewMachine(machine);
+      machine.SetFrontend(&window);
+      vpc::Machine::SetCurrent(&machine);
+      try {
+        chosen = app::ChooseAddOn(machine, played, demo, here);
+      } catch (const vpc::MachineStop& stop) {
+        ReportStop(stop);
+        exit_code = stop.code;
+      }
+      vpc::Machine::SetCurrent(nullptr);
+      machine.SetFrontend(nullptr);
+    }
+    if (!chosen) return exit_code;
+    std::error_code error;
+    options.machine.drives['C'] = std::filesystem::canonical(*chosen, error);
+    options.machine.start = "C:\\";
+    bool restart = false;
+    bool stopped = false;
+    exit_code = RunLauncher(options.machine, headless, &window, nullptr, true, restart, stopped);
+    if (stopped) return exit_code;
+  }
+}
+
+// The launcher says so itself when it finds no vkstrt.ini; the host adds
+// where it looked and how to look elsewhere.
+void NoteMissingIni(const app::HostOptions& options) {
+  if (StartHasConfiguration(options)) return;
+  const std::string& start = options.machine.start;
   const std::optional<std::filesystem::path> folder = app::StartFolder(options);
   std::cerr << "vkstrt: no vkstrt.ini in the host folder "
             << (folder ? folder->string() : std::string("?")) << " (" << start
@@ -277,6 +346,7 @@ int main(int argc, char** argv) {
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
   options.machine.notice = [](const std::string& line) { Say(line); };
   NoteMissingIni(options);
+  const bool library = ShowsLibrary(options, window != nullptr);
   std::optional<frontend::WatchingFrontend> watch;
   if (options.watch) {
     frontend::DeferredWindow* shown = window.get();
@@ -285,10 +355,14 @@ int main(int argc, char** argv) {
     if (!watch->Limited().empty()) Say("--watch: " + watch->Limited());
   }
   int exit_code = 0;
-  for (bool restart = true; restart;) {
-    exit_code =
-        RunLauncher(options.machine, headless, window.get(), watch ? &*watch : nullptr, restart);
-    if (restart) std::cerr << "vkstrt: the folder changed: starting the launcher again\n";
+  if (library) {
+    exit_code = RunLibrary(options, headless, *window);
+  } else {
+    for (bool restart = true, stopped = false; restart;) {
+      exit_code = RunLauncher(options.machine, headless, window.get(), watch ? &*watch : nullptr,
+                              false, restart, stopped);
+      if (restart) std::cerr << "vkstrt: the folder changed: starting the launcher again\n";
+    }
   }
   if (std::string error; recording && !recording->Close(error)) {
     exit_code = EndOutput("--record", recording->file(), error, exit_code);

@@ -77,6 +77,12 @@ void HeadlessFrontend::ProgramEnded(vpc::Machine&) {
   program_.reset();
 }
 
+void HeadlessFrontend::NewMachine(vpc::Machine& machine) {
+  NoteInput(machine);
+  seen_tick_ = machine.clock().ElapsedTicks();
+  program_.reset();
+}
+
 void HeadlessFrontend::NoteInput(vpc::Machine& machine) {
   input_time_ = machine.clock().Now();
   input_tick_ = machine.clock().ElapsedTicks();

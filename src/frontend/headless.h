@@ -67,6 +67,9 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   // count its frames as presented; not while it only runs the input script
   // of a window, which presents frames of its own.
   void SetShowsScreen(bool shows) { shows_screen_ = shows; }
+  // The steps go on on another machine (the library's, the next add-on's),
+  // whose clock starts anew: the next wait counts from its start.
+  void NewMachine(vpc::Machine& machine);
 
  private:
   // The gif steps' captures that are still running, with their lines.

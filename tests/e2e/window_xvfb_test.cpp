@@ -527,6 +527,101 @@ TEST_F(WindowTest, DosboxAndAHostProgramRunInTheSandboxOnTheDisplay) {
   EXPECT_TRUE(fs::is_directory(folder.root() / "after")) << ReadFile(err_);
 }
 
+// The library: a window run with no add-on folder, in a folder without
+// vkstrt.ini. Its text screen is compared line for line.
+class LibraryTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    here_ = scratch_.Folder("here");
+    state_ = scratch_.Folder("state");
+  }
+  // Runs vkstrt in `here_` with `input`; its exit code.
+  std::optional<int> Play(const std::string& input) {
+    const fs::path script = scratch_.path() / "library.input";
+    WriteFile(script, input);
+    const std::string command = "XDG_STATE_HOME='" + state_.string() + "' XDG_DATA_HOME='" +
+                                (scratch_.path() / "data").string() +
+                                "' exec '" VK_BINARY_DIR "/vkstrt' --video window --input '" +
+                                script.string() + "'";
+    pid_ = Spawn({"/bin/sh", "-c", command}, here_, err_);
+    const std::optional<int> code = WaitFor(pid_, milliseconds(30000));
+    if (code) pid_ = -1;
+    return code;
+  }
+  // The first rows of a text dump, the blank ones left out.
+  std::vector<std::string> Rows(const std::string& file, size_t count) const {
+    std::vector<std::string> rows;
+    const std::string text = ReadFile(here_ / file);
+    for (size_t at = 0, end; rows.size() < count && at < text.size(); at = end + 1) {
+      end = std::min(text.find('\n', at), text.size());
+      std::string row = text.substr(at, end - at);
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (!row.empty()) rows.push_back(row);
+    }
+    return rows;
+  }
+
+  // A row as the 79 columns show it: a long one keeps its end.
+  static std::string Shown(const std::string& row) {
+    return row.size() > 79 ? "..." + row.substr(row.size() - 76) : row;
+  }
+
+  test_support::ScratchFolder scratch_;
+  fs::path here_, state_;
+};
+
+TEST_F(LibraryTest, ListsWhatWasPlayedPlaysItAndComesBackOnEscape) {
+  const LauncherFolder addon("library_addon");
+  MenuFolder(addon);
+  fs::create_directories(state_ / "vkstrt");
+  WriteFile(state_ / "vkstrt" / "library",
+            addon.root().string() + "\n" + (scratch_.path() / "gone").string() + "\n");
+  const std::optional<int> code = Play(
+      "wait 10\ntext before.txt\nkey Enter\nwait 40\nshot menu.png\nkey Esc\nwait 40\n"
+      "text after.txt\nkey Esc\n");
+  EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
+  std::vector<std::string> rows = Rows("before.txt", 6);
+  ASSERT_EQ(rows.size(), 6u) << ReadFile(here_ / "before.txt");
+  EXPECT_EQ(rows[0], "vkstrt: the add-on library");
+  EXPECT_EQ(rows[2], Shown(" " + addon.root().string()));
+  EXPECT_EQ(rows[3], Shown(" " + (scratch_.path() / "gone").string()));
+  EXPECT_EQ(rows[4], " The demo");
+  EXPECT_EQ(rows[5], " Open a folder...");
+  EXPECT_EQ(Rows("after.txt", 6), rows) << "Escape in the add-on comes back to the library";
+  const Shot menu = ReadShot(here_ / "menu.png");
+  ASSERT_TRUE(menu.ok) << ReadFile(err_);
+  EXPECT_EQ(Highlighted(menu), 0);
+}
+
+TEST_F(LibraryTest, TheFolderBrowserOpensAnAddOnWhichThenHeadsTheList) {
+  const fs::path chosen = here_ / "addon2";
+  fs::create_directories(chosen);
+  fs::create_directories(here_ / "other");
+  {
+    const LauncherFolder made("library_browsed");
+    MenuFolder(made);
+    fs::copy(made.root(), chosen, fs::copy_options::recursive);
+  }
+  // The demo, then "Open a folder..."; in the browser "..", addon2/,
+  // other/; in addon2 "[Play this add-on]".
+  const std::optional<int> code = Play(
+      "wait 10\nkey Down\nkey Enter\nwait 5\ntext browser.txt\nkey Down\nkey Enter\nwait 5\n"
+      "key Enter\nwait 40\nkey Esc\nwait 40\ntext after.txt\nkey Esc\n");
+  EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
+  const std::vector<std::string> browser = Rows("browser.txt", 5);
+  ASSERT_EQ(browser.size(), 5u) << ReadFile(here_ / "browser.txt");
+  EXPECT_EQ(browser[0], Shown("Open a folder: " + here_.string()));
+  EXPECT_EQ(browser[2], " ..");
+  EXPECT_EQ(browser[3], " addon2/");
+  EXPECT_EQ(browser[4], " other/");
+  const std::vector<std::string> after = Rows("after.txt", 3);
+  ASSERT_EQ(after.size(), 3u) << ReadFile(here_ / "after.txt");
+  EXPECT_EQ(after[2], Shown(" " + fs::canonical(chosen).string()));
+  EXPECT_EQ(ReadFile(state_ / "vkstrt" / "library"), chosen.string() + "\n");
+}
+
 TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {
   const std::string window = Launch({"--aspect", "off", "--scale", "2"});
   ASSERT_FALSE(window.empty()) << ReadFile(err_);

@@ -26,4 +26,18 @@ std::filesystem::path UserConfigFolder() {
   return home.empty() ? home : home / ".config";
 }
 
+std::filesystem::path UserDataFolder() {
+  std::filesystem::path data = Variable("XDG_DATA_HOME");
+  if (data.is_absolute()) return data;
+  const std::filesystem::path home = HomeFolder();
+  return home.empty() ? home : home / ".local" / "share";
+}
+
+std::filesystem::path UserStateFolder() {
+  std::filesystem::path state = Variable("XDG_STATE_HOME");
+  if (state.is_absolute()) return state;
+  const std::filesystem::path home = HomeFolder();
+  return home.empty() ? home : home / ".local" / "state";
+}
+
 }  // namespace vpc::host

@@ -22,4 +22,13 @@ std::filesystem::path UserConfigFolder() {
   return roaming.is_absolute() ? roaming : std::filesystem::path();
 }
 
+std::filesystem::path UserDataFolder() {
+  return UserStateFolder();
+}
+
+std::filesystem::path UserStateFolder() {
+  const std::filesystem::path local = Variable(L"LOCALAPPDATA");
+  return local.is_absolute() ? local : std::filesystem::path();
+}
+
 }  // namespace vpc::host

@@ -94,7 +94,6 @@ install(DIRECTORY ${VK_INSTALLED_DEMO}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vks
         USE_SOURCE_PERMISSIONS)
 install(DIRECTORY ${VK_ICONS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/vkstrt.desktop
-              ${CMAKE_SOURCE_DIR}/packaging/vkstrt-folder.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The type of vkstrt.ini; the desktop's own triggers (shared-mime-info,
 # desktop-file-utils) take both in on installation.

@@ -29,6 +29,7 @@
 #include "platform/host/display.h"
 #include "platform/host/host_file.h"
 #include "platform/host/loaded_module.h"
+#include "platform/host/local_time.h"
 #include "platform/host/program_start.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
@@ -211,17 +212,29 @@ bool ShowsLibrary(const app::HostOptions& options, bool window) {
          !StartHasConfiguration(options);
 }
 
-// The demo to offer: the copy vkstrt-demo plays, else the one beside the
-// program in its build tree.
+// The demo to offer: the one beside the program in its build tree, else the
+// copy vkstrt-demo plays, made from the installed demo (read-only, and the
+// launcher writes into its folder) as vkstrt-demo makes it: aside, then
+// moved into place whole.
 std::optional<std::filesystem::path> DemoFolder() {
+  namespace fs = std::filesystem;
   std::error_code error;
-  const std::filesystem::path copy = vpc::host::UserDataFolder() / app::kProgramName / "demo";
-  if (!vpc::host::UserDataFolder().empty() && std::filesystem::is_directory(copy, error)) {
-    return copy;
-  }
-  const std::filesystem::path built = vpc::host::RunningProgramFile().parent_path() / "demo";
-  if (std::filesystem::is_regular_file(built / "vkstrt.ini", error)) return built;
-  return std::nullopt;
+  const fs::path program = vpc::host::RunningProgramFile().parent_path();
+  if (fs::is_regular_file(program / "demo" / "vkstrt.ini", error)) return program / "demo";
+  if (vpc::host::UserDataFolder().empty()) return std::nullopt;
+  const fs::path copy = vpc::host::UserDataFolder() / app::kProgramName / "demo";
+  if (fs::is_directory(copy, error)) return copy;
+  const fs::path installed = program.parent_path() / "share" / app::kProgramName / "demo";
+  if (!fs::is_regular_file(installed / "vkstrt.ini", error)) return std::nullopt;
+  const fs::path part =
+      copy.string() + ".part-" + std::to_string(vpc::host::WallClockNanoseconds());
+  fs::create_directories(copy.parent_path(), error);
+  fs::copy(installed, part, fs::copy_options::recursive, error);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(part, error))
+    fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
+  fs::rename(part, copy, error);
+  fs::remove_all(part, error);  // another start made it first, or the copy failed
+  return fs::is_directory(copy, error) ? std::optional<fs::path>(copy) : std::nullopt;
 }
 
 // The library and the add-ons chosen in it, until Escape in the library or

@@ -651,7 +651,6 @@ class Parser {
       case Option::Programs:
         return "sandboxed";
       case Option::Library:
-        return "on";
       case Option::Aspect:
         return "on";
       case Option::Scale:

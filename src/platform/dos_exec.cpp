@@ -130,8 +130,14 @@ DosError PlanLaunch(const std::filesystem::path& program, const std::vector<std:
 DosError RunAndWait(const HostLaunch& launch, const std::filesystem::path& working_folder,
                     int& exit_code, const WhileWaiting& while_waiting) {
   std::error_code error;
-  host::Process process({launch.executable, launch.argv, launch.environment, working_folder,
-                         launch.discard_output, false, launch.sandbox},
+  host::Process process({launch.executable,
+                         launch.argv,
+                         launch.environment,
+                         working_folder,
+                         launch.discard_output,
+                         false,
+                         {},
+                         launch.sandbox},
                         error);
   if (error) return StartError(error);
   while (!process.Ended(exit_code)) {

@@ -537,12 +537,13 @@ class LibraryTest : public WindowTest {
     here_ = scratch_.Folder("here");
     state_ = scratch_.Folder("state");
   }
-  // Runs vkstrt in `here_` with `input`; its exit code.
-  std::optional<int> Play(const std::string& input) {
+  // Runs vkstrt in `here_` with `input`, the desktop's chooser looked for
+  // on `path` only; its exit code.
+  std::optional<int> Play(const std::string& input, const fs::path& path) {
     const fs::path script = scratch_.path() / "library.input";
     WriteFile(script, input);
-    const std::string command = "XDG_STATE_HOME='" + state_.string() + "' XDG_DATA_HOME='" +
-                                (scratch_.path() / "data").string() +
+    const std::string command = "PATH='" + path.string() + "' XDG_STATE_HOME='" + state_.string() +
+                                "' XDG_DATA_HOME='" + (scratch_.path() / "data").string() +
                                 "' exec '" VK_BINARY_DIR "/vkstrt' --video window --input '" +
                                 script.string() + "'";
     pid_ = Spawn({"/bin/sh", "-c", command}, here_, err_);
@@ -580,7 +581,8 @@ TEST_F(LibraryTest, ListsWhatWasPlayedPlaysItAndComesBackOnEscape) {
             addon.root().string() + "\n" + (scratch_.path() / "gone").string() + "\n");
   const std::optional<int> code = Play(
       "wait 10\ntext before.txt\nkey Enter\nwait 40\nshot menu.png\nkey Esc\nwait 40\n"
-      "text after.txt\nkey Esc\n");
+      "text after.txt\nkey Esc\n",
+      scratch_.Folder("no-programs"));
   EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
   std::vector<std::string> rows = Rows("before.txt", 6);
   ASSERT_EQ(rows.size(), 6u) << ReadFile(here_ / "before.txt");
@@ -608,7 +610,8 @@ TEST_F(LibraryTest, TheFolderBrowserOpensAnAddOnWhichThenHeadsTheList) {
   // other/; in addon2 "[Play this add-on]".
   const std::optional<int> code = Play(
       "wait 10\nkey Down\nkey Enter\nwait 5\ntext browser.txt\nkey Down\nkey Enter\nwait 5\n"
-      "key Enter\nwait 40\nkey Esc\nwait 40\ntext after.txt\nkey Esc\n");
+      "key Enter\nwait 40\nkey Esc\nwait 40\ntext after.txt\nkey Esc\n",
+      scratch_.Folder("no-chooser"));
   EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
   const std::vector<std::string> browser = Rows("browser.txt", 5);
   ASSERT_EQ(browser.size(), 5u) << ReadFile(here_ / "browser.txt");
@@ -620,6 +623,23 @@ TEST_F(LibraryTest, TheFolderBrowserOpensAnAddOnWhichThenHeadsTheList) {
   ASSERT_EQ(after.size(), 3u) << ReadFile(here_ / "after.txt");
   EXPECT_EQ(after[2], Shown(" " + fs::canonical(chosen).string()));
   EXPECT_EQ(ReadFile(state_ / "vkstrt" / "library"), chosen.string() + "\n");
+}
+
+// Where the desktop has a folder chooser (zenity here, a stand-in that
+// answers with a folder), "Open a folder..." asks it and plays its answer.
+TEST_F(LibraryTest, TheDesktopsChooserIsAskedWhereThereIsOne) {
+  const LauncherFolder addon("library_chosen");
+  MenuFolder(addon);
+  const fs::path programs = scratch_.Folder("chooser");
+  WriteFile(programs / "zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" +
+                                     (scratch_.path() / "asked.txt").string() + "'\necho '" +
+                                     addon.root().string() + "'\n");
+  fs::permissions(programs / "zenity", fs::perms::owner_all);
+  const std::optional<int> code =
+      Play("wait 10\nkey Down\nkey Enter\nwait 40\nkey Esc\nwait 40\nkey Esc\n", programs);
+  EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
+  EXPECT_NE(ReadFile(scratch_.path() / "asked.txt").find("--directory\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(state_ / "vkstrt" / "library"), addon.root().string() + "\n");
 }
 
 TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {

@@ -39,6 +39,9 @@ struct ProcessStart {
   bool discard_output = false;
   // And its standard error too (a probe).
   bool discard_errors = false;
+  // Where the child's standard output goes instead (a file made or emptied
+  // for it), to read its answer; empty: this process's.
+  std::filesystem::path output_to;
   // Run confined (see sandbox.h); absent: with the user's own rights.
   std::optional<Sandbox> sandbox;
 };

@@ -146,9 +146,13 @@ Process::Process(const ProcessStart& start, std::error_code& error) {
   const auto discard = [&](int fd) {
     return posix_spawn_file_actions_addopen(actions.get(), fd, "/dev/null", O_WRONLY, 0) == 0;
   };
+  const auto answer = [&] {
+    return posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, run.output_to.c_str(),
+                                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600) == 0;
+  };
   if (!actions.ok() || !attributes.ok() ||
       posix_spawn_file_actions_addchdir_np(actions.get(), run.working_folder.c_str()) != 0 ||
-      (run.discard_output && !discard(STDOUT_FILENO)) ||
+      (run.discard_output && !discard(STDOUT_FILENO)) || (!run.output_to.empty() && !answer()) ||
       (run.discard_errors && !discard(STDERR_FILENO))) {
     error = NoMemory();
     return;

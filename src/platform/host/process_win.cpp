@@ -143,6 +143,14 @@ Handle Discarding() {
   return nowhere == INVALID_HANDLE_VALUE ? Handle() : Owned(nowhere);
 }
 
+// A file made or emptied for the child's answer on its standard output.
+Handle AnswerFile(const fs::path& file) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE made = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return made == INVALID_HANDLE_VALUE ? Handle() : Owned(made);
+}
+
 // The list of the handles a child may inherit, and nothing else of this
 // process's.
 class InheritedHandles {
@@ -240,7 +248,9 @@ Process::Process(const ProcessStart& start, std::error_code& error) {
   if (start.sandbox && (error = RestrictedToken(token))) return;
 
   const Handle input = Inheritable(STD_INPUT_HANDLE);
-  const Handle output = start.discard_output ? Discarding() : Inheritable(STD_OUTPUT_HANDLE);
+  const Handle output = !start.output_to.empty() ? AnswerFile(start.output_to)
+                        : start.discard_output   ? Discarding()
+                                                 : Inheritable(STD_OUTPUT_HANDLE);
   const Handle errors = start.discard_errors ? Discarding() : Inheritable(STD_ERROR_HANDLE);
   std::vector<HANDLE> handed;
   for (const Handle* h : {&input, &output, &errors}) {

@@ -175,6 +175,7 @@ ProcessStart InSandbox(const ProcessStart& start, const fs::path& bwrap) {
   wrapped.working_folder = "/";
   wrapped.discard_output = start.discard_output;
   wrapped.discard_errors = start.discard_errors;
+  wrapped.output_to = start.output_to;
   return wrapped;
 }
 

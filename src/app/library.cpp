@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 // The file holds at most this much: 50 paths of any length a host allows.
 constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
-constexpr int kRows = 25;
 constexpr int kWidth = 79;  // one less than the screen, so no line wraps
 constexpr int kListRows = 19;
 

@@ -58,6 +58,15 @@ class Scratch {
     fs::create_directory_symlink("../../..", drive_ / "game" / "data" / "top");
   }
 
+  // Whether the input made a file of the canary's name inside the drive (a
+  // search may then rightly find one).
+  bool DriveHoldsCanaryName() const {
+    for (const auto& entry : fs::recursive_directory_iterator(drive_)) {
+      if (vpc::dos_path::FoldCase(entry.path().filename().string()) == "canary.txt") return true;
+    }
+    return false;
+  }
+
   // Aborts when anything outside the drive is not as it was made.
   void CheckOutside() const {
     std::set<fs::path> now;
@@ -129,7 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (services & 0x40) {
     for (vpc::DosError e = dos.FindFirst(path, vpc::kAttrAll, search); e == vpc::DosError::None;
          e = dos.FindNext(search)) {
-      if (search.name == "canary.txt") std::abort();
+      if (vpc::dos_path::FoldCase(search.name) == "canary.txt" && !scratch.DriveHoldsCanaryName()) {
+        std::abort();
+      }
     }
   }
   if ((services & 0x80) &&

@@ -358,8 +358,8 @@ int main(int argc, char** argv) {
   options.machine.headless = window == nullptr;
   if (options.machine.dos_runner.empty()) options.machine.dos_runner = vpc::DefaultDosRunner();
   options.machine.notice = [](const std::string& line) { Say(line); };
-  NoteMissingIni(options);
   const bool library = ShowsLibrary(options, window != nullptr);
+  if (!library) NoteMissingIni(options);
   std::optional<frontend::WatchingFrontend> watch;
   if (options.watch) {
     frontend::DeferredWindow* shown = window.get();

@@ -597,6 +597,31 @@ TEST_F(LibraryTest, ListsWhatWasPlayedPlaysItAndComesBackOnEscape) {
   EXPECT_EQ(Highlighted(menu), 0);
 }
 
+// Nothing played yet: the screen as kept in the tests, pixel for pixel;
+// Enter plays the demo, Escape in it comes back.
+TEST_F(LibraryTest, LooksAsKeptAndPlaysTheDemo) {
+  const std::optional<int> code = Play(
+      "wait 10\nshot library.png\nkey Enter\nwait 270\nshot demo.png\nkey Esc\nwait 40\n"
+      "text after.txt\nkey Esc\n",
+      scratch_.Folder("no-programs"));
+  EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
+  EXPECT_EQ(ReadFile(err_), "") << "a run of the library says nothing of the current folder";
+  const Shot shown = ReadShot(here_ / "library.png");
+  const Shot kept = ReadShot(VK_SOURCE_DIR "/tests/e2e/library.png");
+  ASSERT_TRUE(shown.ok && kept.ok);
+  ASSERT_EQ(shown.width, kept.width);
+  ASSERT_EQ(shown.height, kept.height);
+  size_t differing = 0;
+  for (size_t i = 0; i < kept.pixels.size(); ++i) {
+    if (shown.palette.at(shown.pixels[i]) != kept.palette.at(kept.pixels[i])) ++differing;
+  }
+  EXPECT_EQ(differing, 0u) << "pixels unlike tests/e2e/library.png";
+  const Shot demo = ReadShot(here_ / "demo.png");
+  ASSERT_TRUE(demo.ok);
+  EXPECT_EQ(demo.width, 320u) << "the demo's menu, in mode 13h";
+  EXPECT_EQ(Rows("after.txt", 1), std::vector<std::string>{"vkstrt: the add-on library"});
+}
+
 TEST_F(LibraryTest, TheFolderBrowserOpensAnAddOnWhichThenHeadsTheList) {
   const fs::path chosen = here_ / "addon2";
   fs::create_directories(chosen);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/host/environment_posix.h"
 #include "platform/host/sandbox_posix.h"
 
 namespace vpc::host {
@@ -29,11 +30,6 @@ constexpr std::string_view kKeptVariables[] = {"PATH", "LANG", "LANGUAGE", "TZ",
 constexpr std::string_view kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
                                                   "XAUTHORITY", "PULSE_SERVER"};
 constexpr std::string_view kHome = "/tmp/home";
-
-std::string Variable(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  return value != nullptr ? value : "";
-}
 
 bool Exists(const fs::path& path) {
   struct stat info {};
@@ -81,21 +77,21 @@ void BindSystem(Arguments& args) {
 // The X server's socket for DISPLAY (":N" or ":N.S", local only: the network
 // is not there), the authority file, Wayland's socket and the sound server's.
 void BindDisplay(Arguments& args) {
-  const std::string display = Variable("DISPLAY");
+  const std::string display = EnvironmentVariable("DISPLAY");
   if (display.starts_with(':')) {
     const std::string number = display.substr(1, display.find('.') - 1);
     const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
     if (Exists(socket)) args.Bind("--bind", socket);
   }
-  if (const std::string authority = Variable("XAUTHORITY");
+  if (const std::string authority = EnvironmentVariable("XAUTHORITY");
       !authority.empty() && Exists(authority)) {
     args.Bind("--ro-bind", authority);
   }
-  const std::string runtime = Variable("XDG_RUNTIME_DIR");
+  const std::string runtime = EnvironmentVariable("XDG_RUNTIME_DIR");
   if (runtime.empty()) return;
   std::vector<fs::path> sockets = {fs::path(runtime) / "pulse" / "native",
                                    fs::path(runtime) / "pipewire-0"};
-  if (const std::string wayland = Variable("WAYLAND_DISPLAY"); !wayland.empty()) {
+  if (const std::string wayland = EnvironmentVariable("WAYLAND_DISPLAY"); !wayland.empty()) {
     sockets.push_back(fs::path(runtime) / wayland);
   }
   for (const fs::path& socket : sockets) {

@@ -107,6 +107,29 @@ if(NOT VK_CHANGELOG_TOP MATCHES "^vkstrt \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog begins with '${VK_CHANGELOG_TOP}', not version "
                       "${PROJECT_VERSION}: add its entry")
 endif()
+# What software centres show: the release and its date as the changelog has
+# them. The id and the home page are the project's public address, set by
+# whoever publishes it elsewhere.
+set(VK_APPSTREAM_ID "io.github.vkstrt.vkstrt" CACHE STRING "The AppStream id (reverse DNS)")
+set(VK_HOMEPAGE "https://vkstrt.github.io" CACHE STRING
+    "The home page; its screenshots/ holds docs/screenshots")
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog VK_CHANGELOG_SIGNED REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT VK_CHANGELOG_SIGNED MATCHES ", ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/changelog: no date in '${VK_CHANGELOG_SIGNED}'")
+endif()
+set(VK_RELEASE_DAY ${CMAKE_MATCH_1})
+set(VK_RELEASE_YEAR ${CMAKE_MATCH_3})
+set(VK_MONTHS Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND VK_MONTHS ${CMAKE_MATCH_2} VK_RELEASE_MONTH)
+math(EXPR VK_RELEASE_MONTH "${VK_RELEASE_MONTH} + 1" OUTPUT_FORMAT DECIMAL)
+if(VK_RELEASE_MONTH LESS 10)
+  set(VK_RELEASE_MONTH 0${VK_RELEASE_MONTH})
+endif()
+set(VK_RELEASE_DATE ${VK_RELEASE_YEAR}-${VK_RELEASE_MONTH}-${VK_RELEASE_DAY})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/vkstrt.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/install/${VK_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/install/${VK_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/install/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/install

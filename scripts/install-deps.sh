@@ -32,6 +32,7 @@ test=(
   clang-tidy            # scripts/run-clang-tidy.sh, which CI runs
   reuse                 # reuse lint: every file's licence and copyright, which CI checks
   man-db lintian        # the man pages' check (man --warnings); the package's (CI)
+  appstream             # appstreamcli validate: the metainfo file (CI)
   xvfb xauth xdotool    # the window's tests on a virtual X display
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )

@@ -6,7 +6,7 @@
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 # POSIX's and Windows' own headers, and the C++ one for signals.
-headers='(unistd|fcntl|sys/[a-z_/]+|dlfcn|dirent|spawn|signal|time|termios|poll|pthread|sched|pwd|grp|netdb|netinet/[a-z_]+|arpa/[a-z_]+|syslog|utime|ftw|glob|libgen|windows|winbase|io|direct|process)\.h|csignal'
+headers='(unistd|fcntl|sys/[a-z_/]+|dlfcn|dirent|spawn|signal|time|termios|poll|pthread|sched|pwd|grp|netdb|netinet/[a-z_]+|arpa/[a-z_]+|syslog|utime|ftw|glob|libgen|windows|winbase|shobjidl|io|direct|process|dbus/dbus)\.h|csignal'
 pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(${headers})>"
 # Left as they are, each for its reason; an entry that is no longer needed
 # fails the check too, so that the list only shrinks.

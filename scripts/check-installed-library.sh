@@ -24,12 +24,13 @@ fail() {
 }
 
 # Runs the program in $work/here with the input script on stdin, no chooser
-# on its PATH but $work/programs.
+# on its PATH but $work/programs, and no session bus (so no desktop portal).
 play() {
   cat >"$work/input.txt"
   (cd "$work/here" &&
     XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" xvfb-run -a \
-      env PATH="$work/programs" "$program" --video window --input "$work/input.txt" \
+      env PATH="$work/programs" DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR="$work/runtime" \
+      "$program" --video window --input "$work/input.txt" \
       </dev/null 2>"$work/err.txt") || fail "the run failed: $(cat "$work/err.txt")"
 }
 
@@ -38,7 +39,7 @@ first_entry() {
   grep -v '^ *$' "$work/here/$1" | sed -n 3p | sed 's/ *$//'
 }
 
-mkdir -p "$work/here" "$work/programs"
+mkdir -p "$work/here" "$work/programs" "$work/runtime"
 
 # 1. Nothing played yet: the screen as kept, the demo played from it.
 play <<'EOF'

@@ -18,6 +18,7 @@ build=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev
   libsdl2-dev libx11-dev
+  libdbus-1-dev         # the desktop portal's folder chooser, over D-Bus
   libgif-dev            # giflib 5: the animated captures (gif step, the window's capture key)
   console-setup-linux   # the 8x16 CP866-capable console font used as data
   scdoc                 # the man pages, written in scdoc
@@ -34,6 +35,7 @@ test=(
   man-db lintian        # the man pages' check (man --warnings); the package's (CI)
   appstream             # appstreamcli validate: the metainfo file (CI)
   xvfb xauth xdotool    # the window's tests on a virtual X display
+  dbus-daemon           # a private session bus for the desktop portal's tests
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
 )
 fuzz=(

@@ -3,19 +3,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/console.h"
 #include "platform/cp866.h"
+#include "platform/host/folder_chooser.h"
 #include "platform/host/host_file.h"
-#include "platform/host/process.h"
 #include "platform/host/replace_file.h"
-#include "platform/host/scratch_folder.h"
 #include "platform/machine.h"
 
 namespace app {
@@ -227,49 +223,6 @@ std::optional<fs::path> Browse(vpc::Console& console, fs::path folder) {
   }
 }
 
-// The desktop's own folder chooser, zenity's or kdialog's, when one is
-// installed: the folder picked; nullopt when none is there (`asked` false)
-// or the player cancelled. The window goes on being drawn meanwhile.
-std::optional<fs::path> AskTheDesktop(vpc::Machine& machine, const fs::path& from, bool& asked) {
-  asked = false;
-  std::vector<std::string> argv;
-  std::optional<fs::path> program = vpc::host::FindOnPath("zenity");
-  if (program) {
-    argv = {"zenity", "--file-selection", "--directory", "--title=Open an add-on folder",
-            "--filename=" + (from / "").string()};
-  } else if ((program = vpc::host::FindOnPath("kdialog"))) {
-    argv = {"kdialog", "--getexistingdirectory", from.string(), "--title", "Open an add-on folder"};
-  } else {
-    return std::nullopt;
-  }
-  const std::unique_ptr<vpc::host::ScratchFolder> scratch =
-      vpc::host::ScratchFolder::Make("vkstrt-chooser-");
-  if (!scratch) return std::nullopt;
-  vpc::host::ProcessStart start;
-  start.executable = *program;
-  start.argv = argv;
-  start.working_folder = from;
-  start.output_to = scratch->path() / "answer";
-  std::error_code error;
-  vpc::host::Process chooser(start, error);
-  if (error) return std::nullopt;
-  asked = true;
-  int exit_code = 1;
-  while (!chooser.Ended(exit_code)) {
-    machine.PumpFrontend();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::string answer;
-  std::string why;
-  if (exit_code != 0 || !vpc::host::ReadWholeFile(start.output_to, kMaxFileBytes, answer, why)) {
-    return std::nullopt;
-  }
-  while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
-    answer.pop_back();
-  if (answer.empty()) return std::nullopt;
-  return fs::path(std::u8string(answer.begin(), answer.end()));
-}
-
 }  // namespace
 
 PlayedFolders::PlayedFolders(fs::path file) : file_(std::move(file)) {
@@ -349,9 +302,9 @@ std::optional<fs::path> ChooseAddOn(vpc::Machine& machine, PlayedFolders& played
       return demo;
     } else {
       // The desktop's chooser where there is one, else the library's own.
-      bool asked = false;
-      folder = AskTheDesktop(machine, browse_from, asked);
-      if (!asked) folder = Browse(console, browse_from);
+      const vpc::host::ChooserAnswer answer = vpc::host::AskForFolder(
+          "Open an add-on folder", browse_from, [&machine] { machine.PumpFrontend(); });
+      folder = answer.asked ? answer.folder : Browse(console, browse_from);
       if (!folder) continue;
     }
     if (!played.Played(*folder, error)) said = "The list cannot be saved: " + error;

@@ -2,9 +2,9 @@
 // The add-on library: what a window run shows when it was given no add-on
 // folder and the current folder holds none. A text screen of the virtual PC
 // lists the folders played before (most recent first, missing ones greyed),
-// the demo, and "Open a folder...": the desktop's folder chooser (zenity's or
-// kdialog's) where one is installed, else a browser of the host's folders in
-// the same screen. Enter plays the add-on chosen; Escape ends.
+// the demo, and "Open a folder...": the desktop's folder chooser where there
+// is one, else a browser of the host's folders in the same screen. Enter plays the add-on chosen;
+// Escape ends.
 #pragma once
 
 #include <filesystem>

@@ -542,10 +542,13 @@ class LibraryTest : public WindowTest {
   std::optional<int> Play(const std::string& input, const fs::path& path) {
     const fs::path script = scratch_.path() / "library.input";
     WriteFile(script, input);
-    const std::string command = "PATH='" + path.string() + "' XDG_STATE_HOME='" + state_.string() +
-                                "' XDG_DATA_HOME='" + (scratch_.path() / "data").string() +
-                                "' exec '" VK_BINARY_DIR "/vkstrt' --video window --input '" +
-                                script.string() + "'";
+    // No session bus, so no desktop portal: the chooser is a program on
+    // `path`, or none.
+    const std::string command =
+        "DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR='" + scratch_.Folder("runtime").string() +
+        "' PATH='" + path.string() + "' XDG_STATE_HOME='" + state_.string() + "' XDG_DATA_HOME='" +
+        (scratch_.path() / "data").string() +
+        "' exec '" VK_BINARY_DIR "/vkstrt' --video window --input '" + script.string() + "'";
     pid_ = Spawn({"/bin/sh", "-c", command}, here_, err_);
     const std::optional<int> code = WaitFor(pid_, milliseconds(30000));
     if (code) pid_ = -1;

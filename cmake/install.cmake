@@ -166,4 +166,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # (unless the player sets programs = trusted).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS bubblewrap)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS dosbox)
+# The desktop's folder chooser for the library, which has its own without.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-desktop-portal | zenity | kdialog")
 include(CPack)

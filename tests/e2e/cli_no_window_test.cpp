@@ -53,7 +53,7 @@ TEST(CliNoWindow, AWindowThatCannotOpenEndsTheRunNamingTheDisplayAndWhy) {
     const e2e::RunResult run =
         e2e::RunVkstrt(c.args, folder, std::chrono::seconds(60), environment);
     EXPECT_EQ(run.exit_code, 2) << run.err;
-    EXPECT_NE(run.err.find("\nvkstrt: " + c.said), std::string::npos) << run.err;
+    EXPECT_NE(("\n" + run.err).find("\nvkstrt: " + c.said), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("running headless"), std::string::npos) << run.err;
   }
 }

@@ -24,13 +24,14 @@ fail() {
 }
 
 # Runs the program in $work/here with the input script on stdin, no chooser
-# on its PATH but $work/programs, and no session bus (so no desktop portal).
+# on its PATH but $work/programs, and no session bus (so no desktop portal);
+# on the virtual clock, so that its screens are those of a headless run.
 play() {
   cat >"$work/input.txt"
   (cd "$work/here" &&
     XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data" xvfb-run -a \
       env PATH="$work/programs" DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR="$work/runtime" \
-      "$program" --video window --input "$work/input.txt" \
+      "$program" --video window --clock virtual --input "$work/input.txt" \
       </dev/null 2>"$work/err.txt") || fail "the run failed: $(cat "$work/err.txt")"
 }
 

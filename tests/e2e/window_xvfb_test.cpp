@@ -538,7 +538,8 @@ class LibraryTest : public WindowTest {
     state_ = scratch_.Folder("state");
   }
   // Runs vkstrt in `here_` with `input`, the desktop's chooser looked for
-  // on `path` only; its exit code.
+  // on `path` only; its exit code. On the virtual clock, so that the same
+  // steps show the same screens (the cursor's blink too).
   std::optional<int> Play(const std::string& input, const fs::path& path) {
     const fs::path script = scratch_.path() / "library.input";
     WriteFile(script, input);
@@ -548,7 +549,8 @@ class LibraryTest : public WindowTest {
         "DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR='" + scratch_.Folder("runtime").string() +
         "' PATH='" + path.string() + "' XDG_STATE_HOME='" + state_.string() + "' XDG_DATA_HOME='" +
         (scratch_.path() / "data").string() +
-        "' exec '" VK_BINARY_DIR "/vkstrt' --video window --input '" + script.string() + "'";
+        "' exec '" VK_BINARY_DIR "/vkstrt' --video window --clock virtual --input '" +
+        script.string() + "'";
     pid_ = Spawn({"/bin/sh", "-c", command}, here_, err_);
     const std::optional<int> code = WaitFor(pid_, milliseconds(30000));
     if (code) pid_ = -1;

@@ -85,10 +85,12 @@ windows:
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
 # Then the same input scripts on the Linux build's vkstrt and the Windows
-# one, whose outputs must be the same bytes.
+# one, whose outputs must be the same bytes, and the programs as Windows
+# shows them (subsystem, icon, version, manifest, console, help).
 test-windows: windows build
 	@scripts/test-windows.sh $(WINDOWS_BUILD) $(JOBS)
 	@scripts/compare-windows.sh $(BUILD) $(WINDOWS_BUILD)
+	@scripts/check-windows-programs.sh $(WINDOWS_BUILD)
 
 windows-zip: windows
 	@scripts/windows-zip.sh $(WINDOWS_BUILD)

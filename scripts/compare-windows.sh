@@ -91,12 +91,13 @@ cp -r "$linux/demo" "$work/linux/demo"
 cp -r "$windows/demo" "$work/windows/demo"
 run linux "$linux/vkstrt"
 run windows "$here/wine-run.sh" "$windows/wine" "$windows/vkstrt.exe"
-# The program's own replies, and a usage error's message and exit code.
+# The program's own replies, and a usage error's message and exit code. Not
+# --help, which names each host's own ways (HostOptionsHelp.TheHostsTexts-
+# DifferInTheirOwnPassagesOnly keeps the rest the same).
 for side in linux windows; do
   if [ $side = linux ]; then program=("$linux/vkstrt"); else
     program=("$here/wine-run.sh" "$windows/wine" "$windows/vkstrt.exe")
   fi
-  "${program[@]}" --help >"$work/$side/out/help" 2>&1
   "${program[@]}" --version >"$work/$side/out/version" 2>&1
   code=0
   "${program[@]}" --scale 9 >"$work/$side/out/usage-error" 2>&1 || code=$?

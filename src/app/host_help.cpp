@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/host_options.h"
+#include "platform/host/host_kind.h"
 
 namespace app {
 namespace {
@@ -40,19 +41,57 @@ std::string Wrapped(const std::string& text) {
 
 }  // namespace
 
+const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host) {
+  static const HelpPlatform posix{
+      "$XDG_CONFIG_HOME/vkstrt/vkstrt.conf (default ~/.config/vkstrt/vkstrt.conf),",
+      "~/games/game",
+      "",
+      "\"/usr/bin/dosbox -fullscreen\" (default:\n"
+      "                       dosbox when it is on the path, else none)",
+      "                       sees only the mapped drives, the system's files read-\n"
+      "                       only, no network, no terminal, and in a window run the\n"
+      "                       display and the sound server (Linux: bubblewrap);",
+      "(default: window when DISPLAY or WAYLAND_DISPLAY is set,\n"
+      "                       else headless).",
+  };
+  static const HelpPlatform windows{
+      "%APPDATA%\\vkstrt\\vkstrt.conf,",
+      "C:\\Games\\game",
+      "\nDragging a folder (or its vkstrt.ini) onto vkstrt.exe runs it the same way.",
+      "\"D:\\DOSBox\\DOSBox.exe -fullscreen\"\n"
+      "                       (default: DOSBox.exe beside vkstrt.exe, else dosbox on\n"
+      "                       the PATH, else the newest DOSBox in the Program\n"
+      "                       Files folders, else none)",
+      "                       runs them in a job kept from other programs' windows,\n"
+      "                       the clipboard and the desktop's settings, without\n"
+      "                       your privileges (they can still read and write your\n"
+      "                       files and use the network);",
+      "(default: window).",
+  };
+  return host == vpc::host::HostKind::Windows ? windows : posix;
+}
+
 std::string HelpText() {
+  return HelpText(vpc::host::ThisHost());
+}
+
+std::string HelpText(vpc::host::HostKind host) {
+  const HelpPlatform& platform = HelpPlatformOf(host);
   return R"(Usage: vkstrt [OPTION]... [FOLDER]
 Runs the add-on launcher on a virtual PC. The launcher reads vkstrt.ini from
 its current DOS folder (by default drive C:, the host's current folder).
 FOLDER: the add-on folder to run, or its vkstrt.ini: drive C: is mapped to it
 and the launcher starts in C:\ (or where --start says); --drive C=DIR cannot
-go with it.
+go with it.)" +
+         platform.folder_drop + R"(
 
 Configuration files, read before the command line, which overrides them:
-  $XDG_CONFIG_HOME/vkstrt/vkstrt.conf (default ~/.config/vkstrt/vkstrt.conf),
+  )" + platform.config_file +
+         R"(
   then vkstrt.conf in the host folder the run starts in, which overrides it.
   One "name = value" a line, the names of the long options below without
-  their dashes ("drive = D=~/games/game", "scale = 4", "fullscreen = on");
+  their dashes ("drive = D=)" +
+         platform.example_folder + R"(", "scale = 4", "fullscreen = on");
   lines whose first non-blank character is # are comments; paths are from
   the file's folder, ~ is the home folder. A switch (--fullscreen...) is on
   or off there, and --SWITCH=on|off on the command line. An add-on folder's
@@ -78,14 +117,13 @@ The virtual PC:
   --dos-runner CMD     host command that starts DOS programs (.EXE, .COM, .BAT)
                        that scripts run, a DOSBox 0.74 command line split into
                        words without a shell: blanks separate, double quotes
-                       group, e.g. "/usr/bin/dosbox -fullscreen" (default:
-                       dosbox when it is on the path, else none)
+                       group, e.g. )" +
+         platform.dos_runner + R"(
   --programs sandboxed|trusted|refused
                        how the programs an add-on starts run, DOS programs
                        through the runner and host programs alike: sandboxed
-                       sees only the mapped drives, the system's files read-
-                       only, no network, no terminal, and in a window run the
-                       display and the sound server (Linux: bubblewrap);
+)" + platform.sandbox +
+         R"(
                        trusted runs them with your own rights, for a game you
                        installed yourself; refused starts none (default:
                        sandboxed; not taken from an add-on folder's file)
@@ -93,8 +131,8 @@ The virtual PC:
 The front-end:
   --video window|headless
                        show the screen in a window, or run without one
-                       (default: window when DISPLAY or WAYLAND_DISPLAY is set,
-                       else headless). A window that cannot open ends the run
+                       )" +
+         platform.video_default + R"( A window that cannot open ends the run
                        (exit code 2), but for a run with --input and no
                        --video, which goes on headless.
   --input FILE         input script, UTF-8, one step a line (in a window run

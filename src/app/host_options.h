@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/host_kind.h"
 #include "platform/machine_config.h"
 #include "vk_version.h"
 
@@ -107,8 +108,23 @@ std::string ConfigReport(const std::vector<InForce>& in_force);
 // The clock a run uses on the front-end it actually gets.
 vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);
 
-// The text of --help.
+// The text of --help, in this host's terms or in those of `host`.
 std::string HelpText();
+std::string HelpText(vpc::host::HostKind host);
+
+// The passages of --help in which the hosts differ: where the player's
+// configuration file is, a folder in an example, dragging a folder onto the
+// program, the DOS runner's example and default, what the sandbox keeps
+// from a program, the default front-end.
+struct HelpPlatform {
+  std::string config_file;
+  std::string example_folder;
+  std::string folder_drop;
+  std::string dos_runner;
+  std::string sandbox;
+  std::string video_default;
+};
+const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host);
 
 // The names that an add-on folder's configuration file may set, in the
 // options' order.

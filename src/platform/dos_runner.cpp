@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "platform/host/dosbox_place.h"
 #include "platform/host/host_folder.h"
 #include "platform/host/process.h"
 
@@ -152,7 +153,12 @@ std::vector<std::string> DosboxShortNames(const std::vector<std::string>& host_n
 }
 
 std::string DefaultDosRunner() {
-  return host::FindOnPath("dosbox") ? "dosbox" : "";
+  const std::optional<fs::path> dosbox = host::FindDosbox();
+  if (!dosbox) return "";
+  // Found on the PATH under its plain name it is named so; elsewhere by its
+  // path, quoted for the runner's command line (blanks in "Program Files").
+  if (dosbox->stem() == "dosbox" && host::FindOnPath("dosbox") == dosbox) return "dosbox";
+  return '"' + dosbox->string() + '"';
 }
 
 namespace {

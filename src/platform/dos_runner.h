@@ -45,7 +45,8 @@ struct DosRunnerSetting {
   bool headless = false;
 };
 
-// "dosbox" when a program of that name is on the host's PATH, else empty.
+// The DOSBox this host has (FindDosbox): "dosbox" when it is on the PATH,
+// else its path in double quotes; empty when there is none.
 std::string DefaultDosRunner();
 
 // What the DOS knows of a program start. Names are the host's (UTF-8), from

@@ -189,5 +189,37 @@ TEST(HostOptionsHelp, DocumentsEveryOption) {
     EXPECT_TRUE(documented(name)) << name;
 }
 
+// The help of each host speaks of that host's ways, and the two differ in
+// the host's passages only.
+TEST(HostOptionsHelp, TheHostsTextsDifferInTheirOwnPassagesOnly) {
+  using vpc::host::HostKind;
+  const auto generic = [](HostKind host) {
+    std::string text = HelpText(host);
+    const HelpPlatform& p = HelpPlatformOf(host);
+    for (const std::string* passage : {&p.config_file, &p.example_folder, &p.dos_runner, &p.sandbox,
+                                       &p.video_default, &p.folder_drop}) {
+      if (passage->empty()) continue;
+      const size_t at = text.find(*passage);
+      EXPECT_NE(at, std::string::npos) << *passage;
+      if (at != std::string::npos) text.replace(at, passage->size(), "<host>");
+    }
+    return text;
+  };
+  const std::string posix = generic(HostKind::Posix);
+  std::string windows = generic(HostKind::Windows);
+  // Where POSIX has no passage of its own, Windows has one more.
+  const size_t drop = windows.find("<host>\n\nConfiguration files");
+  ASSERT_NE(drop, std::string::npos);
+  windows.erase(drop, 6);
+  EXPECT_EQ(posix, windows);
+
+  const std::string on_windows = HelpText(HostKind::Windows);
+  for (const char* linux_way : {"~/", "/usr/", "$XDG", ".config", "DISPLAY", "bubblewrap"})
+    EXPECT_EQ(on_windows.find(linux_way), std::string::npos) << linux_way;
+  const std::string on_posix = HelpText(HostKind::Posix);
+  for (const char* windows_way : {"%APPDATA%", ".exe", "C:\\Games"})
+    EXPECT_EQ(on_posix.find(windows_way), std::string::npos) << windows_way;
+}
+
 }  // namespace
 }  // namespace app

@@ -8,7 +8,8 @@
 namespace mkdemo {
 
 // Writes OUT/NxN/apps/vkstrt.png for each size of the desktop's icon theme
-// (its hicolor folder layout); throws std::runtime_error.
-void WriteIcons(const std::filesystem::path& out);
+// (its hicolor folder layout), and with `ico` also that file: the same
+// pictures as one Windows icon; throws std::runtime_error.
+void WriteIcons(const std::filesystem::path& out, const std::filesystem::path& ico = {});
 
 }  // namespace mkdemo

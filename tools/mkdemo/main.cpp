@@ -2,7 +2,7 @@
 // mkdemo: writes the demo folder that `make run` starts the launcher in.
 //
 //   mkdemo [--source DIR] OUTDIR [HOST_PROGRAM]
-//   mkdemo --icons OUTDIR
+//   mkdemo --icons OUTDIR [--ico FILE]
 //
 // The configurations, scripts and the add-on's readme come from the text
 // sources in DIR (the project's demo/ folder by default); the pictures, the
@@ -55,6 +55,7 @@ struct Arguments {
   fs::path out;
   std::optional<fs::path> host_program;
   bool icons = false;
+  fs::path ico;  // with --icons: the Windows icon too
 };
 
 std::optional<Arguments> Parse(int argc, char** argv) {
@@ -66,6 +67,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       a.source = argv[++i];
     } else if (arg == "--icons") {
       a.icons = true;
+    } else if (arg == "--ico" && i + 1 < argc) {
+      a.ico = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
       return std::nullopt;
     } else {
@@ -187,12 +190,12 @@ int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
     std::cerr << "usage: mkdemo [--source DIR] OUTDIR [HOST_PROGRAM]\n"
-                 "       mkdemo --icons OUTDIR\n";
+                 "       mkdemo --icons OUTDIR [--ico FILE]\n";
     return 2;
   }
   try {
     if (args->icons) {
-      mkdemo::WriteIcons(args->out);
+      mkdemo::WriteIcons(args->out, args->ico);
       return 0;
     }
     const vpc::PsfFont small = LoadFont(true);

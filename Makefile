@@ -8,7 +8,8 @@
 #   make package   a Debian package of that build: $(RUN_BUILD)/vkstrt_*.deb
 #   make test      builds everything in $(BUILD) and runs every test
 #   make fuzz      make bench   see below
-#   make windows   make test-windows   make windows-zip   the Windows version
+#   make windows   make test-windows   make windows-zip   make windows-installer
+#                  the Windows version: its build, tests, zip and installer
 BUILD ?= build
 RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -19,7 +20,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run-build run install package test bench fuzz clean \
-	windows test-windows windows-zip
+	windows test-windows windows-zip windows-installer
 
 all: build
 
@@ -94,6 +95,12 @@ test-windows: windows build
 
 windows-zip: windows
 	@scripts/windows-zip.sh $(WINDOWS_BUILD)
+
+# The installer (NSIS) of the zip's files, then tried under Wine: installed,
+# the demo played as the Linux build plays it, uninstalled without a trace.
+windows-installer: windows-zip build
+	@scripts/windows-installer.sh $(WINDOWS_BUILD)
+	@scripts/check-windows-installer.sh $(WINDOWS_BUILD) $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(RUN_BUILD)

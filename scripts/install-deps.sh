@@ -54,6 +54,7 @@ windows=(
   wine64 wine           # runs the Windows tests
   xvfb xauth            # the window's tests under Wine
   zip                   # make windows-zip
+  nsis                  # make windows-installer (makensis)
 )
 
 if [ $# -eq 0 ]; then

@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Windows: each program's version information and manifest, and vkstrt.exe's
-# icon (the demo's sunset, drawn by mkdemo), compiled in with windres.
+# icon (the demo's sunset, drawn by mkdemo), compiled in with windres; and
+# for each shipped file the linker's map (NAME.map beside it), from which
+# scripts/windows-zip.sh learns what each one links in, for its licences.
 if(NOT WIN32)
   return()
 endif()
@@ -27,6 +29,10 @@ endwhile()
 list(JOIN VK_RC_PARTS "," VK_RC_VERSION)
 list(JOIN VK_RC_PARTS "." VK_RC_VERSION_DOTTED)
 
+function(vk_link_map target)
+  target_link_options(${target} PRIVATE "LINKER:-Map=$<TARGET_FILE_DIR:${target}>/${target}.map")
+endfunction()
+
 function(vk_windows_resources target description)
   set(VK_RC_NAME ${target})
   set(VK_RC_DESCRIPTION "${description}")
@@ -42,6 +48,7 @@ function(vk_windows_resources target description)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/program.rc.in ${VK_RESOURCES}/${target}.rc
                  @ONLY)
   target_sources(${target} PRIVATE ${VK_RESOURCES}/${target}.rc)
+  vk_link_map(${target})
   set_source_files_properties(${VK_RESOURCES}/${target}.rc PROPERTIES OBJECT_DEPENDS "${depends}")
 endfunction()
 
@@ -50,3 +57,4 @@ vk_windows_resources(vkcheck "vkcheck: checks an add-on folder")
 vk_windows_resources(vkconv "vkconv: converts texts between UTF-8 and code page 866")
 vk_windows_resources(vkfont "vkfont: makes and draws the launcher's fonts")
 vk_windows_resources(demo-hello "The demo's host program")
+vk_link_map(vkstrt_window)

@@ -6,6 +6,9 @@
 # shots, the text dumps, Vkstartr.log, Vbe.log and every other file of the
 # folder (the demo folders themselves, as each build's mkdemo made them,
 # too). The host program the demo starts is each host's own and is left out.
+# A DOS program started through a stand-in runner shows that both builds
+# would give DOSBox the same command line (Debian has no Windows DOSBox to
+# run).
 set -euo pipefail
 linux=$(realpath "${1:?usage: compare-windows.sh LINUX_BUILD WINDOWS_BUILD}")
 windows=$(realpath "${2:?usage: compare-windows.sh LINUX_BUILD WINDOWS_BUILD}")
@@ -89,8 +92,48 @@ run() {
 mkdir -p "$work/linux" "$work/windows"
 cp -r "$linux/demo" "$work/linux/demo"
 cp -r "$windows/demo" "$work/windows/demo"
+cp -r "$linux/demo" "$work/linux/demo-before"
+cp -r "$windows/demo" "$work/windows/demo-before"
 run linux "$linux/vkstrt"
 run windows "$here/wine-run.sh" "$windows/wine" "$windows/vkstrt.exe"
+# A DOS program started through the runner: a stand-in (runner-stub) records
+# the command line each build would give DOSBox, which must be the same but
+# for the host paths of the drive and of the runner's configuration file.
+runner_tour() {
+  cat <<TOUR
+wait 270
+key Down
+key Down
+key Down
+key Down
+key Enter
+wait 40
+key Esc
+TOUR
+}
+runner() {  # SIDE STUB RECORD COMMAND...: RECORD the record's path as SIDE names it
+  local side=$1 stub=$2 record=$3
+  shift 3
+  local folder=$work/$side/runner
+  cp -r "$work/$side/demo-before" "$folder"
+  mkdir -p "$folder/LongGameFolder"
+  printf '@echo off\r\necho %%1\r\n' >"$folder/LongGameFolder/Install.bat"
+  printf 'exec1 \\LongGameFolder\\Install.bat "/d C:\\GAME a  b"\r\nend\r\n' \
+    >"$folder/RES/script/hello.txt"
+  runner_tour >"$work/$side/runner-tour.txt"
+  (cd "$folder" && RUNNER_STUB_RECORD="$record" "$@" --video headless --programs trusted \
+    --dos-runner "$stub" --input "$work/$side/runner-tour.txt" </dev/null >/dev/null 2>&1) || true
+  # The host's own paths: the configuration file's and the drive's.
+  sed -E '/^-conf$/{n;s/.*/<configuration file>/}; s/^(mount [A-Z]) .*/\1 <host folder>/' \
+    "$work/$side/runner.txt" >"$work/$side/out/runner-command-line"
+}
+runner linux "$linux/tests/runner-stub" "$work/linux/runner.txt" "$linux/vkstrt"
+runner windows "$(winepath -w "$windows/tests/runner-stub.exe" 2>/dev/null)" \
+  "$(winepath -w "$work/windows/runner.txt" 2>/dev/null)" \
+  "$here/wine-run.sh" "$windows/wine" "$windows/vkstrt.exe"
+grep -q '^call ' "$work/linux/out/runner-command-line" ||
+  { echo "compare-windows: the runner was not started" >&2; exit 1; }
+
 # The program's own replies, and a usage error's message and exit code. Not
 # --help, which names each host's own ways (HostOptionsHelp.TheHostsTexts-
 # DifferInTheirOwnPassagesOnly keeps the rest the same).

@@ -4,7 +4,7 @@
 // runtime's quoting rules), one a line to the file that RUNNER_STUB_RECORD
 // names, and ends with 0. scripts/compare-windows.sh gives it to the Linux
 // and the Windows vkstrt to compare what each would have DOSBox run. (The
-// variable's name has no VK_ prefix: Wine keeps such variables, Vulkan's, from
+// variable's name does not begin with VK_: Wine hands no such variable on to
 // Windows programs.)
 #include <cstdlib>
 #include <fstream>

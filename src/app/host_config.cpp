@@ -17,22 +17,41 @@ std::string_view Trim(std::string_view s) {
   return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
 }
 
+// The line up to a # that stands outside double quotes.
+std::string_view BeforeComment(std::string_view line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == '#' && !quoted) return line.substr(0, i);
+  }
+  return line;
+}
+
 }  // namespace
+
+std::string QuotedConfigValue(const std::string& value) {
+  const bool plain = value.find('#') == std::string::npos &&
+                     (value.empty() || (Trim(value).size() == value.size() && value[0] != '"'));
+  if (plain || value.find('"') != std::string::npos) return value;
+  return '"' + value + '"';
+}
 
 ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
   ConfigFile file{std::move(file_name), {}};
   frontend::ForEachTextLine(text, [&file](int line_number, std::string_view line) {
-    line = Trim(line);
-    // Only whole lines are comments: a value (a path, a command) may hold a #.
-    if (line.empty() || line.front() == '#') return;
+    line = Trim(BeforeComment(line));
+    if (line.empty()) return;
     const size_t equals = line.find('=');
     const std::string_view name = Trim(line.substr(0, equals));
     if (equals == std::string_view::npos || name.empty()) {
       throw ConfigError(file.name + ":" + std::to_string(line_number) +
                         ": expected name = value, not '" + std::string(line) + "'");
     }
-    file.lines.push_back(
-        {std::string(name), std::string(Trim(line.substr(equals + 1))), line_number});
+    std::string_view value = Trim(line.substr(equals + 1));
+    const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
+                        value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
+    if (quoted) value = value.substr(1, value.size() - 2);
+    file.lines.push_back({std::string(name), std::string(value), line_number, quoted});
   });
   return file;
 }

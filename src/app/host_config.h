@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The host configuration files, vkstrt.conf: one `name = value` line per host
-// option, named as the long option without its dashes; a line whose first
-// non-blank character is # is a comment. Only the host reads them; the
-// launcher never sees them.
+// option, named as the long option without its dashes; # starts a comment
+// anywhere outside double quotes, and a value wholly in double quotes is
+// what they hold (a path with a # or with blanks at its ends). Only the host
+// reads them; the launcher never sees them.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,12 @@ struct ConfigLine {
   std::string name;
   std::string value;
   int line = 0;
+  bool quoted = false;  // the value stood wholly in double quotes, now taken off
 };
+
+// `value` as a file holds it: in double quotes when a # or blanks at its
+// ends would otherwise change it (and it holds no double quote itself).
+std::string QuotedConfigValue(const std::string& value);
 
 struct ConfigFile {
   std::string name;  // as messages name it

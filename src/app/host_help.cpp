@@ -92,8 +92,9 @@ Configuration files, read before the command line, which overrides them:
   One "name = value" a line, the names of the long options below without
   their dashes ("drive = D=)" +
          platform.example_folder + R"(", "scale = 4", "fullscreen = on");
-  lines whose first non-blank character is # are comments; paths are from
-  the file's folder, ~ is the home folder. A switch (--fullscreen...) is on
+  # starts a comment outside double quotes, and a value wholly in double
+  quotes is what they hold ("a path #1"); paths are from the file's
+  folder, ~ is the home folder. A switch (--fullscreen...) is on
   or off there, and --SWITCH=on|off on the command line. An add-on folder's
   own file may set nothing that maps folders, starts host programs or reads
   or writes host files; it may set only:
@@ -200,7 +201,9 @@ The window:
   Enter, B for Escape. Closing the window ends vkstrt at once (exit code 0).
 
   --print-config       show the options in force, each with where it came
-                       from (default, FILE:LINE or command line), and exit
+                       from (default, FILE:LINE or command line), and exit:
+                       a configuration file that, kept as yours, sets the
+                       same (the defaults commented out)
   -h, --help           show this text and exit
   --version            show the program name and version and exit
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "app/host_config.h"
 #include "platform/cp866.h"
@@ -361,7 +362,10 @@ class Parser {
                         (env_.user_config ? env_.user_config->string() : "see --help") +
                         ") or on the command line"};
       }
-      source.settings.push_back({info, line.name, line.value, true, where, where});
+      // The runner's command keeps its quotes: they group its words.
+      std::string value =
+          line.quoted && info->option == Option::DosRunner ? '"' + line.value + '"' : line.value;
+      source.settings.push_back({info, line.name, std::move(value), true, where, where});
     }
     return source;
   }
@@ -609,7 +613,8 @@ class Parser {
   }
 
   // Every configuration name with its value in force, in the order of the
-  // options' table.
+  // options' table. Paths are absolute, so that the list read back as a
+  // file means the same wherever that file is.
   std::vector<InForce> InForceList() const {
     std::vector<InForce> list;
     for (const OptionInfo& info : kOptions) {
@@ -617,46 +622,71 @@ class Parser {
       if (name.empty()) continue;
       if (info.option == Option::Drive) {
         for (const auto& [letter, folder] : options_.machine.drives) {
+          const std::string value = std::string(1, letter) + "=" + folder.string();
           if (const auto given = drives_in_force_.find(letter); given != drives_in_force_.end()) {
-            list.push_back({name, given->second.first, given->second.second});
+            list.push_back({name, value, given->second.second, false});
           } else {
-            list.push_back({name, std::string(1, letter) + "=" + folder.string(), "default"});
+            list.push_back({name, value, "default", true});
           }
         }
       } else if (const auto given = in_force_.find(info.option); given != in_force_.end()) {
-        list.push_back({name, given->second.first, given->second.second});
+        list.push_back(
+            {name, ValueInForce(info.option, given->second.first), given->second.second, false});
       } else {
-        list.push_back({name, DefaultText(info), "default"});
+        const auto [value, note] = DefaultText(info);
+        list.push_back({name, value, note.empty() ? "default" : "default (" + note + ")", true});
       }
     }
     return list;
   }
 
-  std::string DefaultText(const OptionInfo& info) const {
+  std::string Absolute(const fs::path& path) const {
+    return (path.is_absolute() ? path : env_.current_folder / path).lexically_normal().string();
+  }
+
+  std::string ValueInForce(Option option, const std::string& given) const {
+    switch (option) {
+      case Option::Input:
+        return Absolute(*options_.input);
+      case Option::TraceFrames:
+        return Absolute(*options_.trace_frames);
+      case Option::Record:
+        return Absolute(*options_.record);
+      case Option::ScreenshotDir:
+        return Absolute(options_.window.screenshot_folder);
+      case Option::DosRunner:
+        return options_.machine.dos_runner;  // ~ made the home folder
+      default:
+        return given;
+    }
+  }
+
+  // A default's value, or none and what stands in for it.
+  std::pair<std::string, std::string> DefaultText(const OptionInfo& info) const {
     switch (info.option) {
       case Option::Start:
-        return "C:\\";
+        return {"C:\\", ""};
       case Option::Time:
-        return "(the host's)";
+        return {"", "the host's"};
       case Option::Clock:
-        return "(virtual when headless, real in a window)";
+        return {"", "virtual when headless, real in a window"};
       case Option::Vbe:
-        return "2.0";
+        return {"2.0", ""};
       case Option::Video:
-        return options_.video == VideoKind::Window ? "window" : "headless";
+        return {options_.video == VideoKind::Window ? "window" : "headless", ""};
       case Option::MaxTicks:
-        return std::to_string(options_.max_ticks);
+        return {std::to_string(options_.max_ticks), ""};
       case Option::DosRunner:
-        return "(dosbox when it is on the path)";
+        return {"", "a DOSBox found on this host"};
       case Option::Programs:
-        return "sandboxed";
+        return {"sandboxed", ""};
       case Option::Library:
       case Option::Aspect:
-        return "on";
+        return {"on", ""};
       case Option::Scale:
-        return std::to_string(options_.window.scale);
+        return {std::to_string(options_.window.scale), ""};
       case Option::ScreenshotDir:
-        return options_.window.screenshot_folder.string();
+        return {Absolute(options_.window.screenshot_folder), ""};
       case Option::Drive:
       case Option::Input:
       case Option::TraceFrames:
@@ -668,9 +698,9 @@ class Parser {
       case Option::IntegerScaling:
       case Option::Fullscreen:
       case Option::Watch:
-        return "off";
+        return {"off", ""};
     }
-    return info.takes_value ? "(none)" : "off";
+    return {info.takes_value ? "" : "off", info.takes_value ? "none" : ""};
   }
 
   const HostEnvironment& env_;
@@ -702,7 +732,12 @@ std::string ConfigReport(const std::vector<InForce>& in_force) {
   constexpr size_t kOriginColumn = 40;
   std::string report;
   for (const InForce& option : in_force) {
-    std::string line = option.name + " = " + option.value;
+    // A default is shown commented out: read back, it stays the default
+    // (which may depend on the host, as the video's does).
+    const std::string value =
+        option.name == "dos-runner" ? option.value : QuotedConfigValue(option.value);
+    std::string line =
+        (option.is_default ? "# " : "") + option.name + " =" + (value.empty() ? "" : " " + value);
     line.append(line.size() < kOriginColumn ? kOriginColumn - line.size() : 1, ' ');
     report += line + "# " + option.origin + "\n";
   }

@@ -78,9 +78,10 @@ enum class Request { Run, Help, Version, PrintConfig, Error };
 
 // One option as it is in force, for --print-config.
 struct InForce {
-  std::string name;  // the configuration name, "drive"
-  std::string value;
-  std::string origin;  // "default", "command line" or FILE:LINE
+  std::string name;    // the configuration name, "drive"
+  std::string value;   // paths absolute; empty for a default that has none
+  std::string origin;  // "default" (what stands for none), "command line" or FILE:LINE
+  bool is_default = false;
 };
 
 struct ParsedOptions {
@@ -102,7 +103,9 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostE
 std::optional<std::filesystem::path> StartFolder(const HostOptions& options);
 
 // The text of --print-config: one `name = value` line per option in force,
-// with where it came from.
+// with where it came from as a comment; a configuration file that, read as
+// the user's, sets what the command line and the files set (the defaults
+// commented out).
 std::string ConfigReport(const std::vector<InForce>& in_force);
 
 // The clock a run uses on the front-end it actually gets.

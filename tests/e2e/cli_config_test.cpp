@@ -40,9 +40,9 @@ TEST(CliConfig, PrintConfigShowsEachOptionAndWhereItCameFrom) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   for (const std::string& line : std::vector<std::string>{
-           "drive = C=addon                         # command line (FOLDER)\n",
+           "drive = C=" + fs::canonical(folder / "addon").string() + " # command line (FOLDER)\n",
            "start = C:\\                             # command line (FOLDER)\n",
-           "vbe = 2.0                               # default\n",
+           "# vbe = 2.0                             # default\n",
            "aspect = off                            # command line\n",
            "scale = 2                               # " + (folder / "addon").string() +
                "/vkstrt.conf:1\n",

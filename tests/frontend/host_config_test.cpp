@@ -58,7 +58,7 @@ TEST_F(HostConfigTest, TheCommandLineOverridesTheFolderFileWhichOverridesTheUser
             "vbe = 1.2\n"
             "fullscreen = on\n"
             "max-ticks = 50\n"
-            "dos-runner = ~/bin/dosbox -conf a#b.conf\n");
+            "dos-runner = ~/bin/dosbox -conf \"a#b.conf\" # the runner\n");
   WriteFile(root_ / "addon" / "vkstrt.conf", "scale = 2\nvbe = none\n");
   const ParsedOptions parsed = Parse({"addon", "--vbe", "3.0", "--fullscreen=off"});
   ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
@@ -71,18 +71,24 @@ TEST_F(HostConfigTest, TheCommandLineOverridesTheFolderFileWhichOverridesTheUser
   EXPECT_EQ(o.machine.vbe, vpc::VbeLevel::V30);
   EXPECT_FALSE(o.window.fullscreen);
   EXPECT_EQ(o.max_ticks, 50u);
-  EXPECT_EQ(o.machine.dos_runner, (root_ / "home").string() + "/bin/dosbox -conf a#b.conf");
+  EXPECT_EQ(o.machine.dos_runner, (root_ / "home").string() + "/bin/dosbox -conf \"a#b.conf\"");
 
   const std::string user = user_file_.string();
-  EXPECT_EQ(InForceOf(parsed, "drive"), "C=addon # command line (FOLDER)");
+  EXPECT_EQ(InForceOf(parsed, "drive"),
+            "C=" + fs::canonical(root_ / "addon").string() + " # command line (FOLDER)");
   EXPECT_EQ(InForceOf(parsed, "scale"), "2 # " + (root_ / "addon" / "vkstrt.conf").string() + ":1");
   EXPECT_EQ(InForceOf(parsed, "vbe"), "3.0 # command line");
   EXPECT_EQ(InForceOf(parsed, "fullscreen"), "off # command line");
   EXPECT_EQ(InForceOf(parsed, "max-ticks"), "50 # " + user + ":8");
-  EXPECT_EQ(InForceOf(parsed, "clock"), "(virtual when headless, real in a window) # default");
+  EXPECT_EQ(InForceOf(parsed, "clock"), " # default (virtual when headless, real in a window)");
   EXPECT_EQ(InForceOf(parsed, "help"), "");
   const std::string report = ConfigReport(parsed.in_force);
-  EXPECT_NE(report.find("\ndrive = D=~/games                       # " + user + ":3\n"),
+  EXPECT_NE(report.find("\ndrive = D=" + fs::canonical(root_ / "home" / "games").string() + " # " +
+                        user + ":3\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\n# clock =                               # default (virtual when "
+                        "headless, real in a window)\n"),
             std::string::npos)
       << report;
 }
@@ -231,6 +237,87 @@ TEST_F(HostConfigTest, AFolderFileThatIsNoPlainFileIsRefusedWithoutReadingIt) {
   WriteFile(folder_file, std::string(kMaxConfigFileBytes + 1, '#'));
   parsed = Parse({"addon"});
   EXPECT_NE(parsed.error.find(": cannot read it: longer than"), std::string::npos) << parsed.error;
+}
+
+// What a line of a file sets: # starts a comment outside double quotes; a
+// value wholly in quotes is what they hold, but the runner's command keeps
+// them (they group its words).
+TEST(HostConfigFormat, CommentsAndQuotes) {
+  const struct {
+    const char* line;
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"scale = 4 # four", "scale", "4"},
+      {"scale=4#four", "scale", "4"},
+      {"  scale = \"4\"  ", "scale", "4"},
+      {"screenshot-dir = \"shots #1\" # the first", "screenshot-dir", "shots #1"},
+      {"screenshot-dir = \"  padded  \"", "screenshot-dir", "  padded  "},
+      {"dos-runner = dosbox -c \"echo #1\" # quiet", "dos-runner", "dosbox -c \"echo #1\""},
+      {"drive = D=\"/games/a b\"", "drive", "D=\"/games/a b\""},
+  };
+  for (const auto& c : cases) {
+    const ConfigFile file = ParseConfigText(std::string("# a comment\n") + c.line + "\n", "f");
+    ASSERT_EQ(file.lines.size(), 1u) << c.line;
+    EXPECT_EQ(file.lines[0].name, c.name) << c.line;
+    EXPECT_EQ(file.lines[0].value, c.value) << c.line;
+    EXPECT_EQ(file.lines[0].line, 2) << c.line;
+  }
+  EXPECT_THROW(ParseConfigText("scale # = 4\n", "f"), ConfigError);
+  for (const char* value : {"plain", "a#b", " lead", "trail ", "\"q", "", "has \"quote\" #"}) {
+    const ConfigFile file = ParseConfigText("input = " + QuotedConfigValue(value) + "\n", "f");
+    const std::string expected =
+        std::string(value).find('"') == std::string::npos
+            ? value
+            : ParseConfigText(std::string("input = ") + value, "f").lines.at(0).value;
+    ASSERT_EQ(file.lines.size(), 1u) << value;
+    EXPECT_EQ(file.lines[0].value, expected) << value;
+  }
+}
+
+// --print-config read back as the user's file sets every option as it was,
+// from the command line, the user's file and the add-on folder's file alike.
+TEST_F(HostConfigTest, WhatPrintConfigShowsReadsBackAsTheSameConfiguration) {
+  fs::create_directories(root_ / "home" / "games #1");
+  WriteFile(user_file_,
+            "drive = \"D=~/games #1\"\nvbe = 1.2\ndos-runner = ~/dosbox -c \"echo #1\"\n"
+            "programs = trusted\nscreenshot-dir = \"rel/shots #2 \"\nlibrary = off\n");
+  WriteFile(root_ / "addon" / "vkstrt.conf", "scale = 5 # big\naspect = off\nclock = real\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"addon", "--time", "2001-02-03T04:05:06", "--video", "window", "--input", "in.txt",
+       "--max-ticks", "77", "--trace-frames", "trace.txt", "--record", "rec.txt",
+       "--integer-scaling", "--fullscreen"},
+      {"addon", "--watch", "--start", "C:\\SUB", "--video", "headless"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args.at(1));
+    const ParsedOptions first = Parse(args);
+    ASSERT_EQ(first.request, Request::Run) << first.error;
+    // Elsewhere, with nothing but the report as the user's file.
+    const fs::path pasted = root_ / "elsewhere" / "vkstrt.conf";
+    fs::create_directories(pasted.parent_path());
+    WriteFile(pasted, ConfigReport(first.in_force));
+    HostEnvironment env = env_;
+    env.user_config = pasted;
+    env.current_folder = root_ / "elsewhere";
+    const ParsedOptions again = ParseHostOptions({}, env);
+    ASSERT_EQ(again.request, Request::Run) << again.error << "\n" << ReadFile(pasted);
+    ASSERT_EQ(again.in_force.size(), first.in_force.size()) << ReadFile(pasted);
+    for (size_t i = 0; i < first.in_force.size(); ++i) {
+      const InForce& a = first.in_force[i];
+      const InForce& b = again.in_force[i];
+      EXPECT_EQ(a.name + " = " + a.value + (a.is_default ? " (default)" : ""),
+                b.name + " = " + b.value + (b.is_default ? " (default)" : ""));
+    }
+    const HostOptions& o = first.options;
+    const HostOptions& p = again.options;
+    EXPECT_EQ(o.machine.drives, p.machine.drives);
+    EXPECT_EQ(o.machine.start, p.machine.start);
+    EXPECT_EQ(o.machine.dos_runner, p.machine.dos_runner);
+    EXPECT_EQ(o.window.screenshot_folder, p.window.screenshot_folder);
+    EXPECT_EQ(o.window.scale, p.window.scale);
+    EXPECT_EQ(o.video, p.video);
+  }
 }
 
 }  // namespace

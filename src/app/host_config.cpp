@@ -37,21 +37,30 @@ std::string QuotedConfigValue(const std::string& value) {
 }
 
 ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
-  ConfigFile file{std::move(file_name), {}};
-  frontend::ForEachTextLine(text, [&file](int line_number, std::string_view line) {
-    line = Trim(BeforeComment(line));
+  ConfigFile file{std::move(file_name), {}, {}};
+  frontend::ForEachTextLine(text, [&file](int line_number, std::string_view whole) {
+    const std::string_view line = Trim(BeforeComment(whole));
     if (line.empty()) return;
+    const auto column = [whole](std::string_view part) {
+      return static_cast<int>(part.data() - whole.data()) + 1;
+    };
     const size_t equals = line.find('=');
     const std::string_view name = Trim(line.substr(0, equals));
     if (equals == std::string_view::npos || name.empty()) {
-      throw ConfigError(file.name + ":" + std::to_string(line_number) +
-                        ": expected name = value, not '" + std::string(line) + "'");
+      file.errors.push_back({line_number, column(line),
+                             file.name + ":" + std::to_string(line_number) + ":" +
+                                 std::to_string(column(line)) + ": expected name = value, not '" +
+                                 std::string(line) + "'"});
+      return;
     }
     std::string_view value = Trim(line.substr(equals + 1));
+    const int value_column =
+        value.empty() ? column(line) + static_cast<int>(line.size()) : column(value);
     const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
                         value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
     if (quoted) value = value.substr(1, value.size() - 2);
-    file.lines.push_back({std::string(name), std::string(value), line_number, quoted});
+    file.lines.push_back(
+        {std::string(name), std::string(value), line_number, quoted, column(name), value_column});
   });
   return file;
 }

@@ -26,30 +26,41 @@ struct ConfigLine {
   std::string value;
   int line = 0;
   bool quoted = false;  // the value stood wholly in double quotes, now taken off
+  int name_column = 1;  // where the name and the value begin, from 1
+  int value_column = 1;
 };
 
 // `value` as a file holds it: in double quotes when a # or blanks at its
 // ends would otherwise change it (and it holds no double quote itself).
 std::string QuotedConfigValue(const std::string& value);
 
+// A mistake at a place of a file: "FILE:LINE:COLUMN: what".
+struct ConfigMistake {
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+
 struct ConfigFile {
   std::string name;  // as messages name it
   std::vector<ConfigLine> lines;
+  // Each line that is no "name = value".
+  std::vector<ConfigMistake> errors;
 };
 
-// A file that cannot be read or is malformed; what() reads "FILE:LINE: what"
-// or "FILE: what".
+// A file that cannot be read; what() reads "FILE: what".
 class ConfigError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// The lines of `text`, for messages named `file_name`.
+// The lines of `text`, for messages named `file_name`; a malformed line is
+// one of its errors, and the rest are read all the same.
 ConfigFile ParseConfigText(std::string_view text, std::string file_name);
 
 // The file at `file`, or nullopt when there is none; throws ConfigError when
-// it is there but is no regular file, cannot be read or is malformed, or,
-// with `confined`, when it is a link that leads out of its folder.
+// it is there but is no regular file or cannot be read, or, with
+// `confined`, when it is a link that leads out of its folder.
 std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file, bool confined = false);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "app/host_config.h"
@@ -207,20 +208,64 @@ struct Setting {
   std::string name;  // as messages name it: "--vbe" given, "vbe" in a file
   std::string value;
   bool has_value = false;  // a switch given alone on the command line has none
-  std::string where;       // FILE:LINE; empty on the command line
+  std::string where;       // FILE:LINE:COLUMN; empty on the command line
   std::string origin;      // for --print-config
+  int line = 0;            // in its file, for the order in which mistakes are said
+  int column = 0;
 };
 
 // The settings of one place, applied in turn; a later place overrides an
 // earlier one.
 struct Source {
   std::vector<Setting> settings;
+  int order = 0;  // where its mistakes come among the others'
+
   bool from_file = false;
   bool add_on_folder = false;
   fs::path base;  // relative paths in a file are from its folder
 };
 
 constexpr std::string_view kFolderOrigin = "command line (FOLDER)";
+
+// The edits (a letter added, dropped or changed) between two names.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// " (did you mean 'NAME'?)" for the known name nearest to `name`, when one
+// is near enough to be a slip; else nothing.
+std::string DidYouMean(std::string_view name, const std::vector<std::string_view>& known) {
+  std::string_view best;
+  size_t best_distance = std::max<size_t>(1, name.size() / 3) + 1;
+  for (const std::string_view candidate : known) {
+    const size_t distance = EditDistance(name, candidate);
+    if (distance < best_distance) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best.empty() ? "" : " (did you mean '" + std::string(best) + "'?)";
+}
+
+std::vector<std::string_view> ConfigNames() {
+  std::vector<std::string_view> names;
+  for (const OptionInfo& info : kOptions) {
+    if (!ConfigName(info).empty()) names.push_back(ConfigName(info));
+  }
+  return names;
+}
 
 class Parser {
  public:
@@ -236,22 +281,30 @@ class Parser {
       std::vector<Source> sources;
       if (with_files && env_.user_config) {
         if (std::optional<ConfigFile> file = ReadConfigFile(*env_.user_config))
-          sources.push_back(FileSource(*file, false));
+          sources.push_back(FileSource(*file, false, 0));
       }
       sources.push_back(command_line);
       if (with_files) {
         if (std::optional<ConfigFile> file = FolderFile(sources))
-          sources.insert(sources.end() - 1, FileSource(*file, true));
+          sources.insert(sources.end() - 1, FileSource(*file, true, 1));
       }
       ApplyAll(sources);
       Finish();
     } catch (const BadOption& bad) {
-      result.request = Request::Error;
-      result.error = bad.message;
-      return result;
+      errors_.push_back({kLast, {0, 0, bad.message}});
     } catch (const ConfigError& bad) {
+      errors_.push_back({kLast, {0, 0, bad.what()}});
+    }
+    result.warnings = std::move(warnings_);
+    if (!errors_.empty()) {
+      // File by file, line by line.
+      std::stable_sort(errors_.begin(), errors_.end(), [](const Mistake& a, const Mistake& b) {
+        return std::tie(a.order, a.at.line, a.at.column) <
+               std::tie(b.order, b.at.line, b.at.column);
+      });
       result.request = Request::Error;
-      result.error = bad.what();
+      for (const Mistake& error : errors_)
+        result.error += (result.error.empty() ? "" : "\n") + error.at.message;
       return result;
     }
     result.in_force = InForceList();
@@ -279,6 +332,7 @@ class Parser {
   Source ReadCommandLine(const std::vector<std::string>& args, Request& request) const {
     Source source;
     source.base = env_.current_folder;
+    source.order = 2;
     std::optional<std::string> folder;
     bool start_given = false;
     bool drive_c_given = false;
@@ -307,8 +361,11 @@ class Parser {
       const size_t equals = arg.find('=');
       const std::string_view name = arg.substr(0, equals);
       const OptionInfo* info = FindOption(name);
-      if (info == nullptr) throw BadOption{"unknown option '" + std::string(name) + "'"};
-      Setting setting{info, std::string(name), {}, false, {}, "command line"};
+      if (info == nullptr) {
+        throw BadOption{"unknown option '" + std::string(name) + "'" +
+                        DidYouMean(name, OptionNames())};
+      }
+      Setting setting{info, std::string(name), {}, false, {}, "command line", 0, 0};
       if (equals != std::string_view::npos) {
         if (IsRequest(info->option)) throw BadOption{std::string(name) + " takes no value"};
         setting.value = arg.substr(equals + 1);
@@ -335,37 +392,63 @@ class Parser {
         throw BadOption{"the add-on folder '" + *folder +
                         "' is drive C:, which --drive maps as well"};
       }
-      source.settings.push_back(
-          {FindOption("--drive"), "FOLDER", "C=" + *folder, true, {}, std::string(kFolderOrigin)});
+      source.settings.push_back({FindOption("--drive"),
+                                 "FOLDER",
+                                 "C=" + *folder,
+                                 true,
+                                 {},
+                                 std::string(kFolderOrigin),
+                                 0,
+                                 0});
       if (!start_given) {
         source.settings.push_back(
-            {FindOption("--start"), "FOLDER", "C:\\", true, {}, std::string(kFolderOrigin)});
+            {FindOption("--start"), "FOLDER", "C:\\", true, {}, std::string(kFolderOrigin), 0, 0});
       }
     }
     return source;
   }
 
-  Source FileSource(const ConfigFile& file, bool add_on_folder) const {
+  // Every mistake of a file is one of the run's errors, all said at once;
+  // an add-on's name that this vkstrt does not know (the add-on may be made
+  // for a newer one) is a warning, and the line is left aside.
+  Source FileSource(const ConfigFile& file, bool add_on_folder, int order) {
     Source source;
     source.from_file = true;
     source.add_on_folder = add_on_folder;
+    source.order = order;
     source.base = fs::path(file.name).parent_path();
+    for (const ConfigMistake& mistake : file.errors)
+      errors_.push_back({order, mistake});
     for (const ConfigLine& line : file.lines) {
-      const std::string where = file.name + ":" + std::to_string(line.line);
+      const std::string at = file.name + ":" + std::to_string(line.line);
+      const std::string name_at = at + ":" + std::to_string(line.name_column);
+      const std::string where = at + ":" + std::to_string(line.value_column);
       const OptionInfo* info = line.name.starts_with('-') ? nullptr : FindOption("--" + line.name);
       if (info == nullptr || ConfigName(*info).empty()) {
-        throw BadOption{where + ": unknown name '" + line.name + "'"};
+        const std::string unknown =
+            name_at + ": unknown name '" + line.name + "'" + DidYouMean(line.name, ConfigNames());
+        if (add_on_folder) {
+          warnings_.push_back(unknown + "; left aside");
+        } else {
+          errors_.push_back({order, {line.line, line.name_column, unknown}});
+        }
+        continue;
       }
       if (add_on_folder && !FolderMaySet(info->option)) {
-        throw BadOption{where + ": " + line.name + " is not taken from an add-on folder's own " +
-                        kConfigFileName + "; set it in your own (" +
-                        (env_.user_config ? env_.user_config->string() : "see --help") +
-                        ") or on the command line"};
+        errors_.push_back(
+            {order,
+             {line.line, line.name_column,
+              name_at + ": " + line.name + " is not taken from an add-on folder's own " +
+                  kConfigFileName + "; set it in your own (" +
+                  (env_.user_config ? env_.user_config->string() : "see --help") +
+                  ") or on the command line"}});
+        continue;
       }
       // The runner's command keeps its quotes: they group its words.
       std::string value =
           line.quoted && info->option == Option::DosRunner ? '"' + line.value + '"' : line.value;
-      source.settings.push_back({info, line.name, std::move(value), true, where, where});
+      source.settings.push_back(
+          {info, line.name, std::move(value), true, where, at, line.line, line.value_column});
     }
     return source;
   }
@@ -379,8 +462,11 @@ class Parser {
         try {
           Apply(setting.info->option, setting.name, setting.value, setting.has_value);
         } catch (BadOption& bad) {
-          if (!setting.where.empty()) bad.message = setting.where + ": " + bad.message;
-          throw;
+          errors_.push_back(
+              {source.order,
+               {setting.line, setting.column,
+                setting.where.empty() ? bad.message : setting.where + ": " + bad.message}});
+          continue;
         }
         if (!kept_) Record(setting);
       }
@@ -705,6 +791,14 @@ class Parser {
 
   const HostEnvironment& env_;
   HostOptions options_;
+  // The mistakes of every place, each with its place's order.
+  struct Mistake {
+    int order = 0;
+    ConfigMistake at;
+  };
+  static constexpr int kLast = 3;  // after every file's and the command line's
+  std::vector<Mistake> errors_;
+  std::vector<std::string> warnings_;
   std::optional<std::string> start_;
   std::string start_name_ = "--start";
   std::string start_where_;

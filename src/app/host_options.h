@@ -89,8 +89,11 @@ struct ParsedOptions {
   HostOptions options;
   // Every configuration name (drive once for each drive), in --help's order.
   std::vector<InForce> in_force;
-  // Request::Error: one line naming the option and what is wrong with it.
+  // Request::Error: a line for each mistake, naming the option (and the
+  // file, line and column) and what is wrong with it.
   std::string error;
+  // What the run goes on despite: an add-on file's names unknown here.
+  std::vector<std::string> warnings;
 };
 
 // Reads the command line and the configuration files: the user's, then

@@ -307,6 +307,8 @@ std::unique_ptr<frontend::InputRecording> OpenRecording(const std::filesystem::p
 int main(int argc, char** argv) {
   const std::vector<std::string> args = vpc::host::StartProgram(argc, argv);
   app::ParsedOptions parsed = app::ParseHostOptions(args, ReadHostEnvironment());
+  for (const std::string& warning : parsed.warnings)
+    std::cerr << "vkstrt: warning: " << warning << '\n';
   switch (parsed.request) {
     case app::Request::Help:
       return Reply(app::HelpText());
@@ -314,9 +316,15 @@ int main(int argc, char** argv) {
       return Reply(app::ConfigReport(parsed.in_force));
     case app::Request::Version:
       return Reply(std::string(app::kProgramName) + ' ' + app::kVersion + '\n');
-    case app::Request::Error:
-      std::cerr << "vkstrt: " << parsed.error << "; try --help\n";
+    case app::Request::Error: {
+      // Every mistake, a line each; the hint once, after the last.
+      std::string_view rest = parsed.error;
+      for (size_t end; (end = rest.find('\n')) != std::string_view::npos;
+           rest.remove_prefix(end + 1))
+        std::cerr << "vkstrt: " << rest.substr(0, end) << '\n';
+      std::cerr << "vkstrt: " << rest << "; try --help\n";
       return app::kUsageExitCode;
+    }
     case app::Request::Run:
       break;
   }

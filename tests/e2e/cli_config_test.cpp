@@ -2,6 +2,7 @@
 // vkstrt FOLDER and the configuration files, as a user meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,14 +66,19 @@ TEST(CliConfig, PrintConfigShowsEachOptionAndWhereItCameFrom) {
 TEST(CliConfig, AMistakeInAConfigurationFileIsItsFileAndLineAndExitCode2) {
   const test_support::ScratchFolder scratch;
   const fs::path folder = scratch.Folder("cli_bad_config");
-  e2e::WriteFile(folder / "vkstrt.conf", "scale = 4\n\ndos-runner = /bin/sh\n");
+  e2e::WriteFile(folder / "vkstrt.conf", "scale = 40\n\ndos-runner = /bin/sh\n");
   const e2e::RunResult run = e2e::RunVkstrt({"--video", "headless"}, folder);
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(run.err.starts_with("vkstrt: " + (folder / "vkstrt.conf").string() +
-                                  ":3: dos-runner is not taken from an add-on folder's own"))
+  // Both mistakes, a line each, the hint once at the end.
+  const std::string file = (folder / "vkstrt.conf").string();
+  EXPECT_TRUE(run.err.starts_with("vkstrt: " + file + ":1:9: scale 40: ")) << run.err;
+  EXPECT_NE(run.err.find("\nvkstrt: " + file +
+                         ":3:1: dos-runner is not taken from an add-on folder's own"),
+            std::string::npos)
       << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_TRUE(run.err.ends_with(" or on the command line; try --help\n")) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
 }
 
 }  // namespace

@@ -130,17 +130,17 @@ TEST_F(HostConfigTest, AMistakeInAFileNamesItsFileAndLine) {
     std::string expected;  // after "FILE:"
   };
   const std::vector<Case> cases = {
-      {"# fine\nscal = 4\n", "2: unknown name 'scal'"},
-      {"--scale = 4\n", "1: unknown name '--scale'"},
-      {"help = on\n", "1: unknown name 'help'"},
-      {"scale\n", "1: expected name = value, not 'scale'"},
-      {"= 4\n", "1: expected name = value"},
-      {"scale = 9\n", "1: scale 9: the scale is a whole number from 1 to 8"},
-      {"vbe = 2\n", "1: vbe 2: the VBE level is"},
-      {"fullscreen = yes\n", "1: fullscreen yes: a switch is on or off"},
-      {"drive = D=~/nowhere\n", "1: drive D=~/nowhere: no such host folder"},
-      {"drive = D=~\ndrive = d=~\n", "2: drive d=~: drive D: is mapped twice"},
-      {"\nstart = C:\\NOWHERE\n", "2: start C:\\NOWHERE: no such folder"},
+      {"# fine\nscal = 4\n", "2:1: unknown name 'scal' (did you mean 'scale'?)"},
+      {"--scale = 4\n", "1:1: unknown name '--scale' (did you mean 'scale'?)"},
+      {"help = on\n", "1:1: unknown name 'help'"},
+      {"scale\n", "1:1: expected name = value, not 'scale'"},
+      {"  = 4\n", "1:3: expected name = value"},
+      {"scale = 9\n", "1:9: scale 9: the scale is a whole number from 1 to 8"},
+      {"vbe   =  2 # two\n", "1:10: vbe 2: the VBE level is"},
+      {"fullscreen = yes\n", "1:14: fullscreen yes: a switch is on or off"},
+      {"drive = D=~/nowhere\n", "1:9: drive D=~/nowhere: no such host folder"},
+      {"drive = D=~\ndrive = d=~\n", "2:9: drive d=~: drive D: is mapped twice"},
+      {"\nstart = C:\\NOWHERE\n", "2:9: start C:\\NOWHERE: no such folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -156,6 +156,31 @@ TEST_F(HostConfigTest, AMistakeInAFileNamesItsFileAndLine) {
   EXPECT_EQ(Parse({"--print-config"}).request, Request::Error);
 }
 
+// Every mistake of every file at once, file by file and line by line; an
+// add-on's name unknown here (it may be made for a newer vkstrt) is a
+// warning, and the add-on plays.
+TEST_F(HostConfigTest, EveryMistakeIsSaidInOneRunAndAnAddOnsUnknownNameOnlyWarns) {
+  WriteFile(user_file_, "scale = 9\nfulscreen = on\nvbe\n\naspect = maybe # odd\n");
+  WriteFile(root_ / "addon" / "vkstrt.conf", "clock = sometimes\n");
+  const std::string user = user_file_.string();
+  const std::string addon = (root_ / "addon" / "vkstrt.conf").string();
+  const ParsedOptions bad = Parse({"addon"});
+  ASSERT_EQ(bad.request, Request::Error);
+  EXPECT_EQ(bad.error, user + ":1:9: scale 9: the scale is a whole number from 1 to 8\n" + user +
+                           ":2:1: unknown name 'fulscreen' (did you mean 'fullscreen'?)\n" + user +
+                           ":3:1: expected name = value, not 'vbe'\n" + user +
+                           ":5:10: aspect maybe: the aspect correction is on or off\n" + addon +
+                           ":1:9: clock sometimes: the clock is real or virtual");
+
+  fs::remove(user_file_);
+  WriteFile(root_ / "addon" / "vkstrt.conf", "scale = 2\nshaders = crt # newer\n");
+  const ParsedOptions newer = Parse({"addon"});
+  ASSERT_EQ(newer.request, Request::Run) << newer.error;
+  EXPECT_EQ(newer.options.window.scale, 2);
+  EXPECT_EQ(newer.warnings,
+            std::vector<std::string>{addon + ":2:1: unknown name 'shaders'; left aside"});
+}
+
 // An add-on folder comes from anywhere: its own file may not map folders,
 // start host programs, or read or write host files outside it.
 TEST_F(HostConfigTest, AnAddOnFoldersFileSetsOnlyWhatCannotLeadOutOfIt) {
@@ -167,7 +192,7 @@ TEST_F(HostConfigTest, AnAddOnFoldersFileSetsOnlyWhatCannotLeadOutOfIt) {
     WriteFile(folder_file, std::string("scale = 2\n") + line + "\n");
     const ParsedOptions parsed = Parse({"addon"});
     ASSERT_EQ(parsed.request, Request::Error);
-    EXPECT_EQ(parsed.error.rfind(folder_file.string() + ":2: ", 0), 0u) << parsed.error;
+    EXPECT_EQ(parsed.error.rfind(folder_file.string() + ":2:1: ", 0), 0u) << parsed.error;
     EXPECT_NE(parsed.error.find("is not taken from an add-on folder's own vkstrt.conf"),
               std::string::npos)
         << parsed.error;
@@ -263,7 +288,10 @@ TEST(HostConfigFormat, CommentsAndQuotes) {
     EXPECT_EQ(file.lines[0].value, c.value) << c.line;
     EXPECT_EQ(file.lines[0].line, 2) << c.line;
   }
-  EXPECT_THROW(ParseConfigText("scale # = 4\n", "f"), ConfigError);
+  const ConfigFile bad = ParseConfigText("scale # = 4\nvbe = 1.2\n", "f");
+  ASSERT_EQ(bad.errors.size(), 1u);
+  EXPECT_EQ(bad.errors[0].message, "f:1:1: expected name = value, not 'scale'");
+  EXPECT_EQ(bad.lines.size(), 1u) << "the lines after a mistake are read";
   for (const char* value : {"plain", "a#b", " lead", "trail ", "\"q", "", "has \"quote\" #"}) {
     const ConfigFile file = ParseConfigText("input = " + QuotedConfigValue(value) + "\n", "f");
     const std::string expected =

@@ -127,6 +127,7 @@ TEST_F(HostOptionsTest, MalformedOptionsNameTheOption) {
       {{"--print-config=1"}, "--print-config takes no value"},
       {{"-"}, "unexpected argument '-'"},
       {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--fulscreen"}, "unknown option '--fulscreen' (did you mean '--fullscreen'?)"},
       {{"--Drive", "D=game"}, "unknown option '--Drive'"},
       {{"--help=1"}, "--help takes no value"},
       {{"--drive"}, "--drive needs a value"},

@@ -38,12 +38,32 @@ std::string QuotedConfigValue(const std::string& value) {
 
 ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
   ConfigFile file{std::move(file_name), {}, {}};
-  frontend::ForEachTextLine(text, [&file](int line_number, std::string_view whole) {
+  std::string section;
+  frontend::ForEachTextLine(text, [&file, &section](int line_number, std::string_view whole) {
     const std::string_view line = Trim(BeforeComment(whole));
     if (line.empty()) return;
     const auto column = [whole](std::string_view part) {
       return static_cast<int>(part.data() - whole.data()) + 1;
     };
+    if (line.front() == '[') {
+      std::string_view inside = line.back() == ']' ? Trim(line.substr(1, line.size() - 2)) : "";
+      const bool addon = inside.starts_with("addon") && inside.size() > 5 &&
+                         kBlanks.find(inside[5]) != std::string_view::npos;
+      std::string_view path = addon ? Trim(inside.substr(5)) : "";
+      if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+        path = path.substr(1, path.size() - 2);
+      }
+      if (path.empty()) {
+        file.errors.push_back(
+            {line_number, column(line),
+             file.name + ":" + std::to_string(line_number) + ":" + std::to_string(column(line)) +
+                 ": expected a section [addon PATH], not '" + std::string(line) + "'"});
+        section = "\n";  // its lines belong to no add-on
+        return;
+      }
+      section = path;
+      return;
+    }
     const size_t equals = line.find('=');
     const std::string_view name = Trim(line.substr(0, equals));
     if (equals == std::string_view::npos || name.empty()) {
@@ -59,8 +79,9 @@ ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
     const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
                         value.substr(1, value.size() - 2).find('"') == std::string_view::npos;
     if (quoted) value = value.substr(1, value.size() - 2);
-    file.lines.push_back(
-        {std::string(name), std::string(value), line_number, quoted, column(name), value_column});
+    if (section == "\n") return;
+    file.lines.push_back({std::string(name), std::string(value), line_number, quoted, column(name),
+                          value_column, section});
   });
   return file;
 }

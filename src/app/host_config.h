@@ -2,8 +2,10 @@
 // The host configuration files, vkstrt.conf: one `name = value` line per host
 // option, named as the long option without its dashes; # starts a comment
 // anywhere outside double quotes, and a value wholly in double quotes is
-// what they hold (a path with a # or with blanks at its ends). Only the host
-// reads them; the launcher never sees them.
+// what they hold (a path with a # or with blanks at its ends). A player's
+// file may have sections, "[addon PATH]", whose lines are for the add-on in
+// that folder (or below it) only. Only the host reads them; the launcher
+// never sees them.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +30,9 @@ struct ConfigLine {
   bool quoted = false;  // the value stood wholly in double quotes, now taken off
   int name_column = 1;  // where the name and the value begin, from 1
   int value_column = 1;
+  // The PATH of the "[addon PATH]" section it stands in; empty before the
+  // first section.
+  std::string section;
 };
 
 // `value` as a file holds it: in double quotes when a # or blanks at its

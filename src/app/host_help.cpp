@@ -43,7 +43,9 @@ std::string Wrapped(const std::string& text) {
 
 const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host) {
   static const HelpPlatform posix{
-      "$XDG_CONFIG_HOME/vkstrt/vkstrt.conf (default ~/.config/vkstrt/vkstrt.conf),",
+      "vkstrt/vkstrt.conf in each folder of $XDG_CONFIG_DIRS (default /etc/xdg),\n"
+      "  the machine's; $XDG_CONFIG_HOME/vkstrt/vkstrt.conf (default\n"
+      "  ~/.config/vkstrt/vkstrt.conf), yours;",
       "~/games/game",
       "",
       "\"/usr/bin/dosbox -fullscreen\" (default:\n"
@@ -55,7 +57,8 @@ const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host) {
       "                       else headless).",
   };
   static const HelpPlatform windows{
-      "%APPDATA%\\vkstrt\\vkstrt.conf,",
+      "%PROGRAMDATA%\\vkstrt\\vkstrt.conf, the machine's;\n"
+      "  %APPDATA%\\vkstrt\\vkstrt.conf, yours;",
       "C:\\Games\\game",
       "\nDragging a folder (or its vkstrt.ini) onto vkstrt.exe runs it the same way.",
       "\"D:\\DOSBox\\DOSBox.exe -fullscreen\"\n"
@@ -88,7 +91,10 @@ go with it.)" +
 Configuration files, read before the command line, which overrides them:
   )" + platform.config_file +
          R"(
-  then vkstrt.conf in the host folder the run starts in, which overrides it.
+  then the lines of its sections "[addon PATH]" whose PATH is the add-on's
+  folder or holds it (any option; ~ and relative paths allowed), each
+  --conf FILE, and vkstrt.conf in the host folder the run starts in; each
+  overrides the ones before, and --no-config reads none of them.
   One "name = value" a line, the names of the long options below without
   their dashes ("drive = D=)" +
          platform.example_folder + R"(", "scale = 4", "fullscreen = on");
@@ -200,10 +206,14 @@ The window:
   A game controller drives the menu: D-pad or left stick up and down, A for
   Enter, B for Escape. Closing the window ends vkstrt at once (exit code 0).
 
+  --conf FILE          read FILE as well, after your own file (may be given
+                       more than once, each after the one before)
+  --no-config          read no configuration file
   --print-config       show the options in force, each with where it came
                        from (default, FILE:LINE or command line), and exit:
                        a configuration file that, kept as yours, sets the
-                       same (the defaults commented out)
+                       same (the defaults commented out), after the files
+                       looked for and whether each was there
   -h, --help           show this text and exit
   --version            show the program name and version and exit
 

@@ -40,6 +40,8 @@ enum class Option {
   Scale,
   Fullscreen,
   ScreenshotDir,
+  Conf,
+  NoConfig,
   Help,
   Version,
   PrintConfig
@@ -72,13 +74,15 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--scale", Option::Scale, true},
     {"--fullscreen", Option::Fullscreen, false},
     {"--screenshot-dir", Option::ScreenshotDir, true},
+    {"--conf", Option::Conf, true},
+    {"--no-config", Option::NoConfig, false},
     {"--help", Option::Help, false},
     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
     {"--print-config", Option::PrintConfig, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 23);
+static_assert(kOptions.size() == 25);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -157,6 +161,11 @@ bool IsRequest(Option option) {
   return option == Option::Help || option == Option::Version || option == Option::PrintConfig;
 }
 
+// Options that say which files are read: the command line's alone.
+bool ChoosesFiles(Option option) {
+  return option == Option::Conf || option == Option::NoConfig;
+}
+
 // What an add-on folder's own vkstrt.conf may set: the folder is untrusted,
 // so nothing that maps host folders, starts host programs, reads or writes
 // host files elsewhere. Every option must be decided here (no default), so
@@ -187,6 +196,8 @@ bool FolderMaySet(Option option) {
     case Option::Watch:
     // The player's own way in.
     case Option::Library:
+    case Option::Conf:
+    case Option::NoConfig:
     case Option::Help:
     case Option::Version:
     case Option::PrintConfig:
@@ -198,7 +209,8 @@ bool FolderMaySet(Option option) {
 // The configuration name of an option: the long name without its dashes;
 // empty for requests and short names.
 std::string_view ConfigName(const OptionInfo& info) {
-  if (IsRequest(info.option) || !info.name.starts_with("--")) return {};
+  if (IsRequest(info.option) || ChoosesFiles(info.option) || !info.name.starts_with("--"))
+    return {};
   return info.name.substr(2);
 }
 
@@ -279,14 +291,27 @@ class Parser {
       const bool with_files =
           result.request == Request::Run || result.request == Request::PrintConfig;
       std::vector<Source> sources;
-      if (with_files && env_.user_config) {
-        if (std::optional<ConfigFile> file = ReadConfigFile(*env_.user_config))
-          sources.push_back(FileSource(*file, false, 0));
-      }
+      std::vector<ConfigFile> player_files;
+      if (with_files && !no_config_) player_files = PlayerFiles();
+      for (size_t i = 0; i < player_files.size(); ++i)
+        sources.push_back(FileSource(player_files[i], false, static_cast<int>(i)));
       sources.push_back(command_line);
-      if (with_files) {
-        if (std::optional<ConfigFile> file = FolderFile(sources))
-          sources.insert(sources.end() - 1, FileSource(*file, true, 1));
+      // The sections for the add-on played, each after its file's other
+      // lines; which add-on that is, the rest says.
+      if (!player_files.empty()) {
+        const fs::path played = PlayedFolder(sources);
+        for (size_t i = player_files.size(); i-- > 0;) {
+          Source section = SectionSource(player_files[i], static_cast<int>(i), played);
+          if (!section.settings.empty())
+            sources.insert(sources.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           std::move(section));
+        }
+      }
+      if (with_files && !no_config_) {
+        if (std::optional<ConfigFile> file = FolderFile(sources)) {
+          files_.push_back({file->name, true});
+          sources.insert(sources.end() - 1, FileSource(*file, true, kAddOnOrder));
+        }
       }
       ApplyAll(sources);
       Finish();
@@ -296,6 +321,7 @@ class Parser {
       errors_.push_back({kLast, {0, 0, bad.what()}});
     }
     result.warnings = std::move(warnings_);
+    result.files = std::move(files_);
     if (!errors_.empty()) {
       // File by file, line by line.
       std::stable_sort(errors_.begin(), errors_.end(), [](const Mistake& a, const Mistake& b) {
@@ -329,10 +355,10 @@ class Parser {
     return ReadConfigFile(*folder / kConfigFileName, true);
   }
 
-  Source ReadCommandLine(const std::vector<std::string>& args, Request& request) const {
+  Source ReadCommandLine(const std::vector<std::string>& args, Request& request) {
     Source source;
     source.base = env_.current_folder;
-    source.order = 2;
+    source.order = 200;
     std::optional<std::string> folder;
     bool start_given = false;
     bool drive_c_given = false;
@@ -385,7 +411,13 @@ class Parser {
           DriveLetter(setting.value[0]) == 'C') {
         drive_c_given = true;
       }
-      if (!IsRequest(info->option)) source.settings.push_back(std::move(setting));
+      if (info->option == Option::Conf) {
+        conf_files_.push_back(env_.current_folder / HostPath(setting.value));
+      } else if (info->option == Option::NoConfig) {
+        no_config_ = SwitchValue(name, setting.value, setting.has_value);
+      } else if (!IsRequest(info->option)) {
+        source.settings.push_back(std::move(setting));
+      }
     }
     if (folder) {
       if (drive_c_given) {
@@ -420,37 +452,114 @@ class Parser {
     for (const ConfigMistake& mistake : file.errors)
       errors_.push_back({order, mistake});
     for (const ConfigLine& line : file.lines) {
-      const std::string at = file.name + ":" + std::to_string(line.line);
-      const std::string name_at = at + ":" + std::to_string(line.name_column);
-      const std::string where = at + ":" + std::to_string(line.value_column);
-      const OptionInfo* info = line.name.starts_with('-') ? nullptr : FindOption("--" + line.name);
-      if (info == nullptr || ConfigName(*info).empty()) {
-        const std::string unknown =
-            name_at + ": unknown name '" + line.name + "'" + DidYouMean(line.name, ConfigNames());
-        if (add_on_folder) {
-          warnings_.push_back(unknown + "; left aside");
-        } else {
-          errors_.push_back({order, {line.line, line.name_column, unknown}});
-        }
-        continue;
-      }
-      if (add_on_folder && !FolderMaySet(info->option)) {
-        errors_.push_back(
-            {order,
-             {line.line, line.name_column,
-              name_at + ": " + line.name + " is not taken from an add-on folder's own " +
-                  kConfigFileName + "; set it in your own (" +
-                  (env_.user_config ? env_.user_config->string() : "see --help") +
-                  ") or on the command line"}});
-        continue;
-      }
-      // The runner's command keeps its quotes: they group its words.
-      std::string value =
-          line.quoted && info->option == Option::DosRunner ? '"' + line.value + '"' : line.value;
-      source.settings.push_back(
-          {info, line.name, std::move(value), true, where, at, line.line, line.value_column});
+      std::optional<Setting> setting = SettingOf(file, line, add_on_folder, order);
+      if (setting && line.section.empty()) source.settings.push_back(std::move(*setting));
     }
     return source;
+  }
+
+  // The lines of `file`'s sections for the add-on in `played` (or above it).
+  Source SectionSource(const ConfigFile& file, int order, const fs::path& played) {
+    Source source;
+    source.from_file = true;
+    source.order = order;
+    source.base = fs::path(file.name).parent_path();
+    const size_t errors = errors_.size();
+    const size_t warnings = warnings_.size();
+    for (const ConfigLine& line : file.lines) {
+      if (line.section.empty() || !SectionIsFor(source.base, line.section, played)) continue;
+      if (std::optional<Setting> setting = SettingOf(file, line, false, order))
+        source.settings.push_back(std::move(*setting));
+    }
+    // Its mistakes were said with the file's other lines.
+    errors_.resize(errors);
+    warnings_.resize(warnings);
+    return source;
+  }
+
+  bool SectionIsFor(const fs::path& base, const std::string& section,
+                    const fs::path& played) const {
+    if (section != "~" && !section.starts_with("~/") && !section.starts_with("~\\") &&
+        played.empty()) {
+      return false;
+    }
+    fs::path folder = HostPath(section);
+    if (section == "~" || section.starts_with("~/")) {
+      if (env_.home.empty()) return false;
+      folder = env_.home / HostPath(section.substr(std::min<size_t>(2, section.size())));
+    }
+    std::error_code error;
+    folder = fs::weakly_canonical(base / folder, error);
+    if (error || played.empty()) return false;
+    const auto [end, rest] =
+        std::mismatch(folder.begin(), folder.end(), played.begin(), played.end());
+    return end == folder.end();
+  }
+
+  // The machine's files (the least important first), the user's, then those
+  // of --conf, each as it was found; a --conf file must be there.
+  std::vector<ConfigFile> PlayerFiles() {
+    std::vector<ConfigFile> files;
+    const auto look = [&](const fs::path& path, bool needed) {
+      std::optional<ConfigFile> file = ReadConfigFile(path);
+      files_.push_back({path.string(), file.has_value()});
+      if (file) {
+        files.push_back(std::move(*file));
+      } else if (needed) {
+        errors_.push_back({kLast, {0, 0, "--conf " + path.string() + ": no such file"}});
+      }
+    };
+    for (auto folder = env_.system_configs.rbegin(); folder != env_.system_configs.rend(); ++folder)
+      look(*folder / kProgramName / kConfigFileName, false);
+    if (env_.user_config) look(*env_.user_config, false);
+    for (const fs::path& conf : conf_files_)
+      look(conf, true);
+    return files;
+  }
+
+  // Drive C:'s folder as the files' other lines and the command line map it.
+  fs::path PlayedFolder(const std::vector<Source>& sources) const {
+    Parser first(env_);
+    first.ApplyAll(sources);
+    first.Finish();
+    std::error_code error;
+    const fs::path played = fs::weakly_canonical(first.options_.machine.drives['C'], error);
+    return error ? fs::path() : played;
+  }
+
+  // The setting of one line; nullopt, having said why, when the name is
+  // unknown or refused there.
+  std::optional<Setting> SettingOf(const ConfigFile& file, const ConfigLine& line,
+                                   bool add_on_folder, int order) {
+    const std::string at = file.name + ":" + std::to_string(line.line);
+    const std::string name_at = at + ":" + std::to_string(line.name_column);
+    const std::string where = at + ":" + std::to_string(line.value_column);
+    const OptionInfo* info = line.name.starts_with('-') ? nullptr : FindOption("--" + line.name);
+    if (info == nullptr || ConfigName(*info).empty()) {
+      const std::string unknown =
+          name_at + ": unknown name '" + line.name + "'" + DidYouMean(line.name, ConfigNames());
+      if (add_on_folder) {
+        warnings_.push_back(unknown + "; left aside");
+      } else {
+        errors_.push_back({order, {line.line, line.name_column, unknown}});
+      }
+      return std::nullopt;
+    }
+    if (add_on_folder && !FolderMaySet(info->option)) {
+      errors_.push_back(
+          {order,
+           {line.line, line.name_column,
+            name_at + ": " + line.name + " is not taken from an add-on folder's own " +
+                kConfigFileName + "; set it in your own (" +
+                (env_.user_config ? env_.user_config->string() : "see --help") +
+                ") or on the command line"}});
+      return std::nullopt;
+    }
+    // The runner's command keeps its quotes: they group its words.
+    std::string value =
+        line.quoted && info->option == Option::DosRunner ? '"' + line.value + '"' : line.value;
+    return Setting{info,  line.name, std::move(value), true,
+                   where, at,        line.line,        line.value_column};
   }
 
   void ApplyAll(const std::vector<Source>& sources) {
@@ -633,6 +742,8 @@ class Parser {
         if (value.empty()) Bad(name, value, "needs a folder name");
         options_.window.screenshot_folder = env_.current_folder / FromSource(name, value);
         break;
+      case Option::Conf:
+      case Option::NoConfig:
       case Option::Help:
       case Option::Version:
       case Option::PrintConfig:
@@ -777,6 +888,8 @@ class Parser {
       case Option::Input:
       case Option::TraceFrames:
       case Option::Record:
+      case Option::Conf:
+      case Option::NoConfig:
       case Option::Help:
       case Option::Version:
       case Option::PrintConfig:
@@ -796,9 +909,13 @@ class Parser {
     int order = 0;
     ConfigMistake at;
   };
-  static constexpr int kLast = 3;  // after every file's and the command line's
+  static constexpr int kAddOnOrder = 100;  // after the player's files
+  static constexpr int kLast = 300;        // after every file's and the command line's
   std::vector<Mistake> errors_;
   std::vector<std::string> warnings_;
+  std::vector<ConfigFileLooked> files_;
+  std::vector<fs::path> conf_files_;  // --conf
+  bool no_config_ = false;            // --no-config
   std::optional<std::string> start_;
   std::string start_name_ = "--start";
   std::string start_where_;
@@ -822,9 +939,12 @@ std::optional<fs::path> StartFolder(const HostOptions& options) {
   return vpc::Dos(machine.drives, machine.start).HostPath(machine.start);
 }
 
-std::string ConfigReport(const std::vector<InForce>& in_force) {
+std::string ConfigReport(const std::vector<InForce>& in_force,
+                         const std::vector<ConfigFileLooked>& files) {
   constexpr size_t kOriginColumn = 40;
   std::string report;
+  for (const ConfigFileLooked& file : files)
+    report += (file.read ? "# read: " : "# not there: ") + file.path + "\n";
   for (const InForce& option : in_force) {
     // A default is shown commented out: read back, it stays the default
     // (which may depend on the host, as the video's does).

@@ -49,6 +49,9 @@ struct HostEnvironment {
   // The user's own vkstrt.conf ($XDG_CONFIG_HOME/vkstrt/vkstrt.conf), if
   // there is a place for it.
   std::optional<std::filesystem::path> user_config;
+  // The machine's configuration folders, the most important first (each
+  // holds vkstrt/vkstrt.conf).
+  std::vector<std::filesystem::path> system_configs;
 };
 
 struct HostOptions {
@@ -84,6 +87,11 @@ struct InForce {
   bool is_default = false;
 };
 
+struct ConfigFileLooked {
+  std::string path;
+  bool read = false;  // it was there
+};
+
 struct ParsedOptions {
   Request request = Request::Run;
   HostOptions options;
@@ -94,6 +102,8 @@ struct ParsedOptions {
   std::string error;
   // What the run goes on despite: an add-on file's names unknown here.
   std::vector<std::string> warnings;
+  // The configuration files looked for, in the order they are read.
+  std::vector<ConfigFileLooked> files;
 };
 
 // Reads the command line and the configuration files: the user's, then
@@ -109,7 +119,8 @@ std::optional<std::filesystem::path> StartFolder(const HostOptions& options);
 // with where it came from as a comment; a configuration file that, read as
 // the user's, sets what the command line and the files set (the defaults
 // commented out).
-std::string ConfigReport(const std::vector<InForce>& in_force);
+std::string ConfigReport(const std::vector<InForce>& in_force,
+                         const std::vector<ConfigFileLooked>& files = {});
 
 // The clock a run uses on the front-end it actually gets.
 vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);

@@ -47,6 +47,7 @@ app::HostEnvironment ReadHostEnvironment() {
   env.home = vpc::host::HomeFolder();
   const std::filesystem::path config = vpc::host::UserConfigFolder();
   if (!config.empty()) env.user_config = config / app::kProgramName / app::kConfigFileName;
+  env.system_configs = vpc::host::SystemConfigFolders();
   return env;
 }
 
@@ -313,7 +314,7 @@ int main(int argc, char** argv) {
     case app::Request::Help:
       return Reply(app::HelpText());
     case app::Request::PrintConfig:
-      return Reply(app::ConfigReport(parsed.in_force));
+      return Reply(app::ConfigReport(parsed.in_force, parsed.files));
     case app::Request::Version:
       return Reply(std::string(app::kProgramName) + ' ' + app::kVersion + '\n');
     case app::Request::Error: {

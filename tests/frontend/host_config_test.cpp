@@ -93,6 +93,57 @@ TEST_F(HostConfigTest, TheCommandLineOverridesTheFolderFileWhichOverridesTheUser
       << report;
 }
 
+// The machine's files, the user's, its sections for the add-on played (a
+// parent folder's, then the folder's own), --conf, the add-on's own file,
+// the command line: each overrides the ones before; --no-config reads none.
+TEST_F(HostConfigTest, EachLevelOverridesTheOnesBefore) {
+  const fs::path one = root_ / "home" / "games" / "one";
+  fs::create_directories(one);
+  env_.system_configs = {root_ / "etc1", root_ / "etc2"};  // the first is the more important
+  fs::create_directories(root_ / "etc1" / "vkstrt");
+  fs::create_directories(root_ / "etc2" / "vkstrt");
+  WriteFile(root_ / "etc2" / "vkstrt" / "vkstrt.conf", "scale = 2\nvbe = 1.2\naspect = off\n");
+  WriteFile(root_ / "etc1" / "vkstrt" / "vkstrt.conf", "scale = 3\n");
+  WriteFile(user_file_,
+            "scale = 4\nfullscreen = on\n"
+            "[addon ~/games]  # every game\nscale = 5\nclock = real\n"
+            "[addon \"../../home/games/one\"]\nscale = 6\n"
+            "[addon ~/games/two]\nscale = 7\nmax-ticks = 9\n");
+  WriteFile(root_ / "extra.conf", "integer-scaling = on\n");
+  WriteFile(one / "vkstrt.conf", "vbe = 3.0\n");
+
+  const ParsedOptions parsed = Parse({"home/games/one", "--conf", "extra.conf"});
+  ASSERT_EQ(parsed.request, Request::Run) << parsed.error;
+  const HostOptions& o = parsed.options;
+  EXPECT_EQ(o.machine.vbe, vpc::VbeLevel::V30);  // the add-on's over the machine's
+  EXPECT_FALSE(o.window.aspect);                 // the machine's less important file
+  EXPECT_EQ(o.window.scale, 6);                  // the folder's own section, after its parent's
+  EXPECT_EQ(o.clock, std::optional<vpc::ClockKind>(vpc::ClockKind::Real));  // the parent's section
+  EXPECT_TRUE(o.window.fullscreen);                                         // the user's
+  EXPECT_TRUE(o.window.integer_scaling);                                    // --conf
+  EXPECT_EQ(o.max_ticks, 200000u) << "a section for another folder is not read";
+  std::vector<std::string> looked;
+  for (const ConfigFileLooked& file : parsed.files)
+    looked.push_back((file.read ? "+" : "-") +
+                     fs::path(file.path).lexically_relative(root_).string());
+  EXPECT_EQ(looked,
+            (std::vector<std::string>{"+etc2/vkstrt/vkstrt.conf", "+etc1/vkstrt/vkstrt.conf",
+                                      "+config/vkstrt/vkstrt.conf", "+extra.conf",
+                                      "+home/games/one/vkstrt.conf"}));
+  EXPECT_NE(ConfigReport(parsed.in_force, parsed.files)
+                .find("# read: " + (root_ / "extra.conf").string() + "\n"),
+            std::string::npos);
+
+  EXPECT_EQ(Parse({"home/games/one", "--scale", "8"}).options.window.scale, 8);
+  const ParsedOptions none = Parse({"home/games/one", "--no-config"});
+  ASSERT_EQ(none.request, Request::Run) << none.error;
+  EXPECT_EQ(none.options.window.scale, 3);
+  EXPECT_EQ(none.options.machine.vbe, vpc::VbeLevel::V20);
+  EXPECT_TRUE(none.files.empty());
+  EXPECT_EQ(Parse({"--conf", "missing.conf"}).error,
+            "--conf " + (root_ / "missing.conf").string() + ": no such file");
+}
+
 // What a file manager hands over: the folder, or the add-on's vkstrt.ini.
 TEST_F(HostConfigTest, TheAddOnIsGivenByItsFolderOrItsConfiguration) {
   WriteFile(root_ / "addon" / "vkstrt.ini", "dir res\r\n");
@@ -134,6 +185,7 @@ TEST_F(HostConfigTest, AMistakeInAFileNamesItsFileAndLine) {
       {"--scale = 4\n", "1:1: unknown name '--scale' (did you mean 'scale'?)"},
       {"help = on\n", "1:1: unknown name 'help'"},
       {"scale\n", "1:1: expected name = value, not 'scale'"},
+      {"[games]\nscale = 9\n", "1:1: expected a section [addon PATH], not '[games]'"},
       {"  = 4\n", "1:3: expected name = value"},
       {"scale = 9\n", "1:9: scale 9: the scale is a whole number from 1 to 8"},
       {"vbe   =  2 # two\n", "1:10: vbe 2: the VBE level is"},

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace vpc::host {
 
@@ -15,5 +16,8 @@ std::filesystem::path UserConfigFolder();
 std::filesystem::path UserStateFolder();
 // Per-user data (XDG_DATA_HOME, or ~/.local/share; %LOCALAPPDATA% on Windows).
 std::filesystem::path UserDataFolder();
+// The machine's configuration folders, the most important first
+// (XDG_CONFIG_DIRS, or /etc/xdg; %PROGRAMDATA% on Windows).
+std::vector<std::filesystem::path> SystemConfigFolders();
 
 }  // namespace vpc::host

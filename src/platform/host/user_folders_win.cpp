@@ -31,4 +31,10 @@ std::filesystem::path UserStateFolder() {
   return local.is_absolute() ? local : std::filesystem::path();
 }
 
+std::vector<std::filesystem::path> SystemConfigFolders() {
+  const std::filesystem::path machine = Variable(L"PROGRAMDATA");
+  if (!machine.is_absolute()) return {};
+  return {machine};
+}
+
 }  // namespace vpc::host

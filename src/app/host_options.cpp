@@ -477,20 +477,20 @@ class Parser {
     return source;
   }
 
+  // Whether the section "[addon SECTION]" of a file in `base` is for the
+  // add-on in `played` (canonical): its folder is that one or holds it.
   bool SectionIsFor(const fs::path& base, const std::string& section,
                     const fs::path& played) const {
-    if (section != "~" && !section.starts_with("~/") && !section.starts_with("~\\") &&
-        played.empty()) {
-      return false;
-    }
+    if (played.empty()) return false;
     fs::path folder = HostPath(section);
     if (section == "~" || section.starts_with("~/")) {
       if (env_.home.empty()) return false;
-      folder = env_.home / HostPath(section.substr(std::min<size_t>(2, section.size())));
+      folder = env_.home / HostPath(section.substr(1)).relative_path();
     }
     std::error_code error;
     folder = fs::weakly_canonical(base / folder, error);
-    if (error || played.empty()) return false;
+    if (error) return false;
+    if (folder.filename().empty()) folder = folder.parent_path();
     const auto [end, rest] =
         std::mismatch(folder.begin(), folder.end(), played.begin(), played.end());
     return end == folder.end();

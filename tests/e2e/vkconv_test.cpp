@@ -110,13 +110,59 @@ TEST_F(VkconvTest, RefusesWhatCodePage866CannotHoldByLineAndColumnAndChangesNoth
   EXPECT_EQ(ReadFile(good), kExitCp866 + "\r\n");
   EXPECT_EQ(Names(), (std::vector<std::string>{"good.txt", "prices.txt"}));
 
-  // Back to UTF-8, a file that is UTF-8 already would be garbled.
-  const fs::path utf8 = Write("utf8.txt", "menu\n  " + kExitUtf8, kOwnerReadWriteGroupRead);
-  const RunResult again = Run({"--to-utf8", "utf8.txt"});
-  EXPECT_EQ(again.exit_code, 1);
-  EXPECT_EQ(again.err,
-            "utf8.txt:2:3: error: reads as UTF-8 already (U+0412 \"В\"): converted before?\n");
-  EXPECT_EQ(ReadFile(utf8), "menu\n  " + kExitUtf8);
+  // Back to UTF-8, a file that is no text is refused.
+  const std::string no_text_bytes("MZ\x90\0\x03", 5);
+  const fs::path binary = Write("data.bin", no_text_bytes, kOwnerReadWriteGroupRead);
+  const RunResult no_text = Run({"--to-utf8", "data.bin"});
+  EXPECT_EQ(no_text.exit_code, 1);
+  EXPECT_EQ(no_text.err, "data.bin:1:4: error: no text: control byte 0x00\n");
+  EXPECT_EQ(ReadFile(binary), no_text_bytes);
+}
+
+// The manual's example on the demo, whose Russian menu an author has edited
+// in a UTF-8 editor: that one is converted back, the script in code page 866
+// already stays as it is (with a note), and nothing else changes.
+TEST_F(VkconvTest, TheManualsExampleOnTheDemoConvertsOnlyWhatIsUtf8) {
+  const fs::path demo = base_ / "demo";
+  fs::copy(VK_BINARY_DIR "/demo", demo, fs::copy_options::recursive);
+  const std::string russian = ReadFile(demo / "RU" / "vkstrt.ini");
+  ASSERT_EQ(RunProgram(kVkconv, {"--to-utf8", "RU/vkstrt.ini"}, demo).exit_code, 0);
+  ASSERT_NE(ReadFile(demo / "RU" / "vkstrt.ini"), russian);
+  std::vector<std::string> args = {"--to-cp866", "vkstrt.ini", "RU/vkstrt.ini"};
+  std::vector<std::pair<fs::path, std::string>> before = {{demo / "vkstrt.ini", ""}};
+  for (const auto& entry : fs::directory_iterator(demo / "RES" / "script")) {
+    args.push_back("RES/script/" + entry.path().filename().string());
+    before.emplace_back(entry.path(), "");
+  }
+  for (auto& [file, bytes] : before)
+    bytes = ReadFile(file);
+  const RunResult r = RunProgram(kVkconv, args, demo);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "RES/script/show.txt: note: code page 866 already; left as it is\n");
+  EXPECT_EQ(ReadFile(demo / "RU" / "vkstrt.ini"), russian);
+  for (const auto& [file, bytes] : before)
+    EXPECT_EQ(ReadFile(file), bytes) << file;
+}
+
+// A file in the encoding asked for already stays exactly as it is (a second
+// conversion would garble it), with a note: so a folder of both kinds is
+// converted with one command, as the manual shows.
+TEST_F(VkconvTest, AFileInTheEncodingAskedForAlreadyIsLeftAsItIs) {
+  const std::string cp866 = "\x8C\xA5\xAD\xEE \xE0\xA0\xAF\xE3\xE1\xAA\r\n" + kExitCp866 + "\r\n";
+  const fs::path old_file = Write("old.txt", cp866, kOwnerReadWriteGroupRead);
+  const fs::path new_file = Write("new.txt", kExitUtf8 + "\n", kOwnerReadWriteGroupRead);
+  RunResult r = Run({"--to-cp866", "old.txt", "new.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "old.txt: note: code page 866 already; left as it is\n");
+  EXPECT_EQ(ReadFile(old_file), cp866) << "\"рапуск\" holds a UTF-8 sequence by chance";
+  EXPECT_EQ(ReadFile(new_file), kExitCp866 + "\r\n");
+
+  WriteFile(new_file, kExitUtf8 + "\n");
+  r = Run({"--to-utf8", "old.txt", "new.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "new.txt: note: UTF-8 already; left as it is\n");
+  EXPECT_EQ(ReadFile(new_file), kExitUtf8 + "\n");
+  EXPECT_EQ(ReadFile(old_file), "Меню рапуск\n" + kExitUtf8 + "\n");
 }
 
 TEST_F(VkconvTest, CheckNamesWhatWouldChangeAndOutputGoesToAnotherFile) {

@@ -41,10 +41,45 @@ struct Place {
   }
 };
 
+// The first byte that no text holds: a control byte but tab, line feed,
+// page feed, carriage return and the end-of-file mark of DOS editors.
+std::optional<size_t> ControlByte(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r' &&
+         byte != 0x1A) ||
+        byte == 0x7F) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+// More of the non-ASCII bytes break UTF-8 than make characters of it: code
+// page 866 text, where a few letters may by chance form a UTF-8 sequence.
+bool ReadsAsCp866(std::string_view text) {
+  size_t broken = 0;
+  size_t characters = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t start = pos;
+    if (!vpc::DecodeUtf8(text, pos)) {
+      ++broken;
+      pos = start + 1;
+    } else if (pos - start > 1) {
+      ++characters;
+    }
+  }
+  return broken > characters && !ControlByte(text);
+}
+
 }  // namespace
 
 Conversion Utf8ToCp866File(std::string_view utf8) {
   Conversion result;
+  if (ReadsAsCp866(utf8)) {
+    result.already = true;
+    return result;
+  }
   if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
   result.bytes.reserve(utf8.size() + utf8.size() / 16);
   Place place;
@@ -78,26 +113,27 @@ Conversion Utf8ToCp866File(std::string_view utf8) {
 
 Conversion Cp866ToUtf8File(std::string_view cp866) {
   Conversion result;
-  Place place;
-  std::optional<Refusal> converted_before;
-  size_t pos = 0;
-  while (pos < cp866.size()) {
-    const size_t start = pos;
+  // UTF-8 throughout, with characters beyond ASCII: converted before.
+  bool utf8_beyond_ascii = false;
+  for (size_t pos = 0; pos < cp866.size();) {
     const std::optional<char32_t> character = vpc::DecodeUtf8(cp866, pos);
     if (!character) {
-      converted_before.reset();  // not UTF-8, so code page 866 as it should be
+      utf8_beyond_ascii = false;
       break;
     }
-    if (*character >= 0x80 && !converted_before) {
-      converted_before = Refusal{place.line, place.column,
-                                 "reads as UTF-8 already (" +
-                                     CharacterName(*character, cp866.substr(start, pos - start)) +
-                                     "): converted before?"};
-    }
-    place.Passed(*character);
+    utf8_beyond_ascii = utf8_beyond_ascii || *character >= 0x80;
   }
-  if (converted_before) {
-    result.refusals.push_back(*converted_before);
+  if (utf8_beyond_ascii) {
+    result.already = true;
+    return result;
+  }
+  if (const std::optional<size_t> control = ControlByte(cp866)) {
+    Place at;
+    for (size_t i = 0; i < *control; ++i)
+      at.Passed(static_cast<uint8_t>(cp866[i]));
+    result.refusals.push_back(
+        {at.line, at.column,
+         "no text: control byte " + ByteName(static_cast<uint8_t>(cp866[*control]))});
     return result;
   }
   std::string lf_ends;

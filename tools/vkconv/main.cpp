@@ -66,6 +66,12 @@ int ConvertFile(const vkconv::Options& o, const std::string& file, std::string& 
     ReportRefusals(file, conversion.refusals);
     return kRefused;
   }
+  if (conversion.already) {
+    std::cerr << file << ": note: "
+              << (o.direction == vkconv::Direction::ToCp866 ? "code page 866" : "UTF-8")
+              << " already; left as it is\n";
+    return kDone;
+  }
   if (o.check) {
     if (conversion.bytes == contents) return kDone;
     report += file + ": would be converted\n";

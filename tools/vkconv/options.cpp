@@ -71,13 +71,14 @@ which the launcher reads, in place.
 
 A character that code page 866 has no place for, or a byte that is not
 UTF-8, is reported as FILE:LINE:COLUMN: error: ..., and nothing of that file
-is changed. --to-utf8 also refuses a file that reads as UTF-8 already. A file
+is changed. A file in the encoding asked for already is left as it is, with
+a note; --to-utf8 refuses a file with control bytes, which is no text. A file
 is replaced at once, keeping its permissions: the conversion goes into a
 temporary file beside it, which then takes its name. OUT gets the
 permissions of FILE.
 
-Exit code: 0 when every file is converted (or, with --check, none would
-change), 1 when a file is refused or would change, 2 when a file cannot be
+Exit code: 0 when every file is converted or was already (or, with --check,
+none would change), 1 when a file is refused or would change, 2 when a file cannot be
 read or written or the command line is wrong.
 )";
 }

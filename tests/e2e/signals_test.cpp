@@ -127,7 +127,12 @@ bool FamilyStarted(const LauncherFolder& folder) {
   return fs::exists(folder.root() / "started.txt") && ProcessesIn(folder.root()) >= 2;
 }
 
+// The kernel takes a sandbox's processes down when its first process ends,
+// a moment after vkstrt has: they are given that moment.
 void ExpectFamilyGone(const LauncherFolder& folder) {
+  const auto until = Clock::now() + std::chrono::seconds(3);
+  while (ProcessesIn(folder.root()) > 0 && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(ProcessesIn(folder.root()), 0) << "the started program or its child survived";
 }
 

@@ -137,6 +137,19 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
   VERBATIM)
 add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/install/changelog.gz)
+# The player's file to start from, as --write-config writes it.
+if(NOT WIN32)
+  set(VK_CONFIG_EXAMPLE ${CMAKE_BINARY_DIR}/install/examples/vkstrt/vkstrt.conf)
+  add_custom_command(
+    OUTPUT ${VK_CONFIG_EXAMPLE}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${VK_CONFIG_EXAMPLE}
+    COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/install/examples
+            $<TARGET_FILE:vkstrt> --write-config
+    DEPENDS vkstrt
+    VERBATIM)
+  add_custom_target(config_example ALL DEPENDS ${VK_CONFIG_EXAMPLE})
+  install(FILES ${VK_CONFIG_EXAMPLE} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
               ${CMAKE_BINARY_DIR}/install/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -74,6 +74,43 @@ const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host) {
   return host == vpc::host::HostKind::Windows ? windows : posix;
 }
 
+std::string ConfigTemplate() {
+  struct Entry {
+    const char* line;  // the setting as a player would write it
+    const char* what;
+  };
+  static constexpr Entry kEntries[] = {
+      {"drive = D=~/games/game", "map a DOS drive to a host folder; once for each drive"},
+      {"start = C:\\", "the current DOS drive and folder at start"},
+      {"time = 1995-06-01T12:00:00", "the local date and time at start (default: the host's)"},
+      {"clock = real", "real or virtual (default: virtual headless, real in a window)"},
+      {"vbe = 2.0", "the VESA BIOS Extensions answered: none, 1.2, 2.0 or 3.0"},
+      {"video = window", "window or headless (default: a window where there is a display)"},
+      {"input = tour.txt", "an input script of keystrokes, waits and shots"},
+      {"max-ticks = 200000", "end a headless run past this many timer ticks"},
+      {"dos-runner = dosbox", "the DOSBox that starts DOS programs (default: the one found)"},
+      {"programs = sandboxed", "what an add-on starts: sandboxed, trusted or refused"},
+      {"trace-frames = frames.txt", "diagnostics: a line for each frame and key"},
+      {"record = session.txt", "write what is typed in the window as an input script"},
+      {"watch = off", "on: start the launcher again when its files change"},
+      {"library = on", "off: play the current folder, never the add-on library"},
+      {"aspect = on", "on: 4:3 as the monitors of the time; off: square pixels"},
+      {"integer-scaling = off", "on: scale the picture by whole multiples only"},
+      {"scale = 3", "the window at this many times 320x200 (1 to 8)"},
+      {"fullscreen = off", "on: start in full screen"},
+      {"screenshot-dir = screenshots", "where screenshots go, from the folder the run starts in"},
+  };
+  std::string text =
+      "# vkstrt's settings: uncomment a line to set it. # starts a comment outside\n"
+      "# double quotes; a path is from this file's folder, ~ is the home folder.\n"
+      "# Lines after a section \"[addon PATH]\" are for the add-on in PATH (or\n"
+      "# below it) only. vkstrt --print-config shows what is in force.\n";
+  for (const Entry& entry : kEntries)
+    text += std::string("\n# ") + entry.what + "\n# " + entry.line + "\n";
+  text += "\n# [addon ~/games/pack]\n# drive = D=~/games/pack-cd\n";
+  return text;
+}
+
 std::string HelpText() {
   return HelpText(vpc::host::ThisHost());
 }
@@ -214,6 +251,9 @@ The window:
                        a configuration file that, kept as yours, sets the
                        same (the defaults commented out), after the files
                        looked for and whether each was there
+  --write-config       write your configuration file with every option
+                       commented out, its default and what it does (an
+                       existing file is left as it is)
   -h, --help           show this text and exit
   --version            show the program name and version and exit
 

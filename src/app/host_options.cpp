@@ -44,7 +44,8 @@ enum class Option {
   NoConfig,
   Help,
   Version,
-  PrintConfig
+  PrintConfig,
+  WriteConfig
 };
 
 struct OptionInfo {
@@ -80,9 +81,10 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
     {"--print-config", Option::PrintConfig, false},
+    {"--write-config", Option::WriteConfig, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 25);
+static_assert(kOptions.size() == 26);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -158,7 +160,8 @@ bool IsConfigurationName(std::string name) {
 
 // Options that only ask for an answer: no configuration names.
 bool IsRequest(Option option) {
-  return option == Option::Help || option == Option::Version || option == Option::PrintConfig;
+  return option == Option::Help || option == Option::Version || option == Option::PrintConfig ||
+         option == Option::WriteConfig;
 }
 
 // Options that say which files are read: the command line's alone.
@@ -201,6 +204,7 @@ bool FolderMaySet(Option option) {
     case Option::Help:
     case Option::Version:
     case Option::PrintConfig:
+    case Option::WriteConfig:
       return false;
   }
   return false;
@@ -405,6 +409,9 @@ class Parser {
       if (info->option == Option::Version && request != Request::Help) request = Request::Version;
       if (info->option == Option::PrintConfig && request == Request::Run) {
         request = Request::PrintConfig;
+      }
+      if (info->option == Option::WriteConfig && request == Request::Run) {
+        request = Request::WriteConfig;
       }
       start_given = start_given || info->option == Option::Start;
       if (info->option == Option::Drive && setting.value.size() > 1 && setting.value[1] == '=' &&
@@ -747,6 +754,7 @@ class Parser {
       case Option::Help:
       case Option::Version:
       case Option::PrintConfig:
+      case Option::WriteConfig:
         break;
     }
   }
@@ -893,6 +901,7 @@ class Parser {
       case Option::Help:
       case Option::Version:
       case Option::PrintConfig:
+      case Option::WriteConfig:
         break;
       case Option::IntegerScaling:
       case Option::Fullscreen:

@@ -77,7 +77,7 @@ struct HostOptions {
   WindowChoices window;
 };
 
-enum class Request { Run, Help, Version, PrintConfig, Error };
+enum class Request { Run, Help, Version, PrintConfig, WriteConfig, Error };
 
 // One option as it is in force, for --print-config.
 struct InForce {
@@ -124,6 +124,10 @@ std::string ConfigReport(const std::vector<InForce>& in_force,
 
 // The clock a run uses on the front-end it actually gets.
 vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);
+
+// What --write-config writes as the user's file: every option commented
+// out, with its default and what it does.
+std::string ConfigTemplate();
 
 // The text of --help, in this host's terms or in those of `host`.
 std::string HelpText();

@@ -31,6 +31,7 @@
 #include "platform/host/loaded_module.h"
 #include "platform/host/local_time.h"
 #include "platform/host/program_start.h"
+#include "platform/host/replace_file.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/stop_signals.h"
 #include "platform/host/terminal.h"
@@ -166,6 +167,31 @@ int Reply(const std::string& text) {
   if (vpc::host::WriteStandardOutput(text, error)) return 0;
   std::cerr << "vkstrt: cannot write to standard output: " << error << '\n';
   return app::kOutputExitCode;
+}
+
+// --write-config: the user's file to start from, never over one there.
+int WriteUserConfig(const app::HostEnvironment& environment) {
+  namespace fs = std::filesystem;
+  if (!environment.user_config) {
+    std::cerr << "vkstrt: --write-config: the environment names no folder for your "
+                 "configuration file\n";
+    return app::kUsageExitCode;
+  }
+  const fs::path& file = *environment.user_config;
+  std::error_code error;
+  if (fs::symlink_status(file, error).type() != fs::file_type::not_found) {
+    std::cerr << "vkstrt: --write-config: " << file.string()
+              << " is there already; it is left as it is\n";
+    return app::kUsageExitCode;
+  }
+  std::string why;
+  fs::create_directories(file.parent_path(), error);
+  if (error || !vpc::host::ReplaceWholeFile(file, app::ConfigTemplate(), why)) {
+    std::cerr << "vkstrt: --write-config: " << file.string()
+              << ": cannot write it: " << (error ? error.message() : why) << '\n';
+    return app::kOutputExitCode;
+  }
+  return Reply("vkstrt: wrote " + file.string() + "\n");
 }
 
 // The steps of --input FILE; false when it cannot be read or is malformed,
@@ -307,7 +333,8 @@ std::unique_ptr<frontend::InputRecording> OpenRecording(const std::filesystem::p
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = vpc::host::StartProgram(argc, argv);
-  app::ParsedOptions parsed = app::ParseHostOptions(args, ReadHostEnvironment());
+  const app::HostEnvironment environment = ReadHostEnvironment();
+  app::ParsedOptions parsed = app::ParseHostOptions(args, environment);
   for (const std::string& warning : parsed.warnings)
     std::cerr << "vkstrt: warning: " << warning << '\n';
   switch (parsed.request) {
@@ -315,6 +342,8 @@ int main(int argc, char** argv) {
       return Reply(app::HelpText());
     case app::Request::PrintConfig:
       return Reply(app::ConfigReport(parsed.in_force, parsed.files));
+    case app::Request::WriteConfig:
+      return WriteUserConfig(environment);
     case app::Request::Version:
       return Reply(std::string(app::kProgramName) + ' ' + app::kVersion + '\n');
     case app::Request::Error: {

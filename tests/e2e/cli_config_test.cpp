@@ -63,6 +63,27 @@ TEST(CliConfig, PrintConfigShowsEachOptionAndWhereItCameFrom) {
   EXPECT_NE(moved.out.find("fullscreen = on"), std::string::npos) << moved.out;
 }
 
+// The file to start from goes where the player's own is read, never over one.
+TEST(CliConfig, WriteConfigWritesTheUsersFileOnce) {
+  const test_support::ScratchFolder scratch;
+  const fs::path folder = scratch.Folder("cli_write_config");
+  const fs::path file = scratch.path() / "xdg" / "vkstrt" / "vkstrt.conf";
+  const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" +
+                                                (scratch.path() / "xdg").string()};
+  const e2e::RunResult first =
+      e2e::RunVkstrt({"--write-config"}, folder, std::chrono::seconds(60), environment);
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out, "vkstrt: wrote " + file.string() + "\n");
+  EXPECT_NE(e2e::ReadFile(file).find("\n# scale = 3\n"), std::string::npos);
+  e2e::WriteFile(file, "scale = 4\n");
+  const e2e::RunResult again =
+      e2e::RunVkstrt({"--write-config"}, folder, std::chrono::seconds(60), environment);
+  EXPECT_EQ(again.exit_code, 2);
+  EXPECT_EQ(again.err, "vkstrt: --write-config: " + file.string() +
+                           " is there already; it is left as it is\n");
+  EXPECT_EQ(e2e::ReadFile(file), "scale = 4\n");
+}
+
 TEST(CliConfig, AMistakeInAConfigurationFileIsItsFileAndLineAndExitCode2) {
   const test_support::ScratchFolder scratch;
   const fs::path folder = scratch.Folder("cli_bad_config");

@@ -144,6 +144,33 @@ TEST_F(HostConfigTest, EachLevelOverridesTheOnesBefore) {
             "--conf " + (root_ / "missing.conf").string() + ": no such file");
 }
 
+// What --write-config writes: read as it is, it sets nothing; with every
+// line uncommented, it sets every option there is, without a mistake.
+TEST_F(HostConfigTest, TheWrittenConfigurationNamesEveryOptionAndReadsWhole) {
+  fs::create_directories(root_ / "home" / "games" / "game");
+  const std::string text = ConfigTemplate();
+  WriteFile(user_file_, text);
+  const ParsedOptions as_written = Parse({});
+  ASSERT_EQ(as_written.request, Request::Run) << as_written.error;
+  for (const InForce& option : as_written.in_force)
+    EXPECT_TRUE(option.is_default) << option.name;
+
+  std::string uncommented;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    if (line.starts_with("# ") && line.find(" = ") != std::string::npos) line.erase(0, 2);
+    if (line.starts_with("# [addon")) break;  // the example of a section
+    uncommented += line + "\n";
+  }
+  WriteFile(user_file_, uncommented);
+  const ParsedOptions all = Parse({});
+  ASSERT_EQ(all.request, Request::Run) << all.error << "\n" << uncommented;
+  for (const InForce& option : all.in_force) {
+    EXPECT_TRUE(!option.is_default || option.name == "drive") << option.name << " is not in it";
+  }
+}
+
 // What a file manager hands over: the folder, or the add-on's vkstrt.ini.
 TEST_F(HostConfigTest, TheAddOnIsGivenByItsFolderOrItsConfiguration) {
   WriteFile(root_ / "addon" / "vkstrt.ini", "dir res\r\n");

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/host_config.h"
+#include "app/near_name.h"
 #include "platform/cp866.h"
 #include "platform/dos_files.h"
 
@@ -243,36 +244,11 @@ struct Source {
 
 constexpr std::string_view kFolderOrigin = "command line (FOLDER)";
 
-// The edits (a letter added, dropped or changed) between two names.
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j)
-    row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // " (did you mean 'NAME'?)" for the known name nearest to `name`, when one
 // is near enough to be a slip; else nothing.
 std::string DidYouMean(std::string_view name, const std::vector<std::string_view>& known) {
-  std::string_view best;
-  size_t best_distance = std::max<size_t>(1, name.size() / 3) + 1;
-  for (const std::string_view candidate : known) {
-    const size_t distance = EditDistance(name, candidate);
-    if (distance < best_distance) {
-      best = candidate;
-      best_distance = distance;
-    }
-  }
-  return best.empty() ? "" : " (did you mean '" + std::string(best) + "'?)";
+  const std::optional<std::string_view> nearest = NearestName(name, known);
+  return nearest ? " (did you mean '" + std::string(*nearest) + "'?)" : "";
 }
 
 std::vector<std::string_view> ConfigNames() {
@@ -286,6 +262,25 @@ std::vector<std::string_view> ConfigNames() {
 class Parser {
  public:
   explicit Parser(const HostEnvironment& env) : env_(env) {}
+
+  // An add-on folder's own file alone, as a run would read it.
+  AddOnConfigCheck CheckAddOnFile(const fs::path& path) {
+    AddOnConfigCheck check;
+    try {
+      if (std::optional<ConfigFile> file = ReadConfigFile(path, true)) {
+        ApplyAll({FileSource(*file, true, kAddOnOrder)});
+      }
+    } catch (const ConfigError& bad) {
+      errors_.push_back({kAddOnOrder, {0, 0, bad.what()}});
+    }
+    std::stable_sort(errors_.begin(), errors_.end(), [](const Mistake& a, const Mistake& b) {
+      return std::tie(a.at.line, a.at.column) < std::tie(b.at.line, b.at.column);
+    });
+    for (const Mistake& error : errors_)
+      check.errors.push_back(error.at);
+    check.warnings = warnings_;
+    return check;
+  }
 
   ParsedOptions Parse(const std::vector<std::string>& args) {
     ParsedOptions result;
@@ -324,7 +319,8 @@ class Parser {
     } catch (const ConfigError& bad) {
       errors_.push_back({kLast, {0, 0, bad.what()}});
     }
-    result.warnings = std::move(warnings_);
+    for (const ConfigMistake& warning : warnings_)
+      result.warnings.push_back(warning.message);
     result.files = std::move(files_);
     if (!errors_.empty()) {
       // File by file, line by line.
@@ -546,7 +542,7 @@ class Parser {
       const std::string unknown =
           name_at + ": unknown name '" + line.name + "'" + DidYouMean(line.name, ConfigNames());
       if (add_on_folder) {
-        warnings_.push_back(unknown + "; left aside");
+        warnings_.push_back({line.line, line.name_column, unknown + "; left aside"});
       } else {
         errors_.push_back({order, {line.line, line.name_column, unknown}});
       }
@@ -921,7 +917,7 @@ class Parser {
   static constexpr int kAddOnOrder = 100;  // after the player's files
   static constexpr int kLast = 300;        // after every file's and the command line's
   std::vector<Mistake> errors_;
-  std::vector<std::string> warnings_;
+  std::vector<ConfigMistake> warnings_;
   std::vector<ConfigFileLooked> files_;
   std::vector<fs::path> conf_files_;  // --conf
   bool no_config_ = false;            // --no-config
@@ -941,6 +937,26 @@ class Parser {
 
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostEnvironment& env) {
   return Parser(env).Parse(args);
+}
+
+AddOnConfigCheck CheckAddOnConfig(const fs::path& file) {
+  HostEnvironment env;
+  env.current_folder = file.parent_path();
+  AddOnConfigCheck check = Parser(env).CheckAddOnFile(file);
+  // What each says without its place, which the caller has apart.
+  for (std::vector<ConfigMistake>* list : {&check.errors, &check.warnings}) {
+    for (ConfigMistake& mistake : *list) {
+      const std::string place = file.string() + ":" + std::to_string(mistake.line) + ":" +
+                                std::to_string(mistake.column) + ": ";
+      const std::string whole = file.string() + ": ";
+      if (mistake.message.starts_with(place)) {
+        mistake.message.erase(0, place.size());
+      } else if (mistake.message.starts_with(whole)) {
+        mistake.message.erase(0, whole.size());
+      }
+    }
+  }
+  return check;
 }
 
 std::optional<fs::path> StartFolder(const HostOptions& options) {

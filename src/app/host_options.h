@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/host_config.h"
 #include "platform/host/host_kind.h"
 #include "platform/machine_config.h"
 #include "vk_version.h"
@@ -114,6 +115,16 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostE
 // The host folder the run starts in, or nullopt when the start lies on no
 // mapped drive.
 std::optional<std::filesystem::path> StartFolder(const HostOptions& options);
+
+// What a run would make of an add-on folder's own vkstrt.conf, `file`: the
+// mistakes that would stop it and the names it would leave aside, each
+// with its line and column (0 for the file as a whole) and what it says
+// without its place.
+struct AddOnConfigCheck {
+  std::vector<ConfigMistake> errors;
+  std::vector<ConfigMistake> warnings;
+};
+AddOnConfigCheck CheckAddOnConfig(const std::filesystem::path& file);
 
 // The text of --print-config: one `name = value` line per option in force,
 // with where it came from as a comment; a configuration file that, read as

@@ -243,6 +243,8 @@ TEST(Vkcheck, FollowsWithoutRunningCommandsOrLoadingPictures) {
 
 // Seven faults in one folder, one run: the check goes on after each invalid
 // number at the next line, and names the files as the host spells them.
+// The UTF-8 line is one finding, not a second one of glyphs; the script of a
+// menu line with an invalid number is checked all the same.
 TEST(Vkcheck, ListsEveryFaultOfAFolderInOneRunGoingOnAfterInvalidNumbers) {
   const e2e::LauncherFolder folder("vkcheck-seven");
   folder.Write("vkstrt.ini",
@@ -250,9 +252,12 @@ TEST(Vkcheck, ListsEveryFaultOfAFolderInOneRunGoingOnAfterInvalidNumbers) {
                "label 1O 8 224 Title\r\n"            // 1: an invalid number
                "menu 40 60 208 \"Quit ~\" quit\r\n"  // 2: no glyph for "~"
                "menu 40 70 208 Play play.txt\r\n"
-               "debg\r\n"                            // 3: no keyword
-               "menufadeup 2,5\r\n"                  // 4: an invalid number
-               "menu 40 80 208 Gone gone.txt\r\n");  // 5: no such script
+               "debg\r\n"                          // 3: no keyword
+               "menufadeup 2,5\r\n"                // 4: an invalid number
+               "menu 40 80 208 Gone gone.txt\r\n"  // 5: no such script
+               "menu 40 90 2O8 Bad bad.txt\r\n");  // 6: an invalid number, its script read
+  folder.Write("vkstrt.conf", "scale = 9\nshaders = crt\n");            // a bad value, a newer name
+  folder.Write("res/Script/bad.txt", "mesage 10 10 208 1 \"Hi\"\r\n");  // no such command
   folder.Write("res/font/vrkfont.txt", Font("", 33, 125));
   folder.Background([](int) { return e2e::Rgb{}; }, [](int, int) { return uint8_t{0}; });
   folder.Write("res/Script/PLAY.TXT",
@@ -261,25 +266,37 @@ TEST(Vkcheck, ListsEveryFaultOfAFolderInOneRunGoingOnAfterInvalidNumbers) {
   const std::string q = "\"";
   const std::string stops = ": the launcher stops here with " + q + "Invalid input" + q +
                             " (exit code 217); the check goes on at the next line";
-  ExpectReport(
-      RunVkcheck(Shell(folder.root())),
-      {
-          {"vkstrt.ini:2:7: error: ", "not a valid number: " + q + "1O" + q + stops},
-          {"vkstrt.ini:3:22: warning: ", "caption " + q + "Quit ~" + q +
-                                             ": res/font/vrkfont.txt has no glyph for " + q + "~" +
-                                             q + " (126): the launcher draws nothing there"},
-          {"vkstrt.ini:5:1: warning: ", q + "debg" + q + " is no keyword"},
-          {"vkstrt.ini:6:12: error: ", "not a valid number: " + q + "2,5" + q + stops},
-          {"vkstrt.ini:7:21: warning: ", "script res/Script/gone.txt cannot be opened"},
-          {"res/Script/PLAY.TXT:1:6: error: ", "not a valid number: " + q + "1x" + q + stops},
-          {"res/Script/PLAY.TXT:2:22: warning: ",
-           "the file is written in UTF-8, which the launcher reads as CP866: " + q +
-               "\u041f\u0440\u0438\u0432\u0435\u0442" + q + " is drawn as " + q +
-               "\u2568\u042f\u2564\u0410\u2568\u2555\u2568\u2593\u2568\u2561\u2564\u0412" + q +
-               "; convert it with: vkconv --to-cp866 res/Script/PLAY.TXT"},
-          // The same fault again: the bytes of UTF-8 have no glyphs.
-          {"res/Script/PLAY.TXT:2:22: warning: ", "res/font/sysfont.txt has no glyph for"},
-      });
+  const std::vector<Expected> expected = {
+      {"vkstrt.conf:1:9: error: ", "scale 9: the scale is a whole number from 1 to 8"},
+      {"vkstrt.conf:2:1: warning: ", "unknown name 'shaders'; left aside"},
+      {"vkstrt.ini:2:7: error: ", "not a valid number: " + q + "1O" + q + stops},
+      {"vkstrt.ini:3:22: warning: ", "caption " + q + "Quit ~" + q +
+                                         ": res/font/vrkfont.txt has no glyph for " + q + "~" + q +
+                                         " (126): the launcher draws nothing there"},
+      {"vkstrt.ini:5:1: warning: ", q + "debg" + q + " is no keyword"},
+      {"vkstrt.ini:6:12: error: ", "not a valid number: " + q + "2,5" + q + stops},
+      {"vkstrt.ini:7:21: warning: ", "script res/Script/gone.txt cannot be opened"},
+      {"vkstrt.ini:8:12: error: ", "not a valid number: " + q + "2O8" + q + stops},
+      {"res/Script/PLAY.TXT:1:6: error: ", "not a valid number: " + q + "1x" + q + stops},
+      {"res/Script/PLAY.TXT:2:22: warning: ",
+       "the file is written in UTF-8, which the launcher reads as CP866: " + q +
+           "\u041f\u0440\u0438\u0432\u0435\u0442" + q + " is drawn as " + q +
+           "\u2568\u042f\u2564\u0410\u2568\u2555\u2568\u2593\u2568\u2561\u2564\u0412" + q +
+           "; convert it with: vkconv --to-cp866 res/Script/PLAY.TXT"},
+      {"res/Script/bad.txt:1:1: warning: ",
+       q + "mesage" + q + " is no command: the script ends here (did you mean " + q + "message" +
+           q + "?)"},
+  };
+  ExpectReport(RunVkcheck(Shell(folder.root())), expected);
+  // The same findings in JSON, one object a line between the brackets.
+  const CheckRun json = RunVkcheck("--format json " + Shell(folder.root()));
+  EXPECT_EQ(json.lines.size(), expected.size() + 2) << Joined(json.lines);
+  EXPECT_NE(Joined(json.lines)
+                .find("{\"file\": \"vkstrt.conf\", \"line\": 2, \"column\": 1, "
+                      "\"severity\": \"warning\", \"message\": \"unknown name "
+                      "'shaders'; left aside\"}"),
+            std::string::npos)
+      << Joined(json.lines);
 }
 
 // Every character of what the launcher draws is tested against the font

@@ -63,7 +63,7 @@ TEST(VkcheckWatch, ChecksAgainWhenTheConfigurationChanges) {
 
   const auto edited = std::chrono::steady_clock::now();
   folder.Ini("debg\r\nmenu 10 20 16 One quit\r\n");
-  const std::string text = WaitFor(folder, "-- 1 findings\n");
+  const std::string text = WaitFor(folder, "-- 1 finding\n");
   // An author sees the edit within a second, and the half-written file is
   // not checked.
   EXPECT_LT(std::chrono::steady_clock::now() - edited, std::chrono::seconds(1));

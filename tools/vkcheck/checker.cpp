@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/near_name.h"
+#include "config_check.h"
 #include "core/korvn.h"
 #include "core/vk_logs.h"
 #include "dos/dos_file.h"
@@ -197,9 +199,40 @@ class Checker : public ConfigObserver {
   void Stopped(const RunErrorStop& stop, uint32_t end_offset) override {
     Add(NumberPlace(config_, kConfigName, end_offset), Severity::Error,
         NumberText(config_, end_offset, "number") + StopText(stop));
+    ScriptOfStoppedLine(end_offset);
   }
 
  private:
+  // The launcher reads no further than a bad number, but the script that
+  // the menu line names is the author's all the same: the last word of the
+  // line, when the line is a menu entry's.
+  void ScriptOfStoppedLine(uint32_t end_offset) {
+    const std::string& text = config_.bytes();
+    const size_t at = std::min<size_t>(end_offset, text.size());
+    const size_t begin = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+    const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+    std::vector<std::pair<size_t, std::string>> words;
+    for (size_t i = begin; i < end;) {
+      if (text[i] == ' ' || text[i] == '\t') {
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      if (text[i] == '"') {
+        const size_t close = text.find('"', i + 1);
+        i = close == std::string::npos || close >= end ? end : close + 1;
+      } else {
+        while (i < end && text[i] != ' ' && text[i] != '\t')
+          ++i;
+      }
+      words.emplace_back(start, text.substr(start, i - start));
+    }
+    if (words.size() < 6 || words.front().second != "menu") return;
+    const auto& [offset, script] = words.back();
+    if (script.front() == '"' || script == "quit") return;
+    scripts_.push_back({script, {std::string(kConfigName), config_.At(offset)}});
+  }
+
   struct MenuScript {
     std::string name;
     Place at;
@@ -324,7 +357,8 @@ class Checker : public ConfigObserver {
   // The characters of a drawn text that its font has no glyph for, which
   // the launcher draws as nothing.
   void CheckGlyphs(const DrawnText& drawn, FontIndex font) {
-    if (!glyphs_[font]) return;
+    // A UTF-8 text is the encoding's finding (CheckEncoding), not its glyphs'.
+    if (!glyphs_[font] || FindUtf8Text(drawn.text)) return;
     std::string missing;
     std::optional<size_t> first;
     std::set<uint8_t> named;
@@ -512,6 +546,11 @@ class Checker : public ConfigObserver {
         return;
       }
       std::string message = Quoted(word.text) + " is no command: the script ends here";
+      std::vector<std::string_view> commands;
+      for (const ScriptCommandInfo& command : ScriptCommandTable())
+        commands.push_back(command.word);
+      if (const std::optional<std::string_view> meant = app::NearestName(word.text, commands))
+        message += " (did you mean " + Quoted(std::string(*meant)) + "?)";
       if (previous_ != nullptr && !previous_->arguments.empty() &&
           previous_->arguments.back() == ScriptArgument::Word) {
         message += " (a text or name with blanks belongs in double quotes)";
@@ -601,6 +640,9 @@ std::vector<Finding> CheckFolder(const CheckOptions& options) {
   vpc::Machine::SetCurrent(nullptr);
   Order(findings, met);
   SayHidden(findings, hidden);
+  // vkstrt reads the add-on's own vkstrt.conf before the launcher starts.
+  const std::vector<Finding> host = CheckAddOnConfigFile(options.folder, options.start);
+  findings.insert(findings.begin(), host.begin(), host.end());
   return findings;
 }
 

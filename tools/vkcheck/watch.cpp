@@ -27,7 +27,8 @@ bool Round(const CheckOptions& options) {
   try {
     const std::vector<Finding> findings = CheckFolder(options);
     report = TextReport(findings);
-    report += "-- " + std::to_string(findings.size()) + " findings\n";
+    report += "-- " + std::to_string(findings.size()) +
+              (findings.size() == 1 ? " finding\n" : " findings\n");
   } catch (const std::exception& failure) {
     std::cerr << "vkcheck: " << failure.what() << '\n';
     report = "-- could not check\n";

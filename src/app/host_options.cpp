@@ -236,7 +236,6 @@ struct Setting {
 struct Source {
   std::vector<Setting> settings;
   int order = 0;  // where its mistakes come among the others'
-
   bool from_file = false;
   bool add_on_folder = false;
   fs::path base;  // relative paths in a file are from its folder

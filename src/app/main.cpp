@@ -335,8 +335,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = vpc::host::StartProgram(argc, argv);
   const app::HostEnvironment environment = ReadHostEnvironment();
   app::ParsedOptions parsed = app::ParseHostOptions(args, environment);
+  // A file's words may hold control bytes: shown, never obeyed (Say).
   for (const std::string& warning : parsed.warnings)
-    std::cerr << "vkstrt: warning: " << warning << '\n';
+    Say("warning: " + warning);
   switch (parsed.request) {
     case app::Request::Help:
       return Reply(app::HelpText());
@@ -351,8 +352,8 @@ int main(int argc, char** argv) {
       std::string_view rest = parsed.error;
       for (size_t end; (end = rest.find('\n')) != std::string_view::npos;
            rest.remove_prefix(end + 1))
-        std::cerr << "vkstrt: " << rest.substr(0, end) << '\n';
-      std::cerr << "vkstrt: " << rest << "; try --help\n";
+        Say(rest.substr(0, end));
+      Say(std::string(rest) + "; try --help");
       return app::kUsageExitCode;
     }
     case app::Request::Run:

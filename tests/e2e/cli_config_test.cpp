@@ -63,6 +63,23 @@ TEST(CliConfig, PrintConfigShowsEachOptionAndWhereItCameFrom) {
   EXPECT_NE(moved.out.find("fullscreen = on"), std::string::npos) << moved.out;
 }
 
+// An add-on's words in vkstrt's messages reach a terminal shown, not obeyed.
+TEST(CliConfig, ControlBytesOfAFileAreShownInItsMessages) {
+  const test_support::ScratchFolder scratch;
+  const fs::path folder = scratch.Folder("cli_config_controls");
+  e2e::WriteFile(folder / "vkstrt.conf",
+                 "sc\x1b]0;x\x07"
+                 "ale = 2\nvbe = \x1b[2J\n");
+  const e2e::RunResult run = e2e::RunVkstrt({"--video", "headless"}, folder);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("warning: " + (folder / "vkstrt.conf").string() +
+                         ":1:1: unknown name 'sc\\x1b]0;x\\x07ale'; left aside"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("vbe \\x1b[2J: the VBE level is"), std::string::npos) << run.err;
+}
+
 // The file to start from goes where the player's own is read, never over one.
 TEST(CliConfig, WriteConfigWritesTheUsersFileOnce) {
   const test_support::ScratchFolder scratch;

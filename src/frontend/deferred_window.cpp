@@ -129,6 +129,10 @@ void DeferredWindow::Pump(vpc::Machine& machine) {
   }
 }
 
+void DeferredWindow::ServeWhileBusy(vpc::Machine& machine) {
+  if (!Opening()) Settle(machine).ServeWhileBusy(machine);
+}
+
 bool DeferredWindow::InputMayCome() const {
   return settled_ == nullptr || settled_->InputMayCome();
 }

@@ -68,6 +68,8 @@ class DeferredWindow : public vpc::FrontendHooks {
   // keyboard to it.
   void ProgramStarting(vpc::Machine& machine) override;
   void ProgramEnded(vpc::Machine& machine) override;
+  // Serves the window once it is open; nothing while it is on its way.
+  void ServeWhileBusy(vpc::Machine& machine) override;
 
  private:
   class MainThreadShield;

@@ -27,6 +27,7 @@ class WatchingFrontend : public vpc::FrontendHooks {
   void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
   void ProgramStarting(vpc::Machine& machine) override;
   void ProgramEnded(vpc::Machine& machine) override;
+  void ServeWhileBusy(vpc::Machine& machine) override { inner_.ServeWhileBusy(machine); }
 
   // True once after the machine was stopped for a change.
   bool TakeRestart();

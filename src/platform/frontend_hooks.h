@@ -26,6 +26,12 @@ class FrontendHooks {
   // that a window can release and take back the keyboard and reset its timing.
   virtual void ProgramStarting(Machine&) {}
   virtual void ProgramEnded(Machine&) {}
+  // Called every few tens of milliseconds while the program is busy in the
+  // DOS services (a long copy or delete): a window serves its own events
+  // (closing, the screenshot and capture keys, full screen, a redraw)
+  // without running the program's input, which waits for the next Pump so
+  // that a run goes as it would without the calls.
+  virtual void ServeWhileBusy(Machine&) {}
 };
 
 }  // namespace vpc

@@ -397,7 +397,24 @@ void Machine::EndOnStopSignal() {
 
 Dos& Machine::DosService() {
   EndOnStopSignal();
+  ServeFrontendWhileBusy();
   return dos_;
+}
+
+void Machine::ServeFrontendWhileBusy() {
+  // Often enough that a closed window ends the run at once; a copy's calls
+  // are far more frequent, and one clock read each costs them nothing.
+  constexpr std::chrono::milliseconds kInterval{20};
+  if (frontend_ == nullptr || impl_->pumping) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < impl_->next_busy_serve) return;
+  impl_->next_busy_serve = now + kInterval;
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{impl_->pumping};
+  impl_->pumping = true;
+  frontend_->ServeWhileBusy(*this);
 }
 
 void Machine::ReturnToTextMode() {

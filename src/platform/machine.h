@@ -86,7 +86,8 @@ class Machine {
   Console& console() { return console_; }
   Dos& dos() { return dos_; }
   // The DOS services for one call of the program: a stop signal received
-  // since the last safe point ends the run first (see EndOnStopSignal).
+  // since the last safe point ends the run first (see EndOnStopSignal), and
+  // the front-end is served while the program is busy (ServeWhileBusy).
   Dos& DosService();
 
   // The BIOS tick count as 46Ch holds it now.
@@ -115,6 +116,8 @@ class Machine {
   // DOS service calls, front-end pumps, the idle waits and the wait for a
   // started program all pass through here.
   void EndOnStopSignal();
+  // At most every few tens of milliseconds: FrontendHooks::ServeWhileBusy.
+  void ServeFrontendWhileBusy();
   // What DOS does to the screen when it ends a program that left it in a
   // graphics mode: the text mode 03h, through the video BIOS.
   void ReturnToTextMode();

@@ -4,6 +4,7 @@
 // files that implement Machine.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,6 +26,8 @@ struct Machine::Impl {
 
   // The idle rule's memory of what the program saw last.
   bool pumping = false;
+  // When the front-end is next served while the program is busy.
+  std::chrono::steady_clock::time_point next_busy_serve{};
   std::optional<uint32_t> last_tick_read;
   std::optional<uint8_t> last_status_read;
   bool keyboard_polled_since_tick_read = false;

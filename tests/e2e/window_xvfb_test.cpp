@@ -394,6 +394,41 @@ TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) 
   EXPECT_EQ(ReadFile(err_), "vkstrt: screenshot written to " + first.string() + "\n");
 }
 
+// While a script copies a large file, the window still answers: the
+// screenshot key writes its shot and closing the window ends the run at
+// once, the copy's unfinished destination removed.
+TEST_F(WindowTest, DuringALongCopyTheWindowTakesAShotAndClosesAtOnce) {
+  const e2e::LauncherFolder folder("window_busy_copy");
+  MenuFolder(folder);
+  folder.Write("big.dat", "");
+  fs::resize_file(folder.root() / "big.dat", 3000ull * 1024 * 1024);  // sparse: made at once
+  folder.Script("a.txt", "copy big.dat dest.dat\r\n");
+  const fs::path input = folder.root().parent_path() / "window_busy_copy.input";
+  WriteFile(input, "wait 3\nkey Enter\n");
+  pid_ = Spawn({VK_BINARY_DIR "/vkstrt", "--video", "window", "--input", input.string()},
+               folder.root(), err_);
+  const std::string window = Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  const fs::path destination = folder.root() / "dest.dat";
+  for (int i = 0; i < 1000 && !fs::exists(destination); ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_TRUE(fs::exists(destination)) << "the copy did not begin: " << ReadFile(err_);
+
+  const auto key = steady_clock::now();
+  Output("xdotool key --window " + window + " ctrl+F12");
+  const fs::path shot = folder.root() / "screenshots" / "vkstrt-0001.png";
+  for (int i = 0; i < 1000 && !fs::exists(shot); ++i)
+    std::this_thread::sleep_for(milliseconds(5));
+  EXPECT_LT(steady_clock::now() - key, milliseconds(1000)) << "the shot waited for the copy";
+  EXPECT_LT(fs::file_size(destination), fs::file_size(folder.root() / "big.dat"))
+      << "the copy ended before the shot; a larger file would show it";
+
+  const auto close = steady_clock::now();
+  EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+  EXPECT_LT(steady_clock::now() - close, milliseconds(1000)) << "the close waited for the copy";
+  EXPECT_FALSE(fs::exists(destination)) << "the unfinished copy was left";
+}
+
 TEST_F(WindowTest, ARecordedSessionReplaysHeadlessToTheSameShots) {
   const Recording session = Record("session");
   const std::string& window = session.window;

@@ -52,6 +52,9 @@ class WindowFrontend : public vpc::FrontendHooks {
   // released; afterwards the window redraws and its frame timing restarts.
   void ProgramStarting(vpc::Machine& machine) override;
   void ProgramEnded(vpc::Machine& machine) override;
+  // While the launcher is busy (a long copy): the window's events, a capture
+  // that is due, a frame that fell due; not the script's steps.
+  void ServeWhileBusy(vpc::Machine& machine) override;
 
  private:
   struct Sdl;

@@ -42,6 +42,14 @@ void WindowFrontend::Pump(vpc::Machine& machine) {
   }
 }
 
+void WindowFrontend::ServeWhileBusy(vpc::Machine& machine) {
+  const Clock::time_point now = Clock::now();
+  next_event_poll_ = now + kEventPollInterval;
+  TakeEvents(machine);
+  PumpCapture(machine);
+  PresentIfDue(machine, now, ProgramState::Busy);
+}
+
 uint64_t WindowFrontend::TickNow(vpc::Machine& machine) {
   return machine.clock().ElapsedTicks();
 }

@@ -12,6 +12,7 @@
 #include "dos/dos_services.h"
 #include "dos/realmode.h"
 #include "platform/dos_files.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -48,6 +49,27 @@ class UnfinishedDestination {
   bool armed_ = false;
 };
 
+// While it lives, the machine knows the copy is what keeps it busy (a
+// window says so in its title when it takes long).
+class CopyActivity {
+ public:
+  explicit CopyActivity(std::string_view source) {
+    const std::string_view path = vpc::DosName(source);
+    const size_t slash = path.find_last_of("\\:/");
+    // As DOS shows a name: in capitals.
+    std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    for (char& c : name) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    vpc::Machine::Current().BeginActivity("copying " + name);
+  }
+  ~CopyActivity() {
+    if (vpc::Machine* machine = vpc::Machine::CurrentOrNull()) machine->EndActivity();
+  }
+  CopyActivity(const CopyActivity&) = delete;
+  CopyActivity& operator=(const CopyActivity&) = delete;
+};
+
 }  // namespace
 
 bool CopyFileBlocks(BinaryFile& source, BinaryFile& destination) {
@@ -82,7 +104,11 @@ void CopyFile(std::string_view source, std::string_view destination) {
   }
   unfinished.Arm();
 
-  const bool disk_full = !CopyFileBlocks(in, out);
+  bool disk_full = false;
+  {
+    const CopyActivity busy(source);
+    disk_full = !CopyFileBlocks(in, out);
+  }
   in.Close();
   out.Close();
   unfinished.Finished();

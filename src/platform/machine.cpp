@@ -401,6 +401,14 @@ Dos& Machine::DosService() {
   return dos_;
 }
 
+void Machine::BeginActivity(std::string what) {
+  activity_ = {std::move(what), std::chrono::steady_clock::now()};
+}
+
+void Machine::EndActivity() {
+  activity_ = {};
+}
+
 void Machine::ServeFrontendWhileBusy() {
   // Often enough that a closed window ends the run at once; a copy's calls
   // are far more frequent, and one clock read each costs them nothing.

@@ -118,6 +118,15 @@ class Machine {
   void EndOnStopSignal();
   // At most every few tens of milliseconds: FrontendHooks::ServeWhileBusy.
   void ServeFrontendWhileBusy();
+  // What the program is busy with, for a window's title ("copying
+  // SPRITES.DAT", CP866), from when; empty when nothing in particular.
+  struct Activity {
+    std::string what;
+    std::chrono::steady_clock::time_point since;
+  };
+  void BeginActivity(std::string what);
+  void EndActivity();
+  const Activity& activity() const { return activity_; }
   // What DOS does to the screen when it ends a program that left it in a
   // graphics mode: the text mode 03h, through the video BIOS.
   void ReturnToTextMode();
@@ -163,6 +172,7 @@ class Machine {
 
   MachineConfig config_;
   FrontendHooks* frontend_ = nullptr;
+  Activity activity_;
   Clock clock_;
   VideoCard card_;
   Keyboard keyboard_;

@@ -395,8 +395,9 @@ TEST_F(WindowTest, OpensAtFourToThreeTakesScreenshotsAndEndsWithZeroWhenClosed) 
 }
 
 // While a script copies a large file, the window still answers: the
-// screenshot key writes its shot and closing the window ends the run at
-// once, the copy's unfinished destination removed.
+// screenshot key writes its shot, the title says what takes so long, and
+// closing the window ends the run at once, the copy's unfinished
+// destination removed.
 TEST_F(WindowTest, DuringALongCopyTheWindowTakesAShotAndClosesAtOnce) {
   const e2e::LauncherFolder folder("window_busy_copy");
   MenuFolder(folder);
@@ -422,6 +423,12 @@ TEST_F(WindowTest, DuringALongCopyTheWindowTakesAShotAndClosesAtOnce) {
   EXPECT_LT(steady_clock::now() - key, milliseconds(1000)) << "the shot waited for the copy";
   EXPECT_LT(fs::file_size(destination), fs::file_size(folder.root() / "big.dat"))
       << "the copy ended before the shot; a larger file would show it";
+
+  // A second into the copy the title says what the launcher is doing.
+  std::string title;
+  for (int i = 0; i < 300 && (title = Output("xdotool getwindowname " + window)) == "vkstrt"; ++i)
+    std::this_thread::sleep_for(milliseconds(10));
+  EXPECT_EQ(title, "vkstrt - copying BIG.DAT...");
 
   const auto close = steady_clock::now();
   EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);

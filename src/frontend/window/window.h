@@ -73,6 +73,9 @@ class WindowFrontend : public vpc::FrontendHooks {
   void StartCapture(vpc::Machine& machine);
   void PumpCapture(vpc::Machine& machine);
 
+  // "vkstrt - copying NAME..." while the launcher's work has taken a
+  // second, "vkstrt" again once it is over.
+  void ShowActivity(vpc::Machine& machine, Clock::time_point now);
   // What the next frame would show has changed since the last one.
   bool FrameChanged(vpc::Machine& machine);
   enum class ProgramState { Busy, Waiting };
@@ -107,6 +110,8 @@ class WindowFrontend : public vpc::FrontendHooks {
   Clock::time_point next_frame_allowed_{};
   // When the picture first differed from the one shown.
   std::optional<Clock::time_point> change_seen_;
+  std::string title_ = "vkstrt";
+  bool title_busy_ = false;
   // What the last presented frame showed.
   bool redraw_ = true;
   uint64_t shown_generation_ = 0;

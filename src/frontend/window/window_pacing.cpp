@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "frontend/headless.h"
 #include "frontend/input_recording.h"
+#include "frontend/window/window_sdl.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
 
@@ -35,6 +37,7 @@ void WindowFrontend::Pump(vpc::Machine& machine) {
   if (script_ != nullptr) script_->Pump(machine);
   PumpCapture(machine);
   PresentIfDue(machine, now, ProgramState::Busy);
+  if (title_busy_) ShowActivity(machine, now);  // the work is over: the plain title again
   if (options_.recording != nullptr) {
     if (const std::optional<uint64_t> after = machine.OutOfStepAfter()) {
       options_.recording->FellBehind(*after);
@@ -48,6 +51,24 @@ void WindowFrontend::ServeWhileBusy(vpc::Machine& machine) {
   TakeEvents(machine);
   PumpCapture(machine);
   PresentIfDue(machine, now, ProgramState::Busy);
+  ShowActivity(machine, now);
+}
+
+void WindowFrontend::ShowActivity(vpc::Machine& machine, Clock::time_point now) {
+  constexpr std::chrono::seconds kShownAfter{1};
+  const vpc::Machine::Activity& activity = machine.activity();
+  const bool shown = !activity.what.empty() && now - activity.since >= kShownAfter;
+  if (!shown && !title_busy_) return;
+  // ASCII: X11 takes other characters in a title only in a UTF-8 locale,
+  // which the program does not set.
+  std::string title = shown ? "vkstrt - " + activity.what + "..." : std::string("vkstrt");
+  for (char& c : title) {
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  if (title == title_) return;
+  title_ = title;
+  title_busy_ = shown;
+  SDL_SetWindowTitle(sdl_->window.get(), title.c_str());
 }
 
 uint64_t WindowFrontend::TickNow(vpc::Machine& machine) {

@@ -32,6 +32,8 @@ licence() {  # FROM NAME
   sed 's/$/\r/' "$1" >"$stage/licences/$2.txt"
 }
 licence "$here/COPYING" vkstrt-GPL-2.0-or-later
+# And the licence under the name every source distribution gives it.
+sed 's/$/\r/' "$here/COPYING" >"$stage/COPYING.txt"
 licence "$(ls "$deps"/libsdl2/*/LICENSE.txt)" SDL2
 licence "$(ls "$deps"/zlib/*/LICENSE)" zlib
 licence "$(ls "$deps"/libpng1.6/*/LICENSE)" libpng

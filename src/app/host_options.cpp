@@ -152,13 +152,6 @@ std::optional<vpc::DateTime> ParseDateTime(std::string_view text) {
   return vpc::DateTime{*year, *month, *day, *hour, *minute, *second};
 }
 
-// vkstrt.ini in any case, as DOS names it.
-bool IsConfigurationName(std::string name) {
-  for (char& c : name)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name == "vkstrt.ini";
-}
-
 // Options that only ask for an answer: no configuration names.
 bool IsRequest(Option option) {
   return option == Option::Help || option == Option::Version || option == Option::PrintConfig ||
@@ -933,6 +926,12 @@ class Parser {
 };
 
 }  // namespace
+
+bool IsConfigurationName(std::string name) {
+  for (char& c : name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "vkstrt.ini";
+}
 
 ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostEnvironment& env) {
   return Parser(env).Parse(args);

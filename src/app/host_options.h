@@ -140,6 +140,10 @@ vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video);
 // out, with its default and what it does.
 std::string ConfigTemplate();
 
+// Whether a host file name is the launcher's configuration: vkstrt.ini in
+// any case, as DOS names it.
+bool IsConfigurationName(std::string name);
+
 // The text of --help, in this host's terms or in those of `host`.
 std::string HelpText();
 std::string HelpText(vpc::host::HostKind host);

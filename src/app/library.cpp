@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/host_options.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/host/folder_chooser.h"
@@ -76,10 +77,7 @@ std::string Fitted(std::string text) {
 bool HasConfiguration(const fs::path& folder) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name)
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "vkstrt.ini") return true;
+    if (IsConfigurationName(entry.path().filename().string())) return true;
   }
   return false;
 }

@@ -153,12 +153,12 @@ std::vector<std::string> DosboxShortNames(const std::vector<std::string>& host_n
 }
 
 std::string DefaultDosRunner() {
-  const std::optional<fs::path> dosbox = host::FindDosbox();
+  const std::optional<host::FoundDosbox> dosbox = host::FindDosbox();
   if (!dosbox) return "";
-  // Found on the PATH under its plain name it is named so; elsewhere by its
-  // path, quoted for the runner's command line (blanks in "Program Files").
-  if (dosbox->stem() == "dosbox" && host::FindOnPath("dosbox") == dosbox) return "dosbox";
-  return '"' + dosbox->string() + '"';
+  // On the PATH it is named so; elsewhere by its path, quoted for the
+  // runner's command line (blanks in "Program Files").
+  if (dosbox->on_path) return "dosbox";
+  return '"' + dosbox->program.string() + '"';
 }
 
 namespace {

@@ -87,14 +87,27 @@ Machine* Machine::CurrentOrNull() {
   return g_current;
 }
 
+namespace {
+
+// Marks the front-end as called while it lives: what it does meanwhile
+// (reading the screen or the ticks) calls it no second time.
+class PumpingScope {
+ public:
+  explicit PumpingScope(bool& pumping) : pumping_(pumping) { pumping_ = true; }
+  ~PumpingScope() { pumping_ = false; }
+  PumpingScope(const PumpingScope&) = delete;
+  PumpingScope& operator=(const PumpingScope&) = delete;
+
+ private:
+  bool& pumping_;
+};
+
+}  // namespace
+
 void Machine::PumpFrontend() {
   EndOnStopSignal();
   if (frontend_ == nullptr || impl_->pumping) return;
-  struct Guard {
-    bool& flag;
-    ~Guard() { flag = false; }
-  } guard{impl_->pumping};
-  impl_->pumping = true;
+  const PumpingScope scope(impl_->pumping);
   frontend_->Pump(*this);
 }
 
@@ -417,11 +430,7 @@ void Machine::ServeFrontendWhileBusy() {
   const auto now = std::chrono::steady_clock::now();
   if (now < impl_->next_busy_serve) return;
   impl_->next_busy_serve = now + kInterval;
-  struct Guard {
-    bool& flag;
-    ~Guard() { flag = false; }
-  } guard{impl_->pumping};
-  impl_->pumping = true;
+  const PumpingScope scope(impl_->pumping);
   frontend_->ServeWhileBusy(*this);
 }
 

@@ -27,11 +27,12 @@ TEST(DosboxPlace, TheNewestInstalledDosboxIsFoundAndQuotedForTheRunner) {
   const EnvironmentOverride path("PATH", scratch.Folder("empty").string());
   const EnvironmentOverride x86("ProgramFiles(x86)", programs.string());
   const EnvironmentOverride native("ProgramFiles", scratch.Folder("none").string());
-  EXPECT_EQ(FindDosbox(), programs / "DOSBox-0.74-3" / "DOSBox.exe");
+  ASSERT_TRUE(FindDosbox());
+  EXPECT_EQ(FindDosbox()->program, programs / "DOSBox-0.74-3" / "DOSBox.exe");
   EXPECT_EQ(DefaultDosRunner(), '"' + (programs / "DOSBox-0.74-3" / "DOSBox.exe").string() + '"');
 
   const EnvironmentOverride nowhere("ProgramFiles(x86)", scratch.Folder("none").string());
-  EXPECT_EQ(FindDosbox(), std::nullopt);
+  EXPECT_FALSE(FindDosbox());
   EXPECT_EQ(DefaultDosRunner(), "");
 }
 

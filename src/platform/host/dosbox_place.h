@@ -8,10 +8,15 @@
 
 namespace vpc::host {
 
+struct FoundDosbox {
+  std::filesystem::path program;
+  bool on_path = false;  // found as "dosbox" on the PATH
+};
+
 // The DOSBox program to start: on POSIX hosts "dosbox" on the PATH; on
 // Windows DOSBox.exe beside this program, else dosbox on the PATH, else the
 // newest DOSBox* folder's DOSBox.exe in the Program Files folders. nullopt
 // when there is none.
-std::optional<std::filesystem::path> FindDosbox();
+std::optional<FoundDosbox> FindDosbox();
 
 }  // namespace vpc::host

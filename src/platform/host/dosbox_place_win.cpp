@@ -38,15 +38,19 @@ std::optional<fs::path> InstalledIn(const fs::path& programs) {
 
 }  // namespace
 
-std::optional<fs::path> FindDosbox() {
+std::optional<FoundDosbox> FindDosbox() {
   std::error_code error;
   const fs::path beside = RunningProgramFile().parent_path() / L"DOSBox.exe";
-  if (fs::is_regular_file(beside, error)) return beside;
-  if (std::optional<fs::path> on_path = FindOnPath("dosbox")) return on_path;
+  if (fs::is_regular_file(beside, error)) return FoundDosbox{beside, false};
+  if (std::optional<fs::path> on_path = FindOnPath("dosbox")) {
+    return FoundDosbox{*on_path, true};
+  }
   for (const wchar_t* name : {L"ProgramFiles(x86)", L"ProgramFiles"}) {
     const std::wstring programs = Variable(name);
     if (programs.empty()) continue;
-    if (std::optional<fs::path> installed = InstalledIn(programs)) return installed;
+    if (std::optional<fs::path> installed = InstalledIn(programs)) {
+      return FoundDosbox{*installed, false};
+    }
   }
   return std::nullopt;
 }

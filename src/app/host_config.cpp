@@ -29,6 +29,12 @@ std::string_view BeforeComment(std::string_view line) {
 
 }  // namespace
 
+std::string ConfigMistake::Said() const {
+  if (file.empty()) return what;
+  if (line == 0) return file + ": " + what;
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+}
+
 std::string QuotedConfigValue(const std::string& value) {
   const bool plain = value.find('#') == std::string::npos &&
                      (value.empty() || (Trim(value).size() == value.size() && value[0] != '"'));
@@ -54,10 +60,8 @@ ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
         path = path.substr(1, path.size() - 2);
       }
       if (path.empty()) {
-        file.errors.push_back(
-            {line_number, column(line),
-             file.name + ":" + std::to_string(line_number) + ":" + std::to_string(column(line)) +
-                 ": expected a section [addon PATH], not '" + std::string(line) + "'"});
+        file.errors.push_back({file.name, line_number, column(line),
+                               "expected a section [addon PATH], not '" + std::string(line) + "'"});
         section = "\n";  // its lines belong to no add-on
         return;
       }
@@ -67,10 +71,8 @@ ConfigFile ParseConfigText(std::string_view text, std::string file_name) {
     const size_t equals = line.find('=');
     const std::string_view name = Trim(line.substr(0, equals));
     if (equals == std::string_view::npos || name.empty()) {
-      file.errors.push_back({line_number, column(line),
-                             file.name + ":" + std::to_string(line_number) + ":" +
-                                 std::to_string(column(line)) + ": expected name = value, not '" +
-                                 std::string(line) + "'"});
+      file.errors.push_back({file.name, line_number, column(line),
+                             "expected name = value, not '" + std::string(line) + "'"});
       return;
     }
     std::string_view value = Trim(line.substr(equals + 1));
@@ -96,17 +98,18 @@ std::optional<ConfigFile> ReadConfigFile(const std::filesystem::path& file, bool
     const fs::path target = fs::canonical(file, error);
     const fs::path folder = fs::canonical(file.parent_path(), error);
     if (error || target.parent_path() != folder) {
-      throw ConfigError(file.string() + ": cannot read it: a link that leads out of its folder");
+      throw ConfigError(
+          {file.string(), 0, 0, "cannot read it: a link that leads out of its folder"});
     }
   }
   // A FIFO or a device would hold the start up or never end.
   if (!error && status.type() != fs::file_type::regular) {
-    throw ConfigError(file.string() + ": cannot read it: not a regular file");
+    throw ConfigError({file.string(), 0, 0, "cannot read it: not a regular file"});
   }
   std::string text;
   std::string reason;
   if (!vpc::host::ReadWholeFile(file, kMaxConfigFileBytes, text, reason)) {
-    throw ConfigError(file.string() + ": cannot read it: " + reason);
+    throw ConfigError({file.string(), 0, 0, "cannot read it: " + reason});
   }
   return ParseConfigText(text, file.string());
 }

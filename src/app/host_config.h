@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -39,11 +40,15 @@ struct ConfigLine {
 // ends would otherwise change it (and it holds no double quote itself).
 std::string QuotedConfigValue(const std::string& value);
 
-// A mistake at a place of a file: "FILE:LINE:COLUMN: what".
+// A mistake and where it is: a line and column of a file (from 1), the
+// file as a whole (line 0), or no file (the command line).
 struct ConfigMistake {
+  std::string file;
   int line = 0;
   int column = 0;
-  std::string message;
+  std::string what;
+  // "FILE:LINE:COLUMN: what", "FILE: what" or "what".
+  std::string Said() const;
 };
 
 struct ConfigFile {
@@ -56,7 +61,12 @@ struct ConfigFile {
 // A file that cannot be read; what() reads "FILE: what".
 class ConfigError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ConfigError(ConfigMistake mistake)
+      : std::runtime_error(mistake.Said()), mistake_(std::move(mistake)) {}
+  const ConfigMistake& mistake() const { return mistake_; }
+
+ private:
+  ConfigMistake mistake_;
 };
 
 // The lines of `text`, for messages named `file_name`; a malformed line is

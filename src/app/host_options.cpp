@@ -218,9 +218,9 @@ struct Setting {
   std::string name;  // as messages name it: "--vbe" given, "vbe" in a file
   std::string value;
   bool has_value = false;  // a switch given alone on the command line has none
-  std::string where;       // FILE:LINE:COLUMN; empty on the command line
+  std::string file;        // the file it is from; empty on the command line
   std::string origin;      // for --print-config
-  int line = 0;            // in its file, for the order in which mistakes are said
+  int line = 0;            // in its file, the value's
   int column = 0;
 };
 
@@ -228,6 +228,8 @@ struct Setting {
 // earlier one.
 struct Source {
   std::vector<Setting> settings;
+  // A player's file's lines in sections "[addon PATH]": PATH, and the line.
+  std::vector<std::pair<std::string, Setting>> sections;
   int order = 0;  // where its mistakes come among the others'
   bool from_file = false;
   bool add_on_folder = false;
@@ -263,11 +265,9 @@ class Parser {
         ApplyAll({FileSource(*file, true, kAddOnOrder)});
       }
     } catch (const ConfigError& bad) {
-      errors_.push_back({kAddOnOrder, {0, 0, bad.what()}});
+      errors_.push_back({kAddOnOrder, bad.mistake()});
     }
-    std::stable_sort(errors_.begin(), errors_.end(), [](const Mistake& a, const Mistake& b) {
-      return std::tie(a.at.line, a.at.column) < std::tie(b.at.line, b.at.column);
-    });
+    SortErrors();
     for (const Mistake& error : errors_)
       check.errors.push_back(error.at);
     check.warnings = warnings_;
@@ -290,9 +290,11 @@ class Parser {
       // The sections for the add-on played, each after its file's other
       // lines; which add-on that is, the rest says.
       if (!player_files.empty()) {
-        const fs::path played = PlayedFolder(sources);
+        std::error_code error;
+        fs::path played = fs::weakly_canonical(Provisional(sources).machine.drives['C'], error);
+        if (error) played.clear();
         for (size_t i = player_files.size(); i-- > 0;) {
-          Source section = SectionSource(player_files[i], static_cast<int>(i), played);
+          Source section = SectionSource(sources[i], played);
           if (!section.settings.empty())
             sources.insert(sources.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                            std::move(section));
@@ -307,22 +309,18 @@ class Parser {
       ApplyAll(sources);
       Finish();
     } catch (const BadOption& bad) {
-      errors_.push_back({kLast, {0, 0, bad.message}});
+      errors_.push_back({kLast, {{}, 0, 0, bad.message}});
     } catch (const ConfigError& bad) {
-      errors_.push_back({kLast, {0, 0, bad.what()}});
+      errors_.push_back({kLast, bad.mistake()});
     }
     for (const ConfigMistake& warning : warnings_)
-      result.warnings.push_back(warning.message);
+      result.warnings.push_back(warning.Said());
     result.files = std::move(files_);
     if (!errors_.empty()) {
-      // File by file, line by line.
-      std::stable_sort(errors_.begin(), errors_.end(), [](const Mistake& a, const Mistake& b) {
-        return std::tie(a.order, a.at.line, a.at.column) <
-               std::tie(b.order, b.at.line, b.at.column);
-      });
+      SortErrors();
       result.request = Request::Error;
       for (const Mistake& error : errors_)
-        result.error += (result.error.empty() ? "" : "\n") + error.at.message;
+        result.error += (result.error.empty() ? "" : "\n") + error.at.Said();
       return result;
     }
     result.in_force = InForceList();
@@ -331,14 +329,18 @@ class Parser {
   }
 
  private:
+  // The mistakes as they are said: file by file, line by line.
+  void SortErrors() {
+    std::stable_sort(errors_.begin(), errors_.end(), [](const Mistake& a, const Mistake& b) {
+      return std::tie(a.order, a.at.line, a.at.column) < std::tie(b.order, b.at.line, b.at.column);
+    });
+  }
+
   // vkstrt.conf in the host folder the run starts in. The folder's file
   // cannot move the start (see FolderMaySet), so the user's file and the
   // command line decide where that is.
   std::optional<ConfigFile> FolderFile(const std::vector<Source>& sources) const {
-    Parser first(env_);
-    first.ApplyAll(sources);
-    first.Finish();
-    const std::optional<fs::path> folder = StartFolder(first.options_);
+    const std::optional<fs::path> folder = StartFolder(Provisional(sources));
     if (!folder) return std::nullopt;
     // Started in the user's own configuration folder: that file is read once.
     std::error_code error;
@@ -448,27 +450,25 @@ class Parser {
       errors_.push_back({order, mistake});
     for (const ConfigLine& line : file.lines) {
       std::optional<Setting> setting = SettingOf(file, line, add_on_folder, order);
-      if (setting && line.section.empty()) source.settings.push_back(std::move(*setting));
+      if (!setting) continue;
+      if (line.section.empty()) {
+        source.settings.push_back(std::move(*setting));
+      } else {
+        source.sections.emplace_back(line.section, std::move(*setting));
+      }
     }
     return source;
   }
 
   // The lines of `file`'s sections for the add-on in `played` (or above it).
-  Source SectionSource(const ConfigFile& file, int order, const fs::path& played) {
+  Source SectionSource(const Source& file, const fs::path& played) const {
     Source source;
     source.from_file = true;
-    source.order = order;
-    source.base = fs::path(file.name).parent_path();
-    const size_t errors = errors_.size();
-    const size_t warnings = warnings_.size();
-    for (const ConfigLine& line : file.lines) {
-      if (line.section.empty() || !SectionIsFor(source.base, line.section, played)) continue;
-      if (std::optional<Setting> setting = SettingOf(file, line, false, order))
-        source.settings.push_back(std::move(*setting));
+    source.order = file.order;
+    source.base = file.base;
+    for (const auto& [section, setting] : file.sections) {
+      if (SectionIsFor(file.base, section, played)) source.settings.push_back(setting);
     }
-    // Its mistakes were said with the file's other lines.
-    errors_.resize(errors);
-    warnings_.resize(warnings);
     return source;
   }
 
@@ -501,7 +501,7 @@ class Parser {
       if (file) {
         files.push_back(std::move(*file));
       } else if (needed) {
-        errors_.push_back({kLast, {0, 0, "--conf " + path.string() + ": no such file"}});
+        errors_.push_back({kLast, {{}, 0, 0, "--conf " + path.string() + ": no such file"}});
       }
     };
     for (auto folder = env_.system_configs.rbegin(); folder != env_.system_configs.rend(); ++folder)
@@ -512,49 +512,48 @@ class Parser {
     return files;
   }
 
-  // Drive C:'s folder as the files' other lines and the command line map it.
-  fs::path PlayedFolder(const std::vector<Source>& sources) const {
+  // The options as `sources` alone set them, to learn where a run starts and
+  // what it plays before the files that depend on that are read (their
+  // mistakes are the full reading's to say).
+  HostOptions Provisional(const std::vector<Source>& sources) const {
     Parser first(env_);
     first.ApplyAll(sources);
     first.Finish();
-    std::error_code error;
-    const fs::path played = fs::weakly_canonical(first.options_.machine.drives['C'], error);
-    return error ? fs::path() : played;
+    return std::move(first.options_);
   }
 
   // The setting of one line; nullopt, having said why, when the name is
   // unknown or refused there.
   std::optional<Setting> SettingOf(const ConfigFile& file, const ConfigLine& line,
                                    bool add_on_folder, int order) {
-    const std::string at = file.name + ":" + std::to_string(line.line);
-    const std::string name_at = at + ":" + std::to_string(line.name_column);
-    const std::string where = at + ":" + std::to_string(line.value_column);
+    const ConfigMistake at_name{file.name, line.line, line.name_column, {}};
     const OptionInfo* info = line.name.starts_with('-') ? nullptr : FindOption("--" + line.name);
     if (info == nullptr || ConfigName(*info).empty()) {
-      const std::string unknown =
-          name_at + ": unknown name '" + line.name + "'" + DidYouMean(line.name, ConfigNames());
+      ConfigMistake unknown = at_name;
+      unknown.what = "unknown name '" + line.name + "'" + DidYouMean(line.name, ConfigNames());
       if (add_on_folder) {
-        warnings_.push_back({line.line, line.name_column, unknown + "; left aside"});
+        unknown.what += "; left aside";
+        warnings_.push_back(std::move(unknown));
       } else {
-        errors_.push_back({order, {line.line, line.name_column, unknown}});
+        errors_.push_back({order, std::move(unknown)});
       }
       return std::nullopt;
     }
     if (add_on_folder && !FolderMaySet(info->option)) {
-      errors_.push_back(
-          {order,
-           {line.line, line.name_column,
-            name_at + ": " + line.name + " is not taken from an add-on folder's own " +
-                kConfigFileName + "; set it in your own (" +
-                (env_.user_config ? env_.user_config->string() : "see --help") +
-                ") or on the command line"}});
+      ConfigMistake refused = at_name;
+      refused.what = line.name + " is not taken from an add-on folder's own " + kConfigFileName +
+                     "; set it in your own (" +
+                     (env_.user_config ? env_.user_config->string() : "see --help") +
+                     ") or on the command line";
+      errors_.push_back({order, std::move(refused)});
       return std::nullopt;
     }
     // The runner's command keeps its quotes: they group its words.
     std::string value =
         line.quoted && info->option == Option::DosRunner ? '"' + line.value + '"' : line.value;
-    return Setting{info,  line.name, std::move(value), true,
-                   where, at,        line.line,        line.value_column};
+    return Setting{info,      line.name,        std::move(value),
+                   true,      file.name,        file.name + ":" + std::to_string(line.line),
+                   line.line, line.value_column};
   }
 
   void ApplyAll(const std::vector<Source>& sources) {
@@ -567,9 +566,7 @@ class Parser {
           Apply(setting.info->option, setting.name, setting.value, setting.has_value);
         } catch (BadOption& bad) {
           errors_.push_back(
-              {source.order,
-               {setting.line, setting.column,
-                setting.where.empty() ? bad.message : setting.where + ": " + bad.message}});
+              {source.order, {setting.file, setting.line, setting.column, bad.message}});
           continue;
         }
         if (!kept_) Record(setting);
@@ -589,7 +586,8 @@ class Parser {
       in_force_[option] = {std::move(value), setting.origin};
       if (option == Option::Start) {
         start_name_ = setting.name;
-        start_where_ = setting.where;
+        start_at_ = {setting.file, setting.line, setting.column, {}};
+        start_order_ = source_ == nullptr ? kLast : source_->order;
       }
     }
   }
@@ -779,9 +777,10 @@ class Parser {
     if (!start_) return;
     try {
       FinishStart(machine);
-    } catch (BadOption& bad) {
-      if (!start_where_.empty()) bad.message = start_where_ + ": " + bad.message;
-      throw;
+    } catch (const BadOption& bad) {
+      ConfigMistake mistake = start_at_;
+      mistake.what = bad.message;
+      errors_.push_back({start_order_, std::move(mistake)});
     }
   }
 
@@ -915,7 +914,10 @@ class Parser {
   bool no_config_ = false;            // --no-config
   std::optional<std::string> start_;
   std::string start_name_ = "--start";
-  std::string start_where_;
+  // Where the start in force was given, for a mistake that shows only once
+  // every drive is known.
+  ConfigMistake start_at_;
+  int start_order_ = kLast;
   const Source* source_ = nullptr;
   int source_number_ = 0;
   // The setting just applied left the value in force as it was.
@@ -940,21 +942,7 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostE
 AddOnConfigCheck CheckAddOnConfig(const fs::path& file) {
   HostEnvironment env;
   env.current_folder = file.parent_path();
-  AddOnConfigCheck check = Parser(env).CheckAddOnFile(file);
-  // What each says without its place, which the caller has apart.
-  for (std::vector<ConfigMistake>* list : {&check.errors, &check.warnings}) {
-    for (ConfigMistake& mistake : *list) {
-      const std::string place = file.string() + ":" + std::to_string(mistake.line) + ":" +
-                                std::to_string(mistake.column) + ": ";
-      const std::string whole = file.string() + ": ";
-      if (mistake.message.starts_with(place)) {
-        mistake.message.erase(0, place.size());
-      } else if (mistake.message.starts_with(whole)) {
-        mistake.message.erase(0, whole.size());
-      }
-    }
-  }
-  return check;
+  return Parser(env).CheckAddOnFile(file);
 }
 
 std::optional<fs::path> StartFolder(const HostOptions& options) {

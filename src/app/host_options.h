@@ -117,9 +117,7 @@ ParsedOptions ParseHostOptions(const std::vector<std::string>& args, const HostE
 std::optional<std::filesystem::path> StartFolder(const HostOptions& options);
 
 // What a run would make of an add-on folder's own vkstrt.conf, `file`: the
-// mistakes that would stop it and the names it would leave aside, each
-// with its line and column (0 for the file as a whole) and what it says
-// without its place.
+// mistakes that would stop it and the names it would leave aside.
 struct AddOnConfigCheck {
   std::vector<ConfigMistake> errors;
   std::vector<ConfigMistake> warnings;

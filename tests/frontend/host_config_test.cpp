@@ -369,7 +369,7 @@ TEST(HostConfigFormat, CommentsAndQuotes) {
   }
   const ConfigFile bad = ParseConfigText("scale # = 4\nvbe = 1.2\n", "f");
   ASSERT_EQ(bad.errors.size(), 1u);
-  EXPECT_EQ(bad.errors[0].message, "f:1:1: expected name = value, not 'scale'");
+  EXPECT_EQ(bad.errors[0].Said(), "f:1:1: expected name = value, not 'scale'");
   EXPECT_EQ(bad.lines.size(), 1u) << "the lines after a mistake are read";
   for (const char* value : {"plain", "a#b", " lead", "trail ", "\"q", "", "has \"quote\" #"}) {
     const ConfigFile file = ParseConfigText("input = " + QuotedConfigValue(value) + "\n", "f");

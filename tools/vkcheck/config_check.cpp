@@ -27,10 +27,9 @@ std::vector<Finding> CheckAddOnConfigFile(const std::filesystem::path& folder,
   for (const auto& [list, severity] :
        {std::pair{&check.errors, Severity::Error}, std::pair{&check.warnings, Severity::Warning}}) {
     for (const app::ConfigMistake& mistake : *list) {
-      findings.push_back({std::string(relative.begin(), relative.end()),
-                          static_cast<uint32_t>(mistake.line),
-                          static_cast<uint32_t>(mistake.line == 0 ? 0 : mistake.column), severity,
-                          mistake.message});
+      findings.push_back(
+          {std::string(relative.begin(), relative.end()), static_cast<uint32_t>(mistake.line),
+           static_cast<uint32_t>(mistake.line == 0 ? 0 : mistake.column), severity, mistake.what});
     }
   }
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {

@@ -14,13 +14,6 @@ namespace {
 // Longer than the coarsest tick of the file systems a drive is likely on.
 constexpr int64_t kStampTick = 1'000'000'000;
 
-// When the folder last changed: its status-change time follows every entry
-// made or removed even where a program (tar, cp -a, rsync -a) sets the
-// modification time back.
-int64_t StampOf(const host::Entry& folder) {
-  return std::max(folder.modified_ns, folder.changed_ns);
-}
-
 std::optional<std::string> Folded(const std::string& host_name) {
   const auto cp866 = Utf8ToCp866(host_name);
   if (!cp866) return std::nullopt;
@@ -42,7 +35,7 @@ void FolderIndexes::Fill(const host::Folder& dir, Index& index, const host::Entr
   ++listings_;
   index.names.clear();
   index.listed_at = host::WallClockNanoseconds();
-  index.stamp = StampOf(now);
+  index.stamp = now.LastChange();
   index.own_change = false;
   std::vector<std::string> listing;
   dir.List(listing);
@@ -69,7 +62,7 @@ FolderIndexes::Index* FolderIndexes::Current(const host::Folder& dir) {
   const bool settled = index->listed_at > index->stamp + kStampTick;
   const bool recently_own =
       index->own_change && host::WallClockNanoseconds() < index->listed_at + kStampTick;
-  if (index->stamp != StampOf(now) || !(settled || recently_own)) Fill(dir, *index, now);
+  if (index->stamp != now.LastChange() || !(settled || recently_own)) Fill(dir, *index, now);
   return index;
 }
 
@@ -92,7 +85,7 @@ void FolderIndexes::Added(const host::Folder& dir, const std::string& host_name)
   if (!folded) return;
   std::vector<std::string>& names = index->names[*folded];
   if (std::find(names.begin(), names.end(), host_name) == names.end()) names.push_back(host_name);
-  index->stamp = StampOf(now);
+  index->stamp = now.LastChange();
   index->own_change = true;
 }
 
@@ -106,7 +99,7 @@ void FolderIndexes::Removed(const host::Folder& dir, const std::string& host_nam
       if (found->second.empty()) index->names.erase(found);
     }
   }
-  index->stamp = StampOf(now);
+  index->stamp = now.LastChange();
   index->own_change = true;
 }
 

@@ -15,10 +15,6 @@ namespace {
 // a listing taken within it of the folder's last change is taken again.
 constexpr int64_t kStampTick = 2'000'000'000;
 
-int64_t StampOf(const Entry& entry) {
-  return std::max(entry.modified_ns, entry.changed_ns);
-}
-
 }  // namespace
 
 FolderWatch::FolderWatch(std::filesystem::path folder, std::vector<std::string> extensions)
@@ -41,7 +37,7 @@ bool FolderWatch::Changed() {
 
 const FolderWatch::Listed& FolderWatch::ListIfChanged(const std::string& relative,
                                                       const Folder& folder) {
-  const int64_t stamp = StampOf(folder.Stat());
+  const int64_t stamp = folder.Stat().LastChange();
   Listed& listed = listed_[relative];
   const bool settled = listed.listed_at > listed.stamp + kStampTick;
   if (listed.listed_at != 0 && listed.stamp == stamp && settled) return listed;

@@ -5,6 +5,7 @@
 // swaps meanwhile.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +57,10 @@ struct Entry {
   bool SameObject(const Entry& other) const {
     return kind != Kind::Missing && device == other.device && inode == other.inode;
   }
+  // When it last changed: the status-change time follows every entry made
+  // or removed even where a program (tar, cp -a, rsync -a) sets the
+  // modification time back.
+  int64_t LastChange() const { return std::max(modified_ns, changed_ns); }
 };
 
 enum class Access : uint8_t { Read, Write, ReadWrite };

@@ -44,7 +44,7 @@ mkdir -p "$work/here" "$work/programs" "$work/runtime"
 
 # 1. Nothing played yet: the screen as kept, the demo played from it.
 play <<'EOF'
-wait 10
+wait 11
 shot library.png
 key Enter
 wait 270

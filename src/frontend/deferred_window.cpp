@@ -129,6 +129,11 @@ void DeferredWindow::Pump(vpc::Machine& machine) {
   }
 }
 
+bool DeferredWindow::GiveInput(vpc::Machine& machine) {
+  if (!Opening()) return Settle(machine).GiveInput(machine);
+  return script_ != nullptr && script_->GiveInput(machine);
+}
+
 void DeferredWindow::ServeWhileBusy(vpc::Machine& machine) {
   if (!Opening()) Settle(machine).ServeWhileBusy(machine);
 }

@@ -60,6 +60,7 @@ class DeferredWindow : public vpc::FrontendHooks {
   DeferredWindow& operator=(const DeferredWindow&) = delete;
 
   void Pump(vpc::Machine& machine) override;
+  bool GiveInput(vpc::Machine& machine) override;
   // A window on its way can give input.
   bool InputMayCome() const override;
   // Waits for the window up to the deadline, then on it.

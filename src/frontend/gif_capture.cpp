@@ -44,7 +44,7 @@ bool GifCapture::Pump(vpc::Machine& machine, std::string& error) {
 bool GifCapture::TakeIfChanged(vpc::Machine& machine, uint64_t tick, std::string& error) {
   // The cursor's blink changes a text screen without the card's knowing.
   const vpc::TextCursor cursor = machine.card().display().kind == vpc::DisplayKind::Text
-                                     ? vpc::CurrentTextCursor(machine)
+                                     ? vpc::CapturedTextCursor(machine)
                                      : vpc::TextCursor{};
   if (machine.card().generation() == generation_ && cursor == cursor_) return true;
   generation_ = machine.card().generation();

@@ -60,6 +60,14 @@ void HeadlessFrontend::Pump(vpc::Machine& machine) {
   seen_tick_ = machine.clock().ElapsedTicks();
 }
 
+bool HeadlessFrontend::GiveInput(vpc::Machine& machine) {
+  at_rest_ = true;
+  key_given_ = false;
+  Pump(machine);
+  at_rest_ = false;
+  return key_given_;
+}
+
 uint64_t HeadlessFrontend::TicksSoFar(vpc::Machine& machine) const {
   const uint64_t ticks = machine.clock().ElapsedTicks();
   if (!program_) return ticks;
@@ -92,12 +100,16 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
   switch (step.kind) {
     case StepKind::Key:
     case StepKind::Type:
+      if (!at_rest_) return false;
       // A full buffer holds the step back until the program takes keys.
       while (keys_pushed_ < step.keys.size() && machine.keyboard().Push(step.keys[keys_pushed_])) {
         TraceKey(step.keys[keys_pushed_]);
         ++keys_pushed_;
         NoteInput(machine);
+        key_given_ = true;
       }
+      // The program has not seen the key: what follows waits for its next wait.
+      at_rest_ = !key_given_;
       return keys_pushed_ == step.keys.size();
     case StepKind::Wait:
       if (machine.clock().ElapsedTicks() - input_tick_ < step.ticks) return false;
@@ -105,11 +117,11 @@ bool HeadlessFrontend::RunStep(vpc::Machine& machine, const Step& step) {
       return true;
     case StepKind::Shot:
     case StepKind::Text:
-      if (machine.clock().Now() <= input_time_) return false;
+      if (!at_rest_ && machine.clock().Now() <= input_time_) return false;
       Capture(machine, step);
       return true;
     case StepKind::Gif:
-      if (machine.clock().Now() <= input_time_) return false;
+      if (!at_rest_ && machine.clock().Now() <= input_time_) return false;
       // Each capture holds a few pictures of the screen: a script cannot make
       // them pile up.
       if (captures_.size() == kMaxCapturesAtOnce) {

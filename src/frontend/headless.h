@@ -40,14 +40,18 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   // virtual clock moves only for the launcher's own waits), so then the
   // limit counts the ticks at the program's start and the real time since.
   //
-  // A shot or text step shows the screen as the program leaves it at the
-  // moment the step falls due. The program does all its work of one moment
-  // of machine time before it lets time pass, and it touches the machine
-  // (pumping the front-end) all through that work; so such a step is done
-  // at the first pump at a later machine time than the last keystroke
-  // pushed, the end of the last wait, or the start of the run. It takes no
-  // time itself: a wait after it counts from that same moment.
+  // A `key` or `type` step falls due when the wait before it has passed,
+  // and is given once the program is about to wait (GiveInput): having done
+  // all it does at that moment, as a window's program had when the key came.
+  // A shot, text or gif step shows the screen as the program leaves it:
+  // it is done when the program is about to wait after the step before it,
+  // or at the first pump at a later machine time (on the real clock time
+  // passes while the program works). It takes no time itself: a wait after
+  // it counts from that same moment.
   void Pump(vpc::Machine& machine) override;
+  // Runs the due steps as Pump does, giving the next key step if it is due;
+  // true when it gave one.
+  bool GiveInput(vpc::Machine& machine) override;
   // The program has ended: writes the shots and text dumps that stand next
   // in the script, since the screen will not change any more, and ends the
   // running captures with the last picture. Keys and waits after them are
@@ -109,6 +113,10 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   uint64_t seen_tick_ = 0;
   // Keystrokes of the current step pushed so far.
   size_t keys_pushed_ = 0;
+  // Within GiveInput until a key is given: the program waits, and has done
+  // all it does with the input before.
+  bool at_rest_ = false;
+  bool key_given_ = false;
   // The last moment at which the script changed what the program sees (a
   // keystroke, the end of a wait, the first pump), as machine time and as
   // elapsed ticks.

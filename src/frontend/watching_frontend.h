@@ -21,6 +21,7 @@ class WatchingFrontend : public vpc::FrontendHooks {
   WatchingFrontend(vpc::FrontendHooks& inner, std::filesystem::path folder);
 
   void Pump(vpc::Machine& machine) override;
+  bool GiveInput(vpc::Machine& machine) override { return inner_.GiveInput(machine); }
   bool InputMayCome() const override { return inner_.InputMayCome(); }
   // The inner front-end's wait, cut into slices so that the folder is
   // looked at while the program waits too.

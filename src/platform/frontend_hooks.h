@@ -19,8 +19,15 @@ class FrontendHooks {
   // True while input may still arrive (a script with steps left, an open
   // window). When false and the program blocks for a key, the run ends.
   virtual bool InputMayCome() const = 0;
+  // The program is about to wait (its poll found nothing new), having done
+  // all it does at this moment: the one point at which input is given to it,
+  // so that a window's run and the replay of its recording give each key
+  // between the same two polls. True when a key was given: the wait then
+  // ends at once, as a keystroke ends it on a real machine.
+  virtual bool GiveInput(Machine&) { return false; }
   // Real clock only: block until `deadline` or until input arrives, whichever
-  // is first, without spinning a core.
+  // is first, without spinning a core. The program waits all the while:
+  // input that arrives before the deadline is given at once.
   virtual void WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) = 0;
   // Called when a started program is about to run and when it has ended, so
   // that a window can release and take back the keyboard and reset its timing.

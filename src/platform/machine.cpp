@@ -111,6 +111,12 @@ void Machine::PumpFrontend() {
   frontend_->Pump(*this);
 }
 
+bool Machine::GiveInput() {
+  if (frontend_ == nullptr || impl_->pumping) return false;
+  const PumpingScope scope(impl_->pumping);
+  return frontend_->GiveInput(*this);
+}
+
 // ---------------------------------------------------------------------------
 // The memory map.
 

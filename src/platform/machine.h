@@ -104,6 +104,12 @@ class Machine {
   // count, the count it read last (the clock may already be in the next
   // tick, which it has not seen yet); otherwise the clock's tick.
   uint64_t TickOnScreen() const;
+  // The machine time at which a run on the virtual clock, given the same
+  // input, would stand now: where the program's last wait ended, or where a
+  // key cut it short. On the real clock time also passes while the program
+  // works; a capture shows the text cursor's blink as of this time, so that
+  // a window's screenshot and its replay agree.
+  std::chrono::nanoseconds VirtualNow() const;
 
   // The program ends with this exit code (throws ProgramExit).
   [[noreturn]] void Terminate(int exit_code);
@@ -163,6 +169,9 @@ class Machine {
   // (the retrace, a key).
   enum class WaitingOn { TickCount, Other };
   void WaitUntilTime(std::chrono::nanoseconds t, WaitingOn on);
+  // The front-end's input for a program that is about to wait; true when a
+  // key was given (see FrontendHooks::GiveInput).
+  bool GiveInput();
   void WaitForNextTick(WaitingOn on);
   void AfterTickRead();
   uint8_t InputStatus();

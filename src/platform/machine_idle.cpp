@@ -66,22 +66,40 @@ void Machine::WaitUntilTime(std::chrono::nanoseconds t, WaitingOn on) {
   EndOnStopSignal();
   clock_.Start();
   impl_->polls_tick_count = on == WaitingOn::TickCount;
-  if (clock_.kind() == ClockKind::Virtual) {
-    clock_.AdvanceTo(t);
-  } else if (frontend_ != nullptr) {
-    frontend_->WaitUntil(*this, clock_.HostInstant(t));
-  } else {
-    host::SleepUntil(clock_.HostInstant(t));
+  if (!GiveInput()) {
+    if (clock_.kind() == ClockKind::Virtual) {
+      // A wait that runs into the next tick stops at its start, where the
+      // input of that tick falls due, as a key arrives in a window at any
+      // moment of a wait.
+      for (;;) {
+        const std::chrono::nanoseconds tick_start = clock_.TickStart(clock_.ElapsedTicks() + 1);
+        if (tick_start >= t) {
+          clock_.AdvanceTo(t);
+          break;
+        }
+        clock_.AdvanceTo(tick_start);
+        PumpFrontend();
+        if (GiveInput()) break;
+      }
+    } else if (frontend_ != nullptr) {
+      frontend_->WaitUntil(*this, clock_.HostInstant(t));
+    } else {
+      host::SleepUntil(clock_.HostInstant(t));
+    }
   }
-  // The virtual clock would stand in the tick of `t` now, however late the
-  // real one woke.
-  impl_->tick_reached_by_waiting = std::max(impl_->tick_reached_by_waiting, clock_.TickAt(t));
+  // The virtual clock would stand at `t` now, however late the real one
+  // woke. A key that cut the wait short came at rest in its tick, where a
+  // replay gives it: at the start of the wait, or at the start of the tick
+  // the wait had run into.
+  const std::chrono::nanoseconds now = clock_.Now();
+  impl_->waited_to =
+      now >= t ? t : std::max(impl_->waited_to, clock_.TickStart(clock_.TickAt(now)));
   PumpFrontend();
 }
 
 void Machine::NoteTickSeen(uint64_t elapsed) {
   Impl& s = *impl_;
-  const uint64_t in_step = std::max(s.last_tick_seen, s.tick_reached_by_waiting);
+  const uint64_t in_step = std::max(s.last_tick_seen, clock_.TickAt(VirtualNow()));
   if (elapsed > in_step && !s.out_of_step_after) s.out_of_step_after = s.last_tick_seen;
   s.last_tick_seen = elapsed;
   s.polls_tick_count = true;
@@ -89,6 +107,10 @@ void Machine::NoteTickSeen(uint64_t elapsed) {
 
 std::optional<uint64_t> Machine::OutOfStepAfter() const {
   return impl_->out_of_step_after;
+}
+
+std::chrono::nanoseconds Machine::VirtualNow() const {
+  return clock_.kind() == ClockKind::Virtual ? clock_.Now() : impl_->waited_to;
 }
 
 uint64_t Machine::TickOnScreen() const {

@@ -36,9 +36,10 @@ struct Machine::Impl {
   int held_tick_polls = 0;
   int held_status_polls = 0;
 
-  // What a run on the virtual clock would have shown the program: the tick
-  // its waits reached and the tick it read last (see OutOfStepAfter).
-  uint64_t tick_reached_by_waiting = 0;
+  // What a run on the virtual clock would have shown the program: the time
+  // its waits reached (see VirtualNow) and the tick it read last (see
+  // OutOfStepAfter).
+  std::chrono::nanoseconds waited_to{0};
   uint64_t last_tick_seen = 0;
   std::optional<uint64_t> out_of_step_after;
   // The program's last poll of time read the tick count, or waited for it

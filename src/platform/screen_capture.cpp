@@ -143,7 +143,7 @@ void DrawTextCursor(TextCursor cursor, const std::vector<uint8_t>& cells, int ce
   }
 }
 
-ScreenImage CaptureText(Machine& machine) {
+ScreenImage CaptureText(Machine& machine, const TextCursor& cursor) {
   const std::optional<PsfFont>& font = TextFont();
   const int cell_width = font ? font->width() : 8;
   const int cell_height = font ? font->height() : 16;
@@ -175,7 +175,7 @@ ScreenImage CaptureText(Machine& machine) {
       }
     }
   }
-  DrawTextCursor(CurrentTextCursor(machine), cells, cell_width, cell_height, image);
+  DrawTextCursor(cursor, cells, cell_width, cell_height, image);
   return image;
 }
 
@@ -213,6 +213,10 @@ TextCursor CurrentTextCursor(Machine& machine) {
   return {machine.Read16(kBdaCursorPage0), machine.card().CursorShown(machine.clock().Now())};
 }
 
+TextCursor CapturedTextCursor(Machine& machine) {
+  return {machine.Read16(kBdaCursorPage0), machine.card().CursorShown(machine.VirtualNow())};
+}
+
 ScreenImage CaptureScreen(Machine& machine) {
   ScreenImage image;
   CaptureScreen(machine, image);
@@ -220,9 +224,13 @@ ScreenImage CaptureScreen(Machine& machine) {
 }
 
 void CaptureScreen(Machine& machine, ScreenImage& image) {
+  CaptureScreen(machine, image, CapturedTextCursor(machine));
+}
+
+void CaptureScreen(Machine& machine, ScreenImage& image, const TextCursor& cursor) {
   switch (machine.card().display().kind) {
     case DisplayKind::Text:
-      image = CaptureText(machine);
+      image = CaptureText(machine, cursor);
       return;
     case DisplayKind::Indexed8:
       CaptureIndexed(machine.card(), image);

@@ -37,10 +37,17 @@ struct TextCursor {
   bool operator==(const TextCursor&) const = default;
 };
 TextCursor CurrentTextCursor(Machine& machine);
+// The text cursor as a capture shows it: its blink as of the time at which
+// a replay of the run would stand (Machine::VirtualNow), so that a window's
+// screenshot and the replay's agree.
+TextCursor CapturedTextCursor(Machine& machine);
 
 ScreenImage CaptureScreen(Machine& machine);
 // The same into `image`, reusing its buffers (for a frame at every tick).
 void CaptureScreen(Machine& machine, ScreenImage& image);
+// The same with a text screen's cursor as given: the window shows the blink
+// as of now (CurrentTextCursor).
+void CaptureScreen(Machine& machine, ScreenImage& image, const TextCursor& cursor);
 // Writes the image as PNG; false with `error` set on failure.
 bool WritePng(const ScreenImage& image, const std::filesystem::path& file, std::string& error);
 // The 80x25 text screen as 25 lines of UTF-8, trailing blanks trimmed.

@@ -21,7 +21,7 @@ TEST(GifCapture, EachTickOfTheMenuPulseMatchesAShotTakenAtThatTick) {
   // highlight, so that the pixels change as well as the palette.
   const e2e::RunResult run =
       folder.Run("wait 5\ngif pulse.gif " + std::to_string(kTicks) + "\nshot start.png\n" +
-                 e2e::ShotsPerTick("p", 12) + "key Down\n" + e2e::ShotsPerTick("q", 12) +
+                 e2e::ShotsPerTick("p", 12) + "wait 1\nkey Down\n" + e2e::ShotsPerTick("q", 12) +
                  "wait 10\nkey Esc\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
@@ -41,8 +41,8 @@ TEST(GifCapture, EachTickOfTheMenuPulseMatchesAShotTakenAtThatTick) {
     SCOPED_TRACE(name);
     const e2e::Shot shot = folder.ShotAt(name + ".png");
     ASSERT_TRUE(shot.ok);
-    // The key falls into the tick after the last shot's, and the shots
-    // after it count from there.
+    // The key comes in the tick after the last shot's, and the shots after
+    // it count from there.
     const e2e::GifFrame* frame = movie.At(i < 12 ? i + 1 : i + 2);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->picture.palette == shot.palette);

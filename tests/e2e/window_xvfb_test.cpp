@@ -508,6 +508,117 @@ TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
   fs::remove(session.script);
 }
 
+// The ticks that an input script's waits add up to.
+uint64_t TicksOf(const std::string& script) {
+  uint64_t ticks = 0;
+  size_t at = 0;
+  while ((at = script.find("wait ", at)) != std::string::npos) {
+    if (at == 0 || script[at - 1] == '\n') ticks += std::stoull(script.substr(at + 5));
+    at += 5;
+  }
+  return ticks;
+}
+
+// A session through the menu and each kind of script, recorded in a window
+// and replayed headless, gives the same shots byte for byte, palette and
+// all, on either clock. VK_REPLAY_RUNS runs it that many times, each of
+// which must replay: scripts/check-replay.sh does so under load.
+class WindowReplayTest : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowReplayTest, EveryKindOfRunReplaysToTheSameShots) {
+  const LauncherFolder folder(std::string("window_replay_") + GetParam());
+  MenuFolder(folder);
+  folder.Write("res/pic.bmp", MakeBmp(
+                                  [](int i) {
+                                    return Rgb{uint8_t(i), 0, uint8_t(255 - i)};
+                                  },
+                                  [](int x, int y) { return uint8_t(x + y); }));
+  folder.Script("a.txt", "readkey\r\n");
+  folder.Script("b.txt", "wait 1\r\n");
+  folder.Script("c.txt", "logo pic.bmp\r\nwait 1\r\n");
+  const char* runs_asked = std::getenv("VK_REPLAY_RUNS");
+  const int runs = runs_asked != nullptr ? std::max(1, std::atoi(runs_asked)) : 1;
+  for (int run = 1; run <= runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const fs::path shots = folder.root() / "shots";
+    const fs::path replayed = folder.root() / "replayed";
+    const fs::path script =
+        folder.root().parent_path() / (folder.root().filename().string() + ".input");
+    fs::remove_all(shots);
+    fs::remove_all(replayed);
+    fs::create_directories(replayed);
+    pid_ =
+        Spawn({VK_BINARY_DIR "/vkstrt", "--video", "window", "--clock", GetParam(), "--max-ticks",
+               "100000000", "--screenshot-dir", shots.string(), "--record", script.string()},
+              folder.root(), err_);
+    const std::string window =
+        Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
+    ASSERT_FALSE(window.empty()) << ReadFile(err_);
+    int taken = 0;
+    const auto act = [&](const std::string& keys, int pause_ms) {
+      std::this_thread::sleep_for(milliseconds(pause_ms));
+      Output("xdotool key --window " + window + " " + keys);
+      taken += static_cast<int>(keys == "ctrl+F12");
+    };
+    const auto shot = [&](int pause_ms) { act("ctrl+F12", pause_ms); };
+    // The menu: shots between keys, at moments of the pulse.
+    shot(400);
+    act("Down", 120);
+    shot(90);
+    act("Up", 150);
+    // readkey: a shot while it waits, the key it takes, a shot after.
+    act("Return", 110);
+    shot(130);
+    act("space", 100);
+    shot(70);
+    // wait 1: Enter and a shot in the same few ticks.
+    act("Down", 150);
+    act("Return", 100);
+    shot(20);
+    shot(140);
+    // A picture, then the menu again.
+    act("Down", 120);
+    act("Return", 100);
+    shot(30);
+    shot(250);
+    const fs::path last = shots / ("vkstrt-" + std::string(taken < 10 ? "000" : "00") +
+                                   std::to_string(taken) + ".png");
+    for (int i = 0; i < 300 && !fs::exists(last); ++i)
+      std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+    const std::string recorded = ReadFile(script);
+    ASSERT_NE(recorded.find("key Space\n"), std::string::npos) << recorded;
+
+    const RunResult replay =
+        RunVkstrt({"--video", "headless", "--drive", "C=" + folder.root().string(), "--input",
+                   script.string(), "--max-ticks", std::to_string(TicksOf(recorded) + 500)},
+                  replayed);
+    EXPECT_EQ(replay.exit_code, 124) << replay.err;
+    if (FellBehind(recorded)) {
+      if (runs_asked != nullptr) ADD_FAILURE() << "the window fell behind:\n" << recorded;
+      if (runs_asked == nullptr) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
+      continue;
+    }
+    for (int i = 1; i <= taken; ++i) {
+      const std::string name =
+          "vkstrt-" + std::string(i < 10 ? "000" : "00") + std::to_string(i) + ".png";
+      SCOPED_TRACE(name + " of\n" + recorded);
+      const Shot in_window = ReadShot(shots / name);
+      const Shot in_replay = ReadShot(replayed / name);
+      ASSERT_TRUE(in_window.ok && in_replay.ok);
+      EXPECT_TRUE(in_window.pixels == in_replay.pixels);
+      EXPECT_TRUE(in_window.palette == in_replay.palette);
+      EXPECT_TRUE(ReadFile(shots / name) == ReadFile(replayed / name));
+    }
+    fs::remove(script);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothClocks, WindowReplayTest, testing::Values("real", "virtual"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "real" ? "RealClock" : "VirtualClock";
+                         });
+
 TEST_F(WindowTest, WatchStartsAgainOnAnEditedConfigurationKeepingTheHighlight) {
   const LauncherFolder folder("watched_menu");
   MenuFolder(folder);
@@ -648,7 +759,7 @@ TEST_F(LibraryTest, ListsWhatWasPlayedPlaysItAndComesBackOnEscape) {
 // Enter plays the demo, Escape in it comes back.
 TEST_F(LibraryTest, LooksAsKeptAndPlaysTheDemo) {
   const std::optional<int> code = Play(
-      "wait 10\nshot library.png\nkey Enter\nwait 270\nshot demo.png\nkey Esc\nwait 40\n"
+      "wait 11\nshot library.png\nkey Enter\nwait 270\nshot demo.png\nkey Esc\nwait 40\n"
       "text after.txt\nkey Esc\n",
       scratch_.Folder("no-programs"));
   EXPECT_EQ(code, std::optional<int>(0)) << ReadFile(err_);

@@ -28,10 +28,15 @@ using std::chrono::milliseconds;
 // Stands for the window: counts what the deferred window hands over.
 struct FakeWindow : vpc::FrontendHooks {
   int pumps = 0;
+  int gives = 0;
   int waits = 0;
   int programs_started = 0;
   int programs_ended = 0;
   void Pump(vpc::Machine&) override { ++pumps; }
+  bool GiveInput(vpc::Machine&) override {
+    ++gives;
+    return false;
+  }
   bool InputMayCome() const override { return true; }
   void WaitUntil(vpc::Machine&, Clock::time_point) override { ++waits; }
   void ProgramStarting(vpc::Machine&) override { ++programs_started; }
@@ -73,7 +78,7 @@ TEST_F(DeferredWindowTest, TheRunGoesOnUnseenUntilTheWindowOpensThenTheWindowHas
   DeferredWindow deferred(GatedOpener(seen), &script_, script_);
 
   // Before: the script runs, a wait ends at its deadline, input may come.
-  deferred.Pump(*machine_);
+  EXPECT_TRUE(deferred.GiveInput(*machine_));
   EXPECT_EQ(script_.steps_done(), 1u);
   const Clock::time_point start = Clock::now();
   deferred.WaitUntil(*machine_, start + milliseconds(30));
@@ -93,7 +98,9 @@ TEST_F(DeferredWindowTest, TheRunGoesOnUnseenUntilTheWindowOpensThenTheWindowHas
 
   // From now on every pump is the window's.
   deferred.Pump(*machine_);
+  deferred.GiveInput(*machine_);
   EXPECT_EQ(seen->pumps, 1);
+  EXPECT_EQ(seen->gives, 1);
 }
 
 TEST_F(DeferredWindowTest, EachHookReachesTheWindowOnceItIsOpen) {
@@ -127,7 +134,7 @@ TEST_F(DeferredWindowTest, AWindowThatDoesNotOpenLeavesTheRunHeadless) {
   EXPECT_EQ(said, "vkstrt: cannot open a window (no display); running headless\n");
   // The headless runner has the run: its script runs, and input may come
   // only while its steps last.
-  deferred.Pump(*machine_);
+  EXPECT_TRUE(deferred.GiveInput(*machine_));
   EXPECT_EQ(script_.steps_done(), 1u);
   EXPECT_FALSE(deferred.InputMayCome());
 }

@@ -64,8 +64,8 @@ class FrameTraceTest : public testing::Test {
 
 TEST_F(FrameTraceTest, HeadlessPresentsOnceAChangeAndBeforeTheKeysOfThePump) {
   HeadlessFrontend headless(ParseInputScript("key Down\n", "s"));
-  headless.Pump(*machine_);  // the blank text screen, then the key
-  headless.Pump(*machine_);  // nothing changed: no frame
+  headless.GiveInput(*machine_);  // the blank text screen, then the key
+  headless.Pump(*machine_);       // nothing changed: no frame
   machine_->Write8(vpc::kTextScreen, 'A');
   headless.Pump(*machine_);
   machine_->card().Touch();  // a change that leaves the picture alone
@@ -92,7 +92,7 @@ TEST_F(FrameTraceTest, HeadlessPresentsOnceAChangeAndBeforeTheKeysOfThePump) {
 TEST_F(FrameTraceTest, HeadlessRunningAWindowsScriptPresentsNothing) {
   HeadlessFrontend headless(ParseInputScript("key Down\n", "s"));
   headless.SetShowsScreen(false);
-  headless.Pump(*machine_);
+  headless.GiveInput(*machine_);
   machine_->Write8(vpc::kTextScreen, 'A');
   headless.Pump(*machine_);
   // The window did not open: the headless runner shows the screen now.

@@ -45,6 +45,12 @@ class HeadlessTest : public testing::Test {
     frontend.Pump(*machine_);
   }
 
+  // What a program does in a tick: it pumps as it starts, then waits.
+  void WaitInTick(HeadlessFrontend& frontend, uint64_t tick) {
+    PumpAtTick(frontend, tick);
+    frontend.GiveInput(*machine_);
+  }
+
   // Pumps, then lets a moment pass and pumps again: what the program does
   // when it waits, so that due shots and dumps are written.
   void PumpAndLetTimePass(HeadlessFrontend& frontend) {
@@ -69,16 +75,16 @@ class HeadlessTest : public testing::Test {
 TEST_F(HeadlessTest, WaitLetsExactlyItsTicksPass) {
   // The wait begins when the key before it is done, at tick 2.
   HeadlessFrontend frontend(ParseInputScript("wait 2\nkey a\nwait 3\nkey b\n", "s"));
-  PumpAtTick(frontend, 0);
-  PumpAtTick(frontend, 1);
+  WaitInTick(frontend, 0);
+  WaitInTick(frontend, 1);
   EXPECT_EQ(Typed(), "");
-  PumpAtTick(frontend, 2);
+  WaitInTick(frontend, 2);
   EXPECT_EQ(Typed(), "a");
   for (uint64_t tick = 3; tick < 5; ++tick) {
-    PumpAtTick(frontend, tick);
+    WaitInTick(frontend, tick);
     EXPECT_EQ(Typed(), "") << tick;
   }
-  PumpAtTick(frontend, 5);
+  WaitInTick(frontend, 5);
   EXPECT_EQ(Typed(), "b");
   EXPECT_FALSE(frontend.InputMayCome());
 }
@@ -99,13 +105,20 @@ TEST_F(HeadlessTest, ABlockedKeyReadMovesTheVirtualClockToTheScriptsNextKey) {
   machine_->SetFrontend(nullptr);
 }
 
-TEST_F(HeadlessTest, KeyAndTypeFillTheBiosBuffer) {
+TEST_F(HeadlessTest, KeysComeWhenTheProgramWaitsOneStepAtATime) {
   HeadlessFrontend frontend(ParseInputScript("key Enter\nkey F1\ntype Да\n", "s"));
   EXPECT_TRUE(frontend.InputMayCome());
+  // A program at work gets no key: it may not have seen the present tick.
   frontend.Pump(*machine_);
-  EXPECT_FALSE(frontend.InputMayCome());
   vpc::Keyboard& keyboard = machine_->keyboard();
-  ASSERT_EQ(keyboard.Count(), 4);
+  EXPECT_EQ(keyboard.Count(), 0);
+  // Each wait gets the next step, which ends the wait.
+  for (const int count : {1, 2, 4}) {
+    EXPECT_TRUE(frontend.GiveInput(*machine_));
+    EXPECT_EQ(keyboard.Count(), count);
+  }
+  EXPECT_FALSE(frontend.GiveInput(*machine_));
+  EXPECT_FALSE(frontend.InputMayCome());
   const vpc::KeyStroke enter = keyboard.Pop();
   EXPECT_EQ(enter.ascii, vpc::KeyByName("Enter")->ascii);
   EXPECT_EQ(enter.scan, vpc::KeyByName("Enter")->scan);
@@ -118,20 +131,21 @@ TEST_F(HeadlessTest, KeyAndTypeFillTheBiosBuffer) {
 TEST_F(HeadlessTest, AFullBufferHoldsTheStepBackUntilThereIsRoom) {
   const std::string text = "abcdefghijklmnopqrst";  // 20 keystrokes, the buffer holds 15
   HeadlessFrontend frontend(ParseInputScript("type " + text + "\nkey Z\n", "s"));
-  frontend.Pump(*machine_);
+  frontend.GiveInput(*machine_);
   EXPECT_EQ(machine_->keyboard().Count(), 15);
   EXPECT_TRUE(frontend.InputMayCome());
 
   std::string typed;
   for (int i = 0; i < 4; ++i)
     typed += static_cast<char>(machine_->keyboard().Pop().ascii);
-  frontend.Pump(*machine_);
+  frontend.GiveInput(*machine_);
   EXPECT_EQ(machine_->keyboard().Count(), 15);
   EXPECT_EQ(frontend.steps_done(), 0u);  // one character of the text is still to come
 
   for (int i = 0; i < 2; ++i)
     typed += static_cast<char>(machine_->keyboard().Pop().ascii);
-  frontend.Pump(*machine_);
+  frontend.GiveInput(*machine_);
+  frontend.GiveInput(*machine_);
   EXPECT_FALSE(frontend.InputMayCome());
   typed += Typed();
   EXPECT_EQ(typed, text + "Z");
@@ -218,10 +232,10 @@ TEST_F(HeadlessTest, TextWritesTheTextScreenDump) {
   EXPECT_TRUE(written.starts_with("Hello\nДа\n")) << written;
 }
 
-TEST_F(HeadlessTest, ACaptureShowsTheScreenOnceTheProgramLetsTimePass) {
+TEST_F(HeadlessTest, ACaptureShowsTheScreenOnceTheProgramWaitsAfterTheKey) {
   const fs::path file = folder_ / "t.txt";
   HeadlessFrontend frontend(ParseInputScript("key a\ntext " + file.string() + "\nkey b\n", "s"));
-  frontend.Pump(*machine_);
+  EXPECT_TRUE(frontend.GiveInput(*machine_));
   EXPECT_EQ(Typed(), "a");
   // The program answers the key at the same moment: not yet captured.
   machine_->console().WriteLine("got a");
@@ -229,8 +243,8 @@ TEST_F(HeadlessTest, ACaptureShowsTheScreenOnceTheProgramLetsTimePass) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_EQ(Typed(), "");
 
-  machine_->clock().AdvanceTo(machine_->clock().Now() + std::chrono::nanoseconds(1));
-  frontend.Pump(*machine_);
+  // It waits again: the screen shows its answer, and the next key comes.
+  EXPECT_TRUE(frontend.GiveInput(*machine_));
   const std::string written = ReadFile(file);
   EXPECT_TRUE(written.starts_with("got a\n")) << written;
   EXPECT_EQ(Typed(), "b");
@@ -238,19 +252,20 @@ TEST_F(HeadlessTest, ACaptureShowsTheScreenOnceTheProgramLetsTimePass) {
 
 TEST_F(HeadlessTest, ACaptureTakesNoTimeOfItsOwn) {
   // One dump per tick: each wait counts from the moment the dump before it
-  // fell due, not from when the program let time pass.
+  // fell due, not from when the program waited.
   const fs::path first = folder_ / "1.txt";
   const fs::path second = folder_ / "2.txt";
   HeadlessFrontend frontend(ParseInputScript(
       "wait 1\ntext " + first.string() + "\nwait 1\ntext " + second.string() + "\nkey a\n", "s"));
-  PumpAtTick(frontend, 0);
+  WaitInTick(frontend, 0);
   PumpAtTick(frontend, 1);
   machine_->console().WriteLine("tick 1");
+  frontend.GiveInput(*machine_);
   PumpAtTick(frontend, 2);
   machine_->console().WriteLine("tick 2");
   EXPECT_FALSE(fs::exists(second));
   EXPECT_EQ(Typed(), "");
-  PumpAtTick(frontend, 3);
+  frontend.GiveInput(*machine_);
   EXPECT_EQ(Typed(), "a");
   EXPECT_TRUE(ReadFile(first).starts_with("tick 1\n"));
   EXPECT_TRUE(ReadFile(second).starts_with("tick 1\ntick 2\n"));
@@ -264,7 +279,7 @@ TEST_F(HeadlessTest, FinishWritesTheCapturesThatStandNext) {
                                                  second.string() + "\nkey b\ntext " +
                                                  late.string() + "\n",
                                              "s"));
-  frontend.Pump(*machine_);
+  frontend.GiveInput(*machine_);
   frontend.Finish(*machine_);
   EXPECT_TRUE(fs::exists(first));
   EXPECT_TRUE(fs::exists(second));

@@ -42,6 +42,9 @@ class WindowFrontend : public vpc::FrontendHooks {
   // busy program's once it has kept the change from the screen for a frame,
   // since it is most likely still drawing.
   void Pump(vpc::Machine& machine) override;
+  // Gives the keys, screenshots and captures held while the program was
+  // busy, and the script's due steps.
+  bool GiveInput(vpc::Machine& machine) override;
   // The window can always give input until it is closed, which ends the run.
   bool InputMayCome() const override { return true; }
   // Presents what changed, then sleeps on the window's events until the
@@ -62,10 +65,15 @@ class WindowFrontend : public vpc::FrontendHooks {
 
   WindowFrontend(const WindowOptions& options, HeadlessFrontend* script, std::unique_ptr<Sdl> sdl);
 
-  // Handles every waiting event; true when one of them pushed a keystroke.
+  // Handles every waiting event; true when one of them gave a keystroke.
   bool TakeEvents(vpc::Machine& machine);
   bool Handle(vpc::Machine& machine, const SDL_Event& event);
+  // A key for the program: given at once while it waits, else held until it
+  // waits (see held_keys_); true when given.
   bool Push(vpc::Machine& machine, vpc::KeyStroke key);
+  bool Give(vpc::Machine& machine, vpc::KeyStroke key);
+  // Gives what was held; true when a key was given.
+  bool GiveHeld(vpc::Machine& machine);
   void ToggleFullScreen();
   void TakeScreenshot(vpc::Machine& machine);
   // The capture key: a capture of the next kCaptureTicks ticks, unless one
@@ -95,15 +103,24 @@ class WindowFrontend : public vpc::FrontendHooks {
   HeadlessFrontend* script_;
   std::unique_ptr<Sdl> sdl_;
   bool in_program_ = false;
+  bool at_rest_ = false;
+  bool busy_in_dos_ = false;
+  // Held while the program works: at most as many keys as the BIOS buffer
+  // holds (it drops the rest, as it would), a screenshot, a capture.
+  std::vector<vpc::KeyStroke> held_keys_;
+  bool held_screenshot_ = false;
+  bool held_capture_ = false;
   bool keyboard_was_grabbed_ = false;
   std::optional<GifCapture> capture_;
-  // A recording stamps a key or a capture's start with the clock's tick when
-  // it happens: a replay delivers it at the first moment its clock is in
-  // that tick, which is where the window's program stood, whether or not it
-  // had read the tick yet. A screenshot is stamped with the tick whose work
-  // the screen shows (vpc::Machine::TickOnScreen), since a replay takes it
-  // once the program has done that tick's work.
-  static uint64_t TickNow(vpc::Machine& machine);
+  // The program gets keys only while it waits (at rest), and screenshots
+  // and captures are taken then, having done all it does at that moment:
+  // a key that comes while it works is held until it waits. So a recording
+  // stamps each with the clock's tick at that moment, and a replay gives it
+  // when the program waits in that tick. While the program is busy in the
+  // DOS services (a long copy), a screenshot or capture is taken at once,
+  // stamped with the tick whose work the screen shows
+  // (vpc::Machine::TickOnScreen).
+  uint64_t StampOfScreen(vpc::Machine& machine) const;
 
   Clock::time_point next_event_poll_{};
   Clock::duration frame_interval_;

@@ -25,7 +25,7 @@ void WindowFrontend::StartCapture(vpc::Machine& machine) {
     std::cerr << "vkstrt: cannot write a capture: " << error << '\n';
     return;
   }
-  const uint64_t tick = TickNow(machine);
+  const uint64_t tick = StampOfScreen(machine);
   capture_.emplace(machine, *file, kCaptureTicks, tick);
   std::cerr << "vkstrt: capturing " << kCaptureTicks << " ticks to " << file->string() << '\n';
   if (options_.recording != nullptr) {

@@ -65,10 +65,20 @@ bool WindowFrontend::Handle(vpc::Machine& machine, const SDL_Event& event) {
           if (event.key.repeat == 0) ToggleFullScreen();
           return false;
         case WindowCommand::Screenshot:
-          if (event.key.repeat == 0) TakeScreenshot(machine);
+          if (event.key.repeat != 0) return false;
+          if (at_rest_ || busy_in_dos_) {
+            TakeScreenshot(machine);
+          } else {
+            held_screenshot_ = true;
+          }
           return false;
         case WindowCommand::Capture:
-          if (event.key.repeat == 0) StartCapture(machine);
+          if (event.key.repeat != 0) return false;
+          if (at_rest_ || busy_in_dos_) {
+            StartCapture(machine);
+          } else {
+            held_capture_ = true;
+          }
           return false;
         case WindowCommand::None:
           break;
@@ -109,11 +119,29 @@ bool WindowFrontend::Handle(vpc::Machine& machine, const SDL_Event& event) {
 
 bool WindowFrontend::Push(vpc::Machine& machine, vpc::KeyStroke key) {
   if (in_program_) return false;
+  if (at_rest_) return Give(machine, key);
+  constexpr size_t kBiosBufferKeys = 15;
+  if (held_keys_.size() < kBiosBufferKeys) held_keys_.push_back(key);
+  return false;
+}
+
+bool WindowFrontend::Give(vpc::Machine& machine, vpc::KeyStroke key) {
   TraceKey(key);
   // A full buffer drops the key, as the BIOS does (with a beep).
   if (!machine.keyboard().Push(key)) return false;
-  if (options_.recording != nullptr) options_.recording->Key(key, TickNow(machine));
+  if (options_.recording != nullptr) options_.recording->Key(key, machine.clock().ElapsedTicks());
   return true;
+}
+
+bool WindowFrontend::GiveHeld(vpc::Machine& machine) {
+  bool given = false;
+  for (const vpc::KeyStroke& key : held_keys_)
+    given |= Give(machine, key);
+  held_keys_.clear();
+  if (held_screenshot_) TakeScreenshot(machine);
+  if (held_capture_) StartCapture(machine);
+  held_screenshot_ = held_capture_ = false;
+  return given;
 }
 
 void WindowFrontend::ToggleFullScreen() {
@@ -129,7 +157,7 @@ void WindowFrontend::TakeScreenshot(vpc::Machine& machine) {
   if (const auto file = sdl_->screenshots->Write(vpc::CaptureScreen(machine), error)) {
     std::cerr << "vkstrt: screenshot written to " << file->string() << '\n';
     if (options_.recording != nullptr) {
-      options_.recording->Shot(file->filename(), machine.TickOnScreen());
+      options_.recording->Shot(file->filename(), StampOfScreen(machine));
     }
   } else {
     std::cerr << "vkstrt: cannot write a screenshot: " << error << '\n';

@@ -45,10 +45,20 @@ void WindowFrontend::Pump(vpc::Machine& machine) {
   }
 }
 
+bool WindowFrontend::GiveInput(vpc::Machine& machine) {
+  at_rest_ = true;
+  bool given = GiveHeld(machine);
+  if (script_ != nullptr) given |= script_->GiveInput(machine);
+  at_rest_ = false;
+  return given;
+}
+
 void WindowFrontend::ServeWhileBusy(vpc::Machine& machine) {
   const Clock::time_point now = Clock::now();
   next_event_poll_ = now + kEventPollInterval;
+  busy_in_dos_ = true;
   TakeEvents(machine);
+  busy_in_dos_ = false;
   PumpCapture(machine);
   PresentIfDue(machine, now, ProgramState::Busy);
   ShowActivity(machine, now);
@@ -71,8 +81,8 @@ void WindowFrontend::ShowActivity(vpc::Machine& machine, Clock::time_point now) 
   SDL_SetWindowTitle(sdl_->window.get(), title.c_str());
 }
 
-uint64_t WindowFrontend::TickNow(vpc::Machine& machine) {
-  return machine.clock().ElapsedTicks();
+uint64_t WindowFrontend::StampOfScreen(vpc::Machine& machine) const {
+  return at_rest_ ? machine.clock().ElapsedTicks() : machine.TickOnScreen();
 }
 
 void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {
@@ -90,8 +100,12 @@ void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
+      // Past the deadline the program no longer waits: what came is held.
+      at_rest_ = Clock::now() < deadline;
       const bool key = Handle(machine, event);
-      if (TakeEvents(machine) || key) return;
+      const bool more = TakeEvents(machine);
+      at_rest_ = false;
+      if (key || more) return;
     }
   }
 }

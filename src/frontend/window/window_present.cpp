@@ -30,7 +30,7 @@ void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
     packing = *surface_packing;
   }
   vpc::ScreenImage& image = sdl.image;
-  vpc::CaptureScreen(machine, image);
+  vpc::CaptureScreen(machine, image, vpc::CurrentTextCursor(machine));
   if (image.width <= 0 || image.height <= 0) return;
   const Size mode{image.width, image.height};
   constexpr uint8_t kBlack[3] = {0, 0, 0};

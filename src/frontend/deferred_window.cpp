@@ -142,10 +142,12 @@ bool DeferredWindow::InputMayCome() const {
   return settled_ == nullptr || settled_->InputMayCome();
 }
 
-void DeferredWindow::WaitUntil(vpc::Machine& machine,
+bool DeferredWindow::WaitUntil(vpc::Machine& machine,
                                std::chrono::steady_clock::time_point deadline) {
-  if (settled_ == nullptr && opening_.wait_until(deadline) != std::future_status::ready) return;
-  Settle(machine).WaitUntil(machine, deadline);
+  if (settled_ == nullptr && opening_.wait_until(deadline) != std::future_status::ready) {
+    return false;
+  }
+  return Settle(machine).WaitUntil(machine, deadline);
 }
 
 void DeferredWindow::ProgramStarting(vpc::Machine& machine) {

@@ -64,7 +64,7 @@ class DeferredWindow : public vpc::FrontendHooks {
   // A window on its way can give input.
   bool InputMayCome() const override;
   // Waits for the window up to the deadline, then on it.
-  void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  bool WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
   // A started program needs the window settled first: it releases the
   // keyboard to it.
   void ProgramStarting(vpc::Machine& machine) override;

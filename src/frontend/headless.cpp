@@ -196,8 +196,9 @@ std::string HeadlessFrontend::CannotWrite(const Step& step, const std::string& e
          (step.kind == StepKind::Shot ? "shot " : "text ") + step.file.string() + ": " + error;
 }
 
-void HeadlessFrontend::WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point deadline) {
+bool HeadlessFrontend::WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point deadline) {
   vpc::host::SleepUntil(deadline);
+  return false;
 }
 
 }  // namespace frontend

@@ -60,8 +60,8 @@ class HeadlessFrontend : public vpc::FrontendHooks {
   // A capture still running keeps the run going as long as a step would.
   bool InputMayCome() const override { return next_ < steps_.size() || !captures_.empty(); }
   // Nothing but the script gives input, and the machine pumps it on every
-  // tick: sleeping to the deadline is all there is to do.
-  void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  // tick: sleeping to the deadline is all there is to do (false).
+  bool WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
   void ProgramStarting(vpc::Machine& machine) override;
   void ProgramEnded(vpc::Machine& machine) override;
 

@@ -29,12 +29,13 @@ void WatchingFrontend::Pump(vpc::Machine& machine) {
   LookIfDue(machine);
 }
 
-void WatchingFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {
+bool WatchingFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {
   for (;;) {
     const Clock::time_point slice_end = std::min(deadline, next_look_);
-    inner_.WaitUntil(machine, slice_end);
+    const bool came = inner_.WaitUntil(machine, slice_end);
     LookIfDue(machine);
-    if (Clock::now() >= deadline || machine.keyboard().HasKey()) return;
+    if (came) return true;
+    if (Clock::now() >= deadline) return false;
   }
 }
 

@@ -25,7 +25,7 @@ class WatchingFrontend : public vpc::FrontendHooks {
   bool InputMayCome() const override { return inner_.InputMayCome(); }
   // The inner front-end's wait, cut into slices so that the folder is
   // looked at while the program waits too.
-  void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  bool WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
   void ProgramStarting(vpc::Machine& machine) override;
   void ProgramEnded(vpc::Machine& machine) override;
   void ServeWhileBusy(vpc::Machine& machine) override { inner_.ServeWhileBusy(machine); }

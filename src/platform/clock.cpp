@@ -49,6 +49,11 @@ void Clock::Start() {
   if (kind_ == ClockKind::Real && !host_start_) host_start_ = std::chrono::steady_clock::now();
 }
 
+void Clock::HoldBack(std::chrono::nanoseconds by) {
+  if (host_start_)
+    *host_start_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(by);
+}
+
 std::chrono::steady_clock::time_point Clock::HostInstant(std::chrono::nanoseconds t) const {
   // Before the start, time 0 is now.
   const std::chrono::steady_clock::time_point start =

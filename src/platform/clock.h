@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The machine's time: the 8253 timer's tick (1193182 / 65536 Hz) and a finer
 // time base for the retrace of a 70 Hz display. Real time is computed from the
-// host's monotonic clock since start, never accumulated; virtual time moves
-// only when the machine decides that the program is waiting. Either stands
+// host's monotonic clock since start, never accumulated, less the time by
+// which the host let a wait overrun into a later tick (HoldBack); virtual
+// time moves only when the machine decides that the program is waiting.
+// Either stands
 // at 0 until the program first waits: as on the virtual clock, its start-up
 // takes no time, so that a run on the real clock and its replay on the
 // virtual one begin in step.
@@ -39,6 +41,9 @@ class Clock {
   // Real clock: time counts from now on; called again, no effect. Virtual
   // clock: no effect.
   void Start();
+  // Real clock: the time from now on is `by` less (the machine was held
+  // meanwhile). Virtual clock: no effect.
+  void HoldBack(std::chrono::nanoseconds by);
   // The host's steady-clock instant that corresponds to machine time `t`.
   std::chrono::steady_clock::time_point HostInstant(std::chrono::nanoseconds t) const;
 

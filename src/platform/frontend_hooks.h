@@ -26,9 +26,9 @@ class FrontendHooks {
   // ends at once, as a keystroke ends it on a real machine.
   virtual bool GiveInput(Machine&) { return false; }
   // Real clock only: block until `deadline` or until input arrives, whichever
-  // is first, without spinning a core. The program waits all the while:
-  // input that arrives before the deadline is given at once.
-  virtual void WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) = 0;
+  // is first, without spinning a core; true when input came (the machine
+  // then asks for it with GiveInput, at a moment of its own choosing).
+  virtual bool WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) = 0;
   // Called when a started program is about to run and when it has ended, so
   // that a window can release and take back the keyboard and reset its timing.
   virtual void ProgramStarting(Machine&) {}

@@ -169,6 +169,10 @@ class Machine {
   // (the retrace, a key).
   enum class WaitingOn { TickCount, Other };
   void WaitUntilTime(std::chrono::nanoseconds t, WaitingOn on);
+  void WaitVirtuallyUntil(std::chrono::nanoseconds t);
+  void WaitReallyUntil(std::chrono::nanoseconds t);
+  // From here a replay may differ (see OutOfStepAfter).
+  void NoteOutOfStep();
   // The front-end's input for a program that is about to wait; true when a
   // key was given (see FrontendHooks::GiveInput).
   bool GiveInput();

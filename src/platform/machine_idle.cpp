@@ -66,41 +66,69 @@ void Machine::WaitUntilTime(std::chrono::nanoseconds t, WaitingOn on) {
   EndOnStopSignal();
   clock_.Start();
   impl_->polls_tick_count = on == WaitingOn::TickCount;
+  // Busy into a later tick than a virtual run would stand in: the wait's
+  // end, counted from the real clock, differs from the replay's.
+  if (clock_.kind() == ClockKind::Real &&
+      Clock::TickAt(clock_.Now()) > Clock::TickAt(impl_->waited_to)) {
+    NoteOutOfStep();
+  }
   if (!GiveInput()) {
     if (clock_.kind() == ClockKind::Virtual) {
-      // A wait that runs into the next tick stops at its start, where the
-      // input of that tick falls due, as a key arrives in a window at any
-      // moment of a wait.
-      for (;;) {
-        const std::chrono::nanoseconds tick_start = clock_.TickStart(clock_.ElapsedTicks() + 1);
-        if (tick_start >= t) {
-          clock_.AdvanceTo(t);
-          break;
-        }
-        clock_.AdvanceTo(tick_start);
-        PumpFrontend();
-        if (GiveInput()) break;
-      }
-    } else if (frontend_ != nullptr) {
-      frontend_->WaitUntil(*this, clock_.HostInstant(t));
+      WaitVirtuallyUntil(t);
+    } else {
+      WaitReallyUntil(t);
+    }
+  }
+  PumpFrontend();
+}
+
+void Machine::WaitVirtuallyUntil(std::chrono::nanoseconds t) {
+  // A wait that runs into the next tick stops at its start, where the input
+  // of that tick falls due, as a key arrives in a window at any moment of a
+  // wait.
+  for (;;) {
+    const std::chrono::nanoseconds tick_start = clock_.TickStart(clock_.ElapsedTicks() + 1);
+    if (tick_start >= t) {
+      clock_.AdvanceTo(t);
+      return;
+    }
+    clock_.AdvanceTo(tick_start);
+    PumpFrontend();
+    if (GiveInput()) return;
+  }
+}
+
+void Machine::WaitReallyUntil(std::chrono::nanoseconds t) {
+  for (;;) {
+    bool came = false;
+    if (frontend_ != nullptr) {
+      came = frontend_->WaitUntil(*this, clock_.HostInstant(t));
     } else {
       host::SleepUntil(clock_.HostInstant(t));
     }
+    const std::chrono::nanoseconds now = clock_.Now();
+    if (!came || now >= t) {
+      // A host that woke late, or the window's own work meanwhile (writing
+      // a screenshot), is no time of the machine's: the wait ends at its
+      // deadline, as a replay's does.
+      if (Clock::TickAt(now) > Clock::TickAt(t)) clock_.HoldBack(now - t);
+      impl_->waited_to = t;
+      return;
+    }
+    // Input came: the program takes it where a replay gives it, at rest in
+    // this tick (at the start of the wait, or of the tick it ran into).
+    impl_->waited_to = std::max(impl_->waited_to, clock_.TickStart(Clock::TickAt(now)));
+    if (GiveInput()) return;
   }
-  // The virtual clock would stand at `t` now, however late the real one
-  // woke. A key that cut the wait short came at rest in its tick, where a
-  // replay gives it: at the start of the wait, or at the start of the tick
-  // the wait had run into.
-  const std::chrono::nanoseconds now = clock_.Now();
-  impl_->waited_to =
-      now >= t ? t : std::max(impl_->waited_to, clock_.TickStart(clock_.TickAt(now)));
-  PumpFrontend();
+}
+
+void Machine::NoteOutOfStep() {
+  if (!impl_->out_of_step_after) impl_->out_of_step_after = impl_->last_tick_seen;
 }
 
 void Machine::NoteTickSeen(uint64_t elapsed) {
   Impl& s = *impl_;
-  const uint64_t in_step = std::max(s.last_tick_seen, clock_.TickAt(VirtualNow()));
-  if (elapsed > in_step && !s.out_of_step_after) s.out_of_step_after = s.last_tick_seen;
+  if (elapsed > std::max(s.last_tick_seen, Clock::TickAt(VirtualNow()))) NoteOutOfStep();
   s.last_tick_seen = elapsed;
   s.polls_tick_count = true;
 }

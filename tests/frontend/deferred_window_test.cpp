@@ -38,7 +38,10 @@ struct FakeWindow : vpc::FrontendHooks {
     return false;
   }
   bool InputMayCome() const override { return true; }
-  void WaitUntil(vpc::Machine&, Clock::time_point) override { ++waits; }
+  bool WaitUntil(vpc::Machine&, Clock::time_point) override {
+    ++waits;
+    return false;
+  }
   void ProgramStarting(vpc::Machine&) override { ++programs_started; }
   void ProgramEnded(vpc::Machine&) override { ++programs_ended; }
 };

@@ -273,11 +273,12 @@ TEST_F(IdleTest, TheTickOnScreenIsTheCountReadLastWhileTheProgramPollsIt) {
 
 TEST(IdleRealClockTest, TheRealClockSleepsThroughTheWaitInTheFrontEnd) {
   struct SleepingFrontend : ScriptedFrontend {
-    void WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override {
+    bool WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override {
       ScriptedFrontend::WaitUntil(machine, deadline);
       // The host's own sleep, as the real front-ends sleep: a plain
       // std::this_thread sleep may wake early on some hosts.
       host::SleepUntil(deadline);
+      return false;
     }
   } frontend;
   Machine machine(TestConfig(ClockKind::Real));
@@ -315,6 +316,47 @@ TEST(IdleRealClockTest, BusyTimeAfterTheFirstWaitPutsTheProgramOutOfStepWithAVir
   host::SleepUntil(machine.clock().HostInstant(machine.clock().TickStart(before + 1)));
   machine.Read32(kBdaTickCount);
   EXPECT_EQ(machine.OutOfStepAfter(), std::optional<uint64_t>(before));
+}
+
+TEST(IdleRealClockTest, AWaitTheHostOverranEndsAtItsDeadline) {
+  // The window's own work during a wait (writing a screenshot) or a host
+  // that wakes late keeps the wait from ending in time: the machine does not
+  // see it, as a virtual run would not.
+  struct LateFrontend : ScriptedFrontend {
+    bool WaitUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override {
+      ScriptedFrontend::WaitUntil(machine, deadline);
+      host::SleepUntil(deadline + std::chrono::milliseconds(120));
+      return false;
+    }
+  } frontend;
+  Machine machine(TestConfig(ClockKind::Real));
+  machine.SetFrontend(&frontend);
+  uint32_t seen = machine.Read32(kBdaTickCount);
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t before = seen;
+    while ((seen = machine.Read32(kBdaTickCount)) == before) {
+    }
+    EXPECT_EQ(seen, before + 1) << "a tick that the machine should not have seen";
+  }
+  EXPECT_EQ(machine.OutOfStepAfter(), std::nullopt);
+  machine.SetFrontend(nullptr);
+}
+
+TEST(IdleRealClockTest, BusyTimeIntoTheNextTickBeforeAWaitIsOutOfStep) {
+  // The program does not read the count again before it waits (for a key):
+  // its wait ends a tick later than a virtual run's would.
+  Machine machine(TestConfig(ClockKind::Real));
+  const uint32_t first = machine.Read32(kBdaTickCount);
+  while (machine.Read32(kBdaTickCount) == first) {
+  }
+  const uint64_t seen = machine.clock().ElapsedTicks();
+  host::SleepUntil(machine.clock().HostInstant(machine.clock().TickStart(seen + 1)));
+  for (int i = 0; i < 64; ++i) {
+    RealModeCallStructure regs;
+    regs.eax = 0x1100;  // INT 16h: is a key waiting?
+    machine.Interrupt(0x16, regs);
+  }
+  EXPECT_EQ(machine.OutOfStepAfter(), std::optional<uint64_t>(seen));
 }
 
 TEST_F(IdleTest, AVirtualRunIsNeverOutOfStep) {

@@ -27,7 +27,7 @@ class RecordingFrontend : public vpc::FrontendHooks {
     if (running && stop_while_running) machine.Stop(0, "");
   }
   bool InputMayCome() const override { return false; }
-  void WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point) override {}
+  bool WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point) override { return false; }
   void ProgramStarting(vpc::Machine&) override {
     running = true;
     events.push_back("starting");

@@ -36,9 +36,10 @@ class ScriptedFrontend : public FrontendHooks {
     }
   }
   bool InputMayCome() const override { return !arrivals_.empty(); }
-  void WaitUntil(Machine&, std::chrono::steady_clock::time_point deadline) override {
+  bool WaitUntil(Machine&, std::chrono::steady_clock::time_point deadline) override {
     ++waits;
     last_deadline = deadline;
+    return false;
   }
 
   int pumps = 0;

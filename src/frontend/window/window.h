@@ -25,6 +25,7 @@ struct SDL_Surface;
 namespace frontend {
 
 class HeadlessFrontend;
+enum class WindowCommand;  // frontend/window/input.h
 
 class WindowFrontend : public vpc::FrontendHooks {
  public:
@@ -48,8 +49,9 @@ class WindowFrontend : public vpc::FrontendHooks {
   // The window can always give input until it is closed, which ends the run.
   bool InputMayCome() const override { return true; }
   // Presents what changed, then sleeps on the window's events until the
-  // deadline or a keystroke, waking only to present a frame that fell due.
-  void WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  // deadline or until something is held for the program (a keystroke, a
+  // screenshot), waking only to present a frame that fell due.
+  bool WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
   // While a started program runs, keys typed in the window are its own
   // business, not the launcher's: they are dropped and the keyboard is
   // released; afterwards the window redraws and its frame timing restarts.
@@ -65,15 +67,18 @@ class WindowFrontend : public vpc::FrontendHooks {
 
   WindowFrontend(const WindowOptions& options, HeadlessFrontend* script, std::unique_ptr<Sdl> sdl);
 
-  // Handles every waiting event; true when one of them gave a keystroke.
-  bool TakeEvents(vpc::Machine& machine);
-  bool Handle(vpc::Machine& machine, const SDL_Event& event);
-  // A key for the program: given at once while it waits, else held until it
-  // waits (see held_keys_); true when given.
-  bool Push(vpc::Machine& machine, vpc::KeyStroke key);
+  // Handles every waiting event.
+  void TakeEvents(vpc::Machine& machine);
+  void Handle(vpc::Machine& machine, const SDL_Event& event);
+  void Command(vpc::Machine& machine, WindowCommand command);
+  // A key for the program, held until it waits (see held_keys_).
+  void Hold(vpc::KeyStroke key);
+  // Gives a held key; true when the BIOS buffer took it.
   bool Give(vpc::Machine& machine, vpc::KeyStroke key);
   // Gives what was held; true when a key was given.
   bool GiveHeld(vpc::Machine& machine);
+  // Something is held for the program's next wait.
+  bool Holds() const;
   void ToggleFullScreen();
   void TakeScreenshot(vpc::Machine& machine);
   // The capture key: a capture of the next kCaptureTicks ticks, unless one
@@ -103,7 +108,9 @@ class WindowFrontend : public vpc::FrontendHooks {
   HeadlessFrontend* script_;
   std::unique_ptr<Sdl> sdl_;
   bool in_program_ = false;
+  // Within GiveInput: the program waits.
   bool at_rest_ = false;
+  // Within ServeWhileBusy.
   bool busy_in_dos_ = false;
   // Held while the program works: at most as many keys as the BIOS buffer
   // holds (it drops the rest, as it would), a screenshot, a capture.

@@ -42,94 +42,96 @@ void WindowFrontend::ProgramEnded(vpc::Machine&) {
   next_event_poll_ = now;
 }
 
-bool WindowFrontend::TakeEvents(vpc::Machine& machine) {
-  bool key = false;
+void WindowFrontend::TakeEvents(vpc::Machine& machine) {
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1)
-    key |= Handle(machine, event);
-  return key;
+    Handle(machine, event);
 }
 
-bool WindowFrontend::Handle(vpc::Machine& machine, const SDL_Event& event) {
+void WindowFrontend::Handle(vpc::Machine& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       machine.Stop(0, "");
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) machine.Stop(0, "");
       redraw_ = true;  // resized, exposed, moved to another screen ...
-      return false;
+      return;
     case SDL_KEYDOWN: {
       const auto modifiers = static_cast<uint16_t>(event.key.keysym.mod);
-      switch (CommandForKeyDown(event.key.keysym.sym, modifiers)) {
-        case WindowCommand::ToggleFullScreen:
-          if (event.key.repeat == 0) ToggleFullScreen();
-          return false;
-        case WindowCommand::Screenshot:
-          if (event.key.repeat != 0) return false;
-          if (at_rest_ || busy_in_dos_) {
-            TakeScreenshot(machine);
-          } else {
-            held_screenshot_ = true;
-          }
-          return false;
-        case WindowCommand::Capture:
-          if (event.key.repeat != 0) return false;
-          if (at_rest_ || busy_in_dos_) {
-            StartCapture(machine);
-          } else {
-            held_capture_ = true;
-          }
-          return false;
-        case WindowCommand::None:
-          break;
+      const WindowCommand command = CommandForKeyDown(event.key.keysym.sym, modifiers);
+      if (command != WindowCommand::None) {
+        if (event.key.repeat == 0) Command(machine, command);
+        return;
       }
-      const auto key = KeyForKeyDown(event.key.keysym.sym, modifiers);
-      return key && Push(machine, *key);
+      if (const auto key = KeyForKeyDown(event.key.keysym.sym, modifiers)) Hold(*key);
+      return;
     }
-    case SDL_TEXTINPUT: {
-      bool pushed = false;
+    case SDL_TEXTINPUT:
       for (const vpc::KeyStroke& key : KeysForText(event.text.text))
-        pushed |= Push(machine, key);
-      return pushed;
-    }
+        Hold(key);
+      return;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
         sdl_->controllers.emplace_back(id, SdlPtr<SDL_GameController>(controller));
       }
-      return false;
+      return;
     case SDL_CONTROLLERDEVICEREMOVED:
       std::erase_if(sdl_->controllers,
                     [&](const auto& entry) { return entry.first == event.cdevice.which; });
-      return false;
-    case SDL_CONTROLLERBUTTONDOWN: {
-      const auto key = KeyForControllerButton(event.cbutton.button);
-      return key && Push(machine, *key);
-    }
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const auto key = KeyForControllerButton(event.cbutton.button)) Hold(*key);
+      return;
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        const auto key = sdl_->stick.Move(event.caxis.value);
-        return key && Push(machine, *key);
+        if (const auto key = sdl_->stick.Move(event.caxis.value)) Hold(*key);
       }
-      return false;
+      return;
     default:
-      return false;
+      return;
   }
 }
 
-bool WindowFrontend::Push(vpc::Machine& machine, vpc::KeyStroke key) {
-  if (in_program_) return false;
-  if (at_rest_) return Give(machine, key);
+void WindowFrontend::Command(vpc::Machine& machine, WindowCommand command) {
+  switch (command) {
+    case WindowCommand::ToggleFullScreen:
+      ToggleFullScreen();
+      return;
+    case WindowCommand::Screenshot:
+      // Taken once the program waits; at once while it is busy in the DOS
+      // services, which may last long.
+      if (busy_in_dos_) {
+        TakeScreenshot(machine);
+      } else {
+        held_screenshot_ = true;
+      }
+      return;
+    case WindowCommand::Capture:
+      if (busy_in_dos_) {
+        StartCapture(machine);
+      } else {
+        held_capture_ = true;
+      }
+      return;
+    case WindowCommand::None:
+      return;
+  }
+}
+
+void WindowFrontend::Hold(vpc::KeyStroke key) {
+  if (in_program_) return;
   constexpr size_t kBiosBufferKeys = 15;
   if (held_keys_.size() < kBiosBufferKeys) held_keys_.push_back(key);
-  return false;
 }
 
 bool WindowFrontend::Give(vpc::Machine& machine, vpc::KeyStroke key) {
   TraceKey(key);
   // A full buffer drops the key, as the BIOS does (with a beep).
   if (!machine.keyboard().Push(key)) return false;
-  if (options_.recording != nullptr) options_.recording->Key(key, machine.clock().ElapsedTicks());
+  if (options_.recording != nullptr) {
+    options_.recording->Key(key, vpc::Clock::TickAt(machine.VirtualNow()));
+  }
   return true;
 }
 

@@ -82,14 +82,18 @@ void WindowFrontend::ShowActivity(vpc::Machine& machine, Clock::time_point now) 
 }
 
 uint64_t WindowFrontend::StampOfScreen(vpc::Machine& machine) const {
-  return at_rest_ ? machine.clock().ElapsedTicks() : machine.TickOnScreen();
+  return at_rest_ ? vpc::Clock::TickAt(machine.VirtualNow()) : machine.TickOnScreen();
 }
 
-void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {
+bool WindowFrontend::Holds() const {
+  return !held_keys_.empty() || held_screenshot_ || held_capture_;
+}
+
+bool WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {
   for (;;) {
     Clock::time_point now = Clock::now();
     PresentIfDue(machine, now, ProgramState::Waiting);
-    if (now >= deadline) return;
+    if (now >= deadline) return false;
     const Clock::time_point wake = std::min(deadline, NextFrameWake(machine, now));
     const auto timeout = std::chrono::duration_cast<milliseconds>(wake - now);
     if (timeout.count() == 0) {
@@ -100,12 +104,9 @@ void WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
-      // Past the deadline the program no longer waits: what came is held.
-      at_rest_ = Clock::now() < deadline;
-      const bool key = Handle(machine, event);
-      const bool more = TakeEvents(machine);
-      at_rest_ = false;
-      if (key || more) return;
+      Handle(machine, event);
+      TakeEvents(machine);
+      if (Holds()) return true;
     }
   }
 }

@@ -208,16 +208,16 @@ script_folder() {  # FOLDER
   # Escape waits in the keyboard buffer until the script is done.
   printf 'wait 20\nkey Enter\nkey Esc\n' >"$folder/input.txt"
 }
-launcher() {  # FOLDER CONFIGURATION
-  (cd "$1" && "$vkstrt" --video headless --clock real --drive "C=$1" --start "C:\\$2" \
+launcher() {  # FOLDER CONFIGURATION [VIDEO]
+  (cd "$1" && "$vkstrt" --video "${3:-headless}" --clock real --drive "C=$1" --start "C:\\$2" \
     --input "$1/input.txt" </dev/null >/dev/null)
 }
 # The page cache emptied, where the machine lets this run do it.
 drop_caches() { sync && { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; }
 
 # --- Copy of a 512 MB file ----------------------------------------------------------
-copy_bench() {  # FOLDER COLD(true|false)
-  local folder=$1 cold=$2 label="copy of a 512 MB file (the script's copy)"
+copy_bench() {  # FOLDER COLD(true|false) [VIDEO]
+  local folder=$1 cold=$2 video=${3:-headless} label="copy of a 512 MB file (the script's copy)"
   $cold && label="copy of a 512 MB file, cold cache"
   local cp_ms=() copy_ms=() with without run
   for ((run = 0; run < 3; ++run)); do
@@ -228,13 +228,13 @@ copy_bench() {  # FOLDER COLD(true|false)
     rm -f "$folder/COPY.BIN"
     sync
     if $cold; then drop_caches; fi
-    with=$(ms_of launcher "$folder" WITH)
+    with=$(ms_of launcher "$folder" WITH "$video")
     cmp -s "$folder/BIG.BIN" "$folder/COPY.BIN" || {
       echo "bench: the launcher's copy differs from the original" >&2
       exit 1
     }
     if $cold; then drop_caches; fi
-    without=$(ms_of launcher "$folder" WITHOUT)
+    without=$(ms_of launcher "$folder" WITHOUT "$video")
     copy_ms+=("$((with - without))")
   done
   rm -f "$folder/COPY.BIN"
@@ -243,6 +243,14 @@ copy_bench() {  # FOLDER COLD(true|false)
   cp_mid=$mid
   local compared="cp: $lo / $mid / $hi ms"
   spread_of "${copy_ms[@]}"
+  if [ "$video" = window ]; then
+    # The window serves its events all through the copy (every 20 ms).
+    row "copy of a 512 MB file, in the window" "$lo / $mid / $hi ms" \
+      "headless: $copy_headless_mid ms" "median <= 1.05 x headless" \
+      "$(verdict "$mid <= 1.05 * $copy_headless_mid")"
+    return
+  fi
+  $cold || copy_headless_mid=$mid
   row "$label" "$lo / $mid / $hi ms" "$compared" "median <= 1.5 x cp" \
     "$(verdict "$mid <= 1.5 * $cp_mid")"
 }
@@ -258,6 +266,7 @@ copy_rows() {
   printf 'copy \\BIG.BIN \\COPY.BIN\r\nend\r\n' >"$folder/RES/script/run.txt"
   head -c $((512 * 1024 * 1024)) /dev/urandom >"$folder/BIG.BIN"
   copy_bench "$folder" false
+  ! $window || copy_bench "$folder" false window
   if drop_caches; then
     copy_bench "$folder" true
   else

@@ -136,6 +136,9 @@ class WindowFrontend : public vpc::FrontendHooks {
   std::optional<Clock::time_point> change_seen_;
   std::string title_ = "vkstrt";
   bool title_busy_ = false;
+  // A key was given since the last frame: the next one, once the program
+  // waits, is presented without waiting for its slot.
+  bool key_shown_next_ = false;
   // What the last presented frame showed.
   bool redraw_ = true;
   uint64_t shown_generation_ = 0;

@@ -129,6 +129,7 @@ bool WindowFrontend::Give(vpc::Machine& machine, vpc::KeyStroke key) {
   TraceKey(key);
   // A full buffer drops the key, as the BIOS does (with a beep).
   if (!machine.keyboard().Push(key)) return false;
+  key_shown_next_ = true;
   if (options_.recording != nullptr) {
     options_.recording->Key(key, vpc::Clock::TickAt(machine.VirtualNow()));
   }

@@ -120,7 +120,7 @@ bool WindowFrontend::FrameChanged(vpc::Machine& machine) {
 WindowFrontend::Clock::time_point WindowFrontend::NextFrameWake(vpc::Machine& machine,
                                                                 Clock::time_point now) const {
   if (redraw_ || machine.card().generation() != shown_generation_) {
-    return std::max(now, next_frame_allowed_);
+    return key_shown_next_ ? now : std::max(now, next_frame_allowed_);
   }
   if (machine.card().display().kind != vpc::DisplayKind::Text) return Clock::time_point::max();
   const vpc::Clock& clock = machine.clock();
@@ -132,10 +132,12 @@ void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now,
                                   ProgramState state) {
   if (!FrameChanged(machine)) return;
   if (!change_seen_) change_seen_ = now;
+  // What a key did is shown at once, even right after a frame of the pulse.
+  const bool key_frame = key_shown_next_ && state == ProgramState::Waiting;
+  if (now < next_frame_allowed_ && !key_frame) return;
   // A busy program is most likely still drawing: its picture is shown when
   // it stops to wait, or once it has kept the change from the screen for a
   // whole frame.
-  if (now < next_frame_allowed_) return;
   if (state == ProgramState::Busy && now - *change_seen_ < frame_interval_) return;
   change_seen_.reset();
   // Read the state before drawing, so that a change made meanwhile shows
@@ -145,6 +147,7 @@ void WindowFrontend::PresentIfDue(vpc::Machine& machine, Clock::time_point now,
   shown_generation_ = machine.card().generation();
   shown_cursor_ = vpc::CurrentTextCursor(machine);
   next_frame_allowed_ = now + frame_interval_;
+  key_shown_next_ = false;
   Present(machine, whole);
 }
 

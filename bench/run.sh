@@ -308,6 +308,25 @@ entries_left() {  # FOLDER OP N: true when DST is as the N lines leave it
     *) [ "$count" -eq "$3" ] ;;
   esac
 }
+calls_of() {  # FOLDER CONFIGURATION: the system calls of a headless run, every thread
+  launcher_calls=$work/calls.txt
+  (cd "$1" && strace -f -c -o "$launcher_calls" "$vkstrt" --video headless --clock real \
+    --drive "C=$1" --start "C:\\$2" --input "$1/input.txt" </dev/null >/dev/null)
+  awk '$NF == "total" { print $4 }' "$launcher_calls"
+}
+calls_row() {  # FOLDER N: system calls per copied file, the run without copies subtracted
+  if ! command -v strace >/dev/null; then
+    row "system calls per copied 4 KB file" "skipped: no strace" "-" "<= 20" "-"
+    return
+  fi
+  local with without
+  entries_prepare "$1" copy
+  with=$(calls_of "$1" WITH)
+  without=$(calls_of "$1" WITHOUT)
+  row "system calls per copied 4 KB file" "$(((with - without) / $2))" \
+    "$2 copies, strace -c -f: $with against $without" "<= 20" \
+    "$(verdict "($with - $without) / $2 <= 20")"
+}
 entries_rows() {  # FOLDER OP HOST_COMMAND LABEL
   local folder=$1 op=$2 n run
   local -A median_of
@@ -344,6 +363,7 @@ entries_rows() {  # FOLDER OP HOST_COMMAND LABEL
     median_of[$n]=$mid
     row "$n $4" "$lo / $mid / $hi ms" "$compared" "median <= 3 x $3" \
       "$(verdict "$mid <= 3 * $host_mid")"
+    if [ "$op" = copy ] && [ "$n" -eq 5000 ]; then calls_row "$folder" "$n"; fi
   done
   row "20000 against 5000 $4" \
     "$(awk -v a="${median_of[20000]}" -v b="${median_of[5000]}" 'BEGIN { printf "%.2f x", (b > 0 ? a / b : 0) }')" \

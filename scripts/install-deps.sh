@@ -44,6 +44,7 @@ fuzz=(
 bench=(
   libbenchmark-dev
   xvfb xauth xdotool    # the window's figures on a virtual X display
+  strace                # system calls counted per copied file
 )
 windows=(
   g++-mingw-w64-x86-64  # the cross compilers (their -posix variants) and binutils

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/host/file.h"
 
@@ -12,6 +13,32 @@ namespace {
 
 // Room the file system must have left for blocks to wait.
 constexpr uint64_t kRoomForWaiting = 4ull * HostFile::kBufferBytes;
+
+// The buffers of closed files, for the next files opened: a script that
+// copies many small files would otherwise take one from the heap and give it
+// back for each (the heap hands such blocks back to the system at once).
+// The launcher has few files open at a time; a few buffers are kept at most.
+class SpareBuffers {
+ public:
+  std::unique_ptr<uint8_t[]> Take() {
+    if (spare_.empty()) return std::make_unique_for_overwrite<uint8_t[]>(HostFile::kBufferBytes);
+    std::unique_ptr<uint8_t[]> buffer = std::move(spare_.back());
+    spare_.pop_back();
+    return buffer;
+  }
+  void Give(std::unique_ptr<uint8_t[]> buffer) {
+    constexpr size_t kKept = 4;
+    if (buffer && spare_.size() < kKept) spare_.push_back(std::move(buffer));
+  }
+
+ private:
+  std::vector<std::unique_ptr<uint8_t[]>> spare_;
+};
+
+SpareBuffers& Spares() {
+  thread_local SpareBuffers spares;
+  return spares;
+}
 
 }  // namespace
 
@@ -37,9 +64,13 @@ struct HostFile::State {
   // A failure writing out what waited that no call has reported yet.
   DosError unreported = DosError::None;
 
+  State() = default;
+  ~State() { Spares().Give(std::move(buffer)); }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
   void Allocate() {
-    if (buffer) return;
-    buffer = std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes);
+    if (!buffer) buffer = Spares().Take();
   }
 
   void Keep(DosError e) {

@@ -15,9 +15,13 @@
 // code of an extended key that the console has read and not yet handed over.
 //
 // On the real clock time also passes while the program is busy, which the
-// virtual clock never shows it; the machine notes the first tick read where
-// that made a difference, so that a window's recording can say from where
-// its replay may differ.
+// virtual clock never shows it; the machine notes the first tick read, or
+// the first wait begun, where that made a difference, so that a window's
+// recording can say from where its replay may differ.
+//
+// Input is given only when the program is about to wait, at the start of a
+// wait or where input ends one early: a window's run and its replay then
+// give each key between the same two polls.
 
 #include <algorithm>
 #include <chrono>

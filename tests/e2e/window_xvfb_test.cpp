@@ -420,7 +420,7 @@ TEST_F(WindowTest, DuringALongCopyTheWindowTakesAShotAndClosesAtOnce) {
   const fs::path shot = folder.root() / "screenshots" / "vkstrt-0001.png";
   for (int i = 0; i < 1000 && !fs::exists(shot); ++i)
     std::this_thread::sleep_for(milliseconds(5));
-  EXPECT_LT(steady_clock::now() - key, milliseconds(1000)) << "the shot waited for the copy";
+  EXPECT_LT(steady_clock::now() - key, milliseconds(500)) << "the shot waited for the copy";
   EXPECT_LT(fs::file_size(destination), fs::file_size(folder.root() / "big.dat"))
       << "the copy ended before the shot; a larger file would show it";
 
@@ -432,7 +432,7 @@ TEST_F(WindowTest, DuringALongCopyTheWindowTakesAShotAndClosesAtOnce) {
 
   const auto close = steady_clock::now();
   EXPECT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
-  EXPECT_LT(steady_clock::now() - close, milliseconds(1000)) << "the close waited for the copy";
+  EXPECT_LT(steady_clock::now() - close, milliseconds(500)) << "the close waited for the copy";
   EXPECT_FALSE(fs::exists(destination)) << "the unfinished copy was left";
 }
 

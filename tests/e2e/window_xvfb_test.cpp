@@ -595,8 +595,9 @@ TEST_P(WindowReplayTest, EveryKindOfRunReplaysToTheSameShots) {
                   replayed);
     EXPECT_EQ(replay.exit_code, 124) << replay.err;
     if (FellBehind(recorded)) {
-      if (runs_asked != nullptr) ADD_FAILURE() << "the window fell behind:\n" << recorded;
+      // Once, it may be the host's doing; asked for many runs, none may.
       if (runs_asked == nullptr) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
+      ADD_FAILURE() << "the window fell behind the clock:\n" << recorded;
       continue;
     }
     for (int i = 1; i <= taken; ++i) {

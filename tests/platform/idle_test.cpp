@@ -9,6 +9,7 @@
 
 #include "machine_fixture.h"
 #include "platform/host/sleep.h"
+#include "platform/screen_capture.h"
 
 namespace vpc::testing {
 namespace {
@@ -357,6 +358,25 @@ TEST(IdleRealClockTest, BusyTimeIntoTheNextTickBeforeAWaitIsOutOfStep) {
     machine.Interrupt(0x16, regs);
   }
   EXPECT_EQ(machine.OutOfStepAfter(), std::optional<uint64_t>(seen));
+}
+
+TEST(IdleRealClockTest, ACaptureShowsTheCursorsBlinkWhereAReplayWouldStand) {
+  // Busy for a whole phase of the blink after a wait: the screen's cursor
+  // has turned, a capture's (and so a window's screenshot) shows it as the
+  // replay of the run, which takes no time for the busy part, will.
+  Machine machine(TestConfig(ClockKind::Real));
+  RealModeCallStructure regs;
+  regs.eax = 0x0003;
+  machine.Interrupt(0x10, regs);
+  const uint32_t first = machine.Read32(kBdaTickCount);
+  while (machine.Read32(kBdaTickCount) == first) {
+  }
+  const ScreenImage before = CaptureScreen(machine);
+  const bool shown = CurrentTextCursor(machine).shown;
+  host::SleepUntil(machine.clock().HostInstant(
+      machine.card().NextCursorBlink(machine.clock().Now()) + std::chrono::milliseconds(1)));
+  ASSERT_NE(CurrentTextCursor(machine).shown, shown);
+  EXPECT_TRUE(CaptureScreen(machine).pixels == before.pixels);
 }
 
 TEST_F(IdleTest, AVirtualRunIsNeverOutOfStep) {

@@ -111,6 +111,26 @@ if $window; then
     "$(verdict "$mid <= $idle_limit")"
 fi
 
+# --- The menu's work per tick, headless ---------------------------------------
+# The demo's menu on the virtual clock for 1,000,000 ticks, less a run of 100:
+# what the launcher does at each tick (the highlight's caption and palette).
+menu_ticks() {  # TICKS
+  printf 'wait %d\nkey Esc\n' "$1" >"$work/ticks.txt"
+  (cd "$demo" && "$vkstrt" --video headless --start 'C:\RU' --input "$work/ticks.txt" \
+    --max-ticks $(($1 + 1000)) </dev/null)
+}
+tick_ns=()
+for ((run = 0; run < 3; ++run)); do
+  long=$(ms_of menu_ticks 1000000)
+  short=$(ms_of menu_ticks 100)
+  # Milliseconds for a million ticks are nanoseconds a tick.
+  tick_ns+=("$((long - short))")
+done
+spread_of "${tick_ns[@]}"
+row "the menu's work per tick, headless (1,000,000 ticks)" "$lo / $mid / $hi ns" \
+  "$(awk -v ns="$mid" 'BEGIN { printf "%.0f", (ns > 0 ? 1e9 / ns : 0) }') ticks a second" \
+  "median <= 1500 ns" "$(verdict "$mid <= 1500")"
+
 # --- Start-up to the first menu frame -----------------------------------------
 printf 'wait 10\nkey Esc\n' >"$work/startup.txt"
 startup_files "$work/startup-files.txt"

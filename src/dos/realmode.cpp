@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dos/realmode.h"
 
+#include <algorithm>
+
 #include "platform/dpmi.h"
 #include "platform/machine.h"
 
@@ -115,6 +117,18 @@ void WriteLowMem8(uint32_t linear, uint8_t value) {
 }
 void WriteScreenWindow8(uint32_t offset, uint8_t value) {
   WriteLowMem8(kScreenWindow + offset % kScreenWindowSize, value);
+}
+void ReadScreenWindow(uint32_t offset, uint8_t* dest, uint32_t count) {
+  offset %= kScreenWindowSize;
+  const uint32_t first = std::min(count, kScreenWindowSize - offset);
+  M().ReadBlock(kScreenWindow + offset, dest, first);
+  if (count > first) M().ReadBlock(kScreenWindow, dest + first, count - first);
+}
+void WriteScreenWindow(uint32_t offset, const uint8_t* source, uint32_t count) {
+  offset %= kScreenWindowSize;
+  const uint32_t first = std::min(count, kScreenWindowSize - offset);
+  M().WriteBlock(kScreenWindow + offset, source, first);
+  if (count > first) M().WriteBlock(kScreenWindow, source + first, count - first);
 }
 void WriteLowMem16(uint32_t linear, uint16_t value) {
   M().Write16(linear, value);

@@ -37,6 +37,11 @@ constexpr uint16_t kScreenWindowSegment = vpc::kVgaWindowSegment;
 // A byte of the display window at `offset` taken modulo its size, as an
 // offset in segment A000h wraps: drawing is not clipped.
 void WriteScreenWindow8(uint32_t offset, uint8_t value);
+// A run of `count` bytes (at most the window's size) of the display window
+// from `offset`, taken modulo its size: a run past its end goes on at its
+// start, byte for byte as WriteScreenWindow8 would.
+void ReadScreenWindow(uint32_t offset, uint8_t* dest, uint32_t count);
+void WriteScreenWindow(uint32_t offset, const uint8_t* source, uint32_t count);
 
 // Direct access through LowMemSelector, by linear address.
 // ReadLowMem8 and ReadLowMem16 are the original's; only tests call them.

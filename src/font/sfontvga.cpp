@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "font/sfontvga.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "dos/crt.h"
 #include "dos/dos_file.h"
@@ -18,6 +22,23 @@ constexpr int32_t kReservedValue = 127;
 constexpr uint32_t kScreenStride = 320;
 
 FontObserver* observer = nullptr;
+
+// Each pixel of `glyph` drawn at window offset `start` (rows kScreenStride
+// apart), colour added; 0 is transparent unless `opaque`. No clipping: past
+// column 319 the glyph goes on in the next row.
+template <typename Put>
+void PutGlyph(const TvgaChar2& glyph, uint32_t start, uint32_t colour, bool opaque,
+              const Put& put) {
+  for (uint32_t row = 0; row < glyph.bitmap.size(); ++row) {
+    const auto& pixels = glyph.bitmap[row];
+    const uint32_t row_start = start + row * kScreenStride;
+    for (uint32_t col = 0; col < pixels.size(); ++col) {
+      const uint8_t v = pixels[col];
+      if (v == 0 && !opaque) continue;
+      put(row_start + col, static_cast<uint8_t>(v + colour));
+    }
+  }
+}
 
 std::string Join(std::string_view folder, std::string_view name) {
   std::string path(folder);
@@ -87,11 +108,59 @@ void SetFontObserver(FontObserver* watcher) {
 
 void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, uint32_t colour,
                                 uint8_t mode) {
+  // The glyphs are put together over the window's bytes that they cover,
+  // read once and written back once: the bytes that drawing them one pixel
+  // at a time leaves, without a call for each pixel (the menu's highlight
+  // draws its caption at every tick).
+  struct Placed {
+    const TvgaChar2* glyph;
+    uint32_t start;
+  };
+  thread_local std::vector<Placed> placed;
+  placed.clear();
+  uint32_t first = UINT32_MAX;
+  uint32_t end = 0;
   uint16_t pen_x = x;
   for (const char c : text) {
-    DrawChar(pen_x, y, static_cast<uint8_t>(c), colour, mode);
+    const auto code = static_cast<uint8_t>(c);
+    advance = AdvanceAfter(code, advance);
+    if (HasGlyph(code)) {
+      const TvgaChar2& glyph = glyphs[code];
+      const uint32_t start = uint32_t{y} * kScreenStride + pen_x;
+      placed.push_back({&glyph, start});
+      first = std::min(first, start);
+      for (uint32_t row = 0; row < glyph.bitmap.size(); ++row) {
+        end = std::max(end, start + row * kScreenStride + uint32_t(glyph.bitmap[row].size()));
+      }
+    }
     pen_x = static_cast<uint16_t>(pen_x + advance);
   }
+  if (placed.empty()) return;
+  const bool opaque = mode == 0;
+  if (end - first > kScreenWindowSize) {
+    // So long that it meets itself in the window: pixel by pixel, in order.
+    for (const Placed& p : placed) {
+      PutGlyph(*p.glyph, p.start, colour, opaque,
+               [](uint32_t at, uint8_t value) { WriteScreenWindow8(at, value); });
+    }
+    return;
+  }
+  thread_local std::vector<uint8_t> box;
+  box.resize(end - first);
+  ReadScreenWindow(first, box.data(), end - first);
+  const auto add = static_cast<uint8_t>(colour);
+  for (const Placed& p : placed) {
+    for (uint32_t row = 0; row < p.glyph->bitmap.size(); ++row) {
+      const std::span<const uint8_t> pixels = p.glyph->bitmap[row];
+      uint8_t* out = box.data() + (p.start + row * kScreenStride - first);
+      // Written so that the compiler can do a row at once.
+      for (size_t col = 0; col < pixels.size(); ++col) {
+        const uint8_t v = pixels[col];
+        out[col] = v != 0 || opaque ? static_cast<uint8_t>(v + add) : out[col];
+      }
+    }
+  }
+  WriteScreenWindow(first, box.data(), end - first);
 }
 
 bool TvgaGraphFont2::HasGlyph(uint16_t code) const {
@@ -111,17 +180,6 @@ void TvgaGraphFont2::DrawChar(uint16_t x, uint16_t y, uint16_t code, uint32_t co
   advance = AdvanceAfter(code, advance);
   // A space draws nothing, even where the description gives it a picture.
   if (!HasGlyph(code)) return;
-  const TvgaChar2& glyph = glyphs[code];
-  const bool opaque = mode == 0;
-  for (uint32_t row = 0; row < glyph.bitmap.size(); ++row) {
-    const auto pixels = glyph.bitmap[row];
-    const uint32_t row_start = (uint32_t{y} + row) * kScreenStride + x;
-    for (uint32_t col = 0; col < pixels.size(); ++col) {
-      const uint8_t v = pixels[col];
-      if (v == 0 && !opaque) continue;
-      // No clipping: past column 319 the glyph goes on in the next row, and
-      // offsets wrap within the 64 KB window.
-      WriteScreenWindow8(row_start + col, static_cast<uint8_t>(v + colour));
-    }
-  }
+  PutGlyph(glyphs[code], uint32_t{y} * kScreenStride + x, colour, mode == 0,
+           [](uint32_t at, uint8_t value) { WriteScreenWindow8(at, value); });
 }

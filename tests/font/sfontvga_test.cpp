@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dos/realmode.h"
 #include "picture_rows_builder.h"
 #include "tga_builder.h"
@@ -220,6 +223,53 @@ TEST_F(FontTest, NoClippingRowsWrapAndOffsetsWrapInTheWindow) {
   font.DrawChar(300, 204, 87, 0, 0);
   EXPECT_EQ(ReadLowMem8(kScreen + 44), 1);
   EXPECT_EQ(ReadLowMem8(kScreen + 44 + 320), 17);
+}
+
+TEST_F(FontTest, AStringDrawsWhatItsGlyphsDrawOneAtATime) {
+  // Glyphs with transparent holes, of two shapes; a space and a code with no
+  // picture between them.
+  WriteGlyph("a.tga", 5, 3, [](uint16_t x, uint16_t y) { return uint8_t((x + y) % 3 * 7); });
+  WriteGlyph("b.tga", 3, 6, [](uint16_t x, uint16_t y) { return uint8_t(x == y ? 0 : 9 + x); });
+  WriteDescription("65 a.tga\r\n66 b.tga\r\n0 end\r\n");
+  TvgaGraphFont2 font = Load();
+  const auto window = [this] {
+    std::vector<uint8_t> bytes;
+    for (uint32_t a = 0; a < 0x10000; ++a)
+      bytes.push_back(ReadLowMem8(kScreen + a));
+    return bytes;
+  };
+  const auto background = [this] {
+    for (uint32_t a = 0; a < 0x10000; ++a)
+      WriteLowMem8(kScreen + a, static_cast<uint8_t>(a * 7 + a / 320));
+  };
+  struct Case {
+    uint16_t x, y;
+    std::string text;
+  };
+  // Within a row; past column 319 into the next rows; past the window's end
+  // (row 204 starts at 65280); so long that it meets itself in the window.
+  const std::string long_text(9500, 'A');
+  for (const Case& c : {Case{10, 20, "AB A\x7f BBA"}, Case{300, 50, "ABABAB"},
+                        Case{290, 203, "BABABABA"}, Case{0, 0, long_text}}) {
+    for (const uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+      SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " mode " +
+                   std::to_string(mode));
+      background();
+      font.advance = 0;
+      uint16_t pen_x = c.x;
+      for (const char ch : c.text) {
+        font.DrawChar(pen_x, c.y, static_cast<uint8_t>(ch), 250, mode);
+        pen_x = static_cast<uint16_t>(pen_x + font.advance);
+      }
+      const std::vector<uint8_t> one_at_a_time = window();
+      const uint16_t advance = font.advance;
+      background();
+      font.advance = 0;
+      font.DrawString(c.x, c.y, c.text, 250, mode);
+      EXPECT_TRUE(window() == one_at_a_time);
+      EXPECT_EQ(font.advance, advance);
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -150,12 +149,14 @@ void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, u
   ReadScreenWindow(first, box.data(), end - first);
   const auto add = static_cast<uint8_t>(colour);
   for (const Placed& p : placed) {
-    for (uint32_t row = 0; row < p.glyph->bitmap.size(); ++row) {
-      const std::span<const uint8_t> pixels = p.glyph->bitmap[row];
-      uint8_t* out = box.data() + (p.start + row * kScreenStride - first);
+    const tbarr& bitmap = p.glyph->bitmap;
+    const size_t width = bitmap.width();
+    const uint8_t* in = bitmap[0].data();
+    uint8_t* out = box.data() + (p.start - first);
+    for (size_t row = 0; row < bitmap.size(); ++row, in += width, out += kScreenStride) {
       // Written so that the compiler can do a row at once.
-      for (size_t col = 0; col < pixels.size(); ++col) {
-        const uint8_t v = pixels[col];
+      for (size_t col = 0; col < width; ++col) {
+        const uint8_t v = in[col];
         out[col] = v != 0 || opaque ? static_cast<uint8_t>(v + add) : out[col];
       }
     }

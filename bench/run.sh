@@ -210,6 +210,13 @@ if $keys_sent; then
       "$(field screen_min_ms "$out") / $median / $max ms" \
       "receipt $(field delivery_min_ms "$out") / $(field delivery_median_ms "$out") / $(field delivery_max_ms "$out") ms of $(field keys "$out") keys" \
       "$sent_target" "$(verdict "$median <= $median_limit && $max <= $max_limit")"
+    # The same keys from their receipt: the launcher's work and the frame,
+    # which a key's effect does not hold for the next slot.
+    after_max=$(field after_delivery_max_ms "$out")
+    row "key received to screen, window" \
+      "$(field after_delivery_min_ms "$out") / $(field after_delivery_median_ms "$out") / $after_max ms" \
+      "$(field keys "$out") keys, from the front-end's receipt" "max <= 10 ms" \
+      "$(verdict "$after_max <= 10")"
   fi
 fi
 

@@ -23,8 +23,8 @@
 //   vkbench sent SENDLOG TRACE
 //       For every key sent (SENDLOG): milliseconds from the send to the first
 //       frame in TRACE whose picture differs from the one shown then, and to
-//       the front-end's receipt of the key (the first key line after it).
-//       Min / median / max of both.
+//       the front-end's receipt of the key (the first key line after it),
+//       and from that receipt to the frame. Min / median / max of each.
 //
 // Each prints lines of the form "NAME<TAB>VALUE" for run.sh to lay out.
 #include <fcntl.h>
@@ -272,6 +272,7 @@ int Sent(int argc, char** argv) {
   const std::vector<TraceLine> trace = ReadTrace(argv[3]);
   std::vector<double> screen_ms;
   std::vector<double> delivery_ms;
+  std::vector<double> after_delivery_ms;
   int unanswered = 0;
   for (const long long sent_us : sends) {
     std::string shown;  // the digest of the frame presented when the key was sent
@@ -279,16 +280,17 @@ int Sent(int argc, char** argv) {
     for (; i < trace.size() && trace[i].monotonic_us <= sent_us; ++i) {
       if (trace[i].is_frame) shown = trace[i].last;
     }
-    bool delivered = false;
+    std::optional<double> delivered;
     bool answered = false;
     for (; i < trace.size() && !answered; ++i) {
       const double ms = (trace[i].monotonic_us - sent_us) / 1e3;
       if (!trace[i].is_frame && !delivered) {
-        delivered = true;
+        delivered = ms;
         delivery_ms.push_back(ms);
       } else if (trace[i].is_frame && trace[i].last != shown) {
         answered = true;
         screen_ms.push_back(ms);
+        if (delivered) after_delivery_ms.push_back(ms - *delivered);
       }
     }
     if (!answered) ++unanswered;
@@ -296,6 +298,7 @@ int Sent(int argc, char** argv) {
   std::printf("keys\t%zu\nunanswered\t%d\n", sends.size(), unanswered);
   PrintSpread("screen", screen_ms);
   PrintSpread("delivery", delivery_ms);
+  PrintSpread("after_delivery", after_delivery_ms);
   return 0;
 }
 

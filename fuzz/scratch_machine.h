@@ -86,7 +86,7 @@ class NoInput : public vpc::FrontendHooks {
     if (machine.clock().ElapsedTicks() > kTickLimit) machine.Stop(124, "tick limit");
   }
   bool InputMayCome() const override { return false; }
-  void WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point) override {}
+  bool WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point) override { return false; }
 };
 
 // Swallows the console's host output.

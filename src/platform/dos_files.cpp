@@ -437,11 +437,15 @@ std::optional<std::filesystem::path> Dos::HostPath(std::string_view dos_path) co
 }
 
 bool Dos::SameFile(std::string_view a, std::string_view b) const {
-  const auto host_a = HostPath(DosName(a));
-  const auto host_b = HostPath(DosName(b));
-  if (!host_a || !host_b) return false;
-  std::error_code error;
-  return fs::equivalent(*host_a, *host_b, error);
+  // Through the confined walk, as the copy opens them: no host path is
+  // looked at, and a link is what it leads to.
+  ResolvedPath at_a;
+  ResolvedPath at_b;
+  if (impl_->paths.Resolve(DosName(a), at_a) != DosError::None ||
+      impl_->paths.Resolve(DosName(b), at_b) != DosError::None) {
+    return false;
+  }
+  return at_a.info.exists && at_a.info.entry.SameObject(at_b.info.entry);
 }
 
 }  // namespace vpc

@@ -44,9 +44,10 @@ HostInfo InfoOf(const host::Entry& entry) {
 // else the first (in host byte order) that matches blind to case.
 // `spelling` gets the host entry's name in CP866.
 std::optional<std::string> DosPaths::LookupEntry(const host::Folder& dir, const std::string& name,
-                                                 std::string& spelling) const {
+                                                 std::string& spelling, host::Entry& seen) const {
   const std::string exact = Cp866ToUtf8(name);
-  if (dir.StatEntry(exact).kind != host::Kind::Missing) {
+  seen = dir.StatEntry(exact);
+  if (seen.kind != host::Kind::Missing) {
     spelling = name;
     return exact;
   }
@@ -103,7 +104,14 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
 
   host::ConfinedWalk walk(drive->second.folder, drive->second.root);
   std::string leaf;  // the entry named so far, in walk's folder; "" for the folder itself
-  HostInfo info = walk.valid() ? InfoOf(walk.folder().Stat()) : HostInfo{};
+  // The root is a folder; what the host says of it only counts when it is
+  // what the path names.
+  HostInfo info;
+  if (walk.valid() && names.empty()) {
+    info = InfoOf(walk.folder().Stat());
+  } else if (walk.valid()) {
+    info.exists = info.is_dir = true;
+  }
   fs::path rest;  // names below an entry that is no folder, as written
   for (std::string& name : names) {
     if (!info.is_dir) {
@@ -111,16 +119,18 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
       rest /= HostPiece(Cp866ToUtf8(name));
       continue;
     }
-    if (!leaf.empty()) {
-      if (const std::error_code e = walk.Enter(leaf)) {
-        return FromHostError(e, DosError::PathNotFound);
-      }
+    // The folder named so far, which the host has just said is one (an
+    // open that meets anything else now fails).
+    if (const std::error_code e = walk.EnterLeaf(leaf)) {
+      return FromHostError(e, DosError::PathNotFound);
     }
     std::string spelling;
-    if (const auto entry = LookupEntry(walk.folder(), name, spelling)) {
+    host::Entry seen;
+    if (const auto entry = LookupEntry(walk.folder(), name, spelling, seen)) {
       name = std::move(spelling);
       host::Entry found;
-      if (const std::error_code e = walk.Leaf(*entry, leaf, found)) {
+      const host::Entry* known = seen.kind != host::Kind::Missing ? &seen : nullptr;
+      if (const std::error_code e = walk.Leaf(*entry, leaf, found, known)) {
         return FromHostError(e, DosError::PathNotFound);
       }
       info = InfoOf(found);

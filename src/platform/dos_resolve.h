@@ -110,8 +110,11 @@ class DosPaths {
   };
 
   DosError CurrentFolder(char letter, ResolvedPath& out) const;
+  // The host name of the entry `name` matches in `dir`, with its spelling
+  // (CP866); `seen` is what the host said of it when an exact match was
+  // looked at (Kind::Missing when the index found it).
   std::optional<std::string> LookupEntry(const host::Folder& dir, const std::string& name,
-                                         std::string& spelling) const;
+                                         std::string& spelling, host::Entry& seen) const;
 
   std::map<char, Drive> drives_;
   char current_ = 'C';

@@ -22,9 +22,10 @@ ConfinedWalk::ConfinedWalk(const ConfinedWalk& other)
   other.folder_.Duplicate(folder_);
 }
 
-std::error_code ConfinedWalk::Leaf(const std::string& name, std::string& leaf, Entry& entry) {
+std::error_code ConfinedWalk::Leaf(const std::string& name, std::string& leaf, Entry& entry,
+                                   const Entry* seen) {
   if (!valid()) return std::make_error_code(std::errc::no_such_file_or_directory);
-  entry = folder_.StatEntry(name);
+  entry = seen != nullptr ? *seen : folder_.StatEntry(name);
   if (entry.kind != Kind::Link) {
     leaf = name;
     return {};
@@ -43,6 +44,11 @@ std::error_code ConfinedWalk::Enter(const std::string& name) {
     return std::make_error_code(std::errc::no_such_file_or_directory);
   if (entry.kind != Kind::Folder) return std::make_error_code(std::errc::not_a_directory);
   if (leaf.empty()) return {};  // the root itself, where the walk already is
+  return EnterExact(leaf);
+}
+
+std::error_code ConfinedWalk::EnterLeaf(const std::string& leaf) {
+  if (leaf.empty()) return {};
   return EnterExact(leaf);
 }
 

@@ -42,9 +42,15 @@ class ConfinedWalk {
   // then that entry's name there (never a link; missing when it does not
   // exist) and `entry` what the host says of it; an empty `leaf` is the root
   // itself.
-  std::error_code Leaf(const std::string& name, std::string& leaf, Entry& entry);
+  // `seen`, when given, is what the host has just said of `name`.
+  std::error_code Leaf(const std::string& name, std::string& leaf, Entry& entry,
+                       const Entry* seen = nullptr);
   // Goes into the folder `name` of the current folder, a link followed.
   std::error_code Enter(const std::string& name);
+  // Goes into the folder `leaf` that Leaf gave (no link; "" is the folder
+  // the walk is in), without looking at it again: the folder is opened
+  // without following links, so an entry changed meanwhile fails.
+  std::error_code EnterLeaf(const std::string& leaf);
 
  private:
   std::error_code Up();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -14,25 +15,36 @@ namespace {
 // Room the file system must have left for blocks to wait.
 constexpr uint64_t kRoomForWaiting = 4ull * HostFile::kBufferBytes;
 
+// A buffer begins at a page: the kernel's copies into and out of it are at
+// their fastest there (one at an odd place in the heap made a 512 MB copy
+// 40 % slower).
+constexpr std::align_val_t kPage{4096};
+struct FreeBuffer {
+  void operator()(uint8_t* buffer) const { ::operator delete[](buffer, kPage); }
+};
+using Buffer = std::unique_ptr<uint8_t[], FreeBuffer>;
+
 // The buffers of closed files, for the next files opened: a script that
 // copies many small files would otherwise take one from the heap and give it
 // back for each (the heap hands such blocks back to the system at once).
 // The launcher has few files open at a time; a few buffers are kept at most.
 class SpareBuffers {
  public:
-  std::unique_ptr<uint8_t[]> Take() {
-    if (spare_.empty()) return std::make_unique_for_overwrite<uint8_t[]>(HostFile::kBufferBytes);
-    std::unique_ptr<uint8_t[]> buffer = std::move(spare_.back());
+  Buffer Take() {
+    if (spare_.empty()) {
+      return Buffer(static_cast<uint8_t*>(::operator new[](HostFile::kBufferBytes, kPage)));
+    }
+    Buffer buffer = std::move(spare_.back());
     spare_.pop_back();
     return buffer;
   }
-  void Give(std::unique_ptr<uint8_t[]> buffer) {
+  void Give(Buffer buffer) {
     constexpr size_t kKept = 4;
     if (buffer && spare_.size() < kKept) spare_.push_back(std::move(buffer));
   }
 
  private:
-  std::vector<std::unique_ptr<uint8_t[]>> spare_;
+  std::vector<Buffer> spare_;
 };
 
 SpareBuffers& Spares() {
@@ -56,7 +68,7 @@ struct HostFile::State {
   uint64_t size = 0;
   // Made at first use and left uninitialised: most files are read whole by
   // fewer bytes than it holds.
-  std::unique_ptr<uint8_t[]> buffer;
+  Buffer buffer;
   // Reading: buffer[next, end) not yet given out; the host position is at
   // end. Writing: buffer[0, end) waits to go at the host position.
   uint32_t next = 0;

@@ -62,8 +62,11 @@ TEST_F(ScriptTest, ACopyThatCannotOpenReportsInTextModeWaitsForEnterAndTheScript
        "error while copying file same.txt to same.txt\n"},
       {"same file named otherwise", "copy same.txt C:\\SUB\\..\\SAME.TXT\r\nmkdir next\r\n",
        "error while copying file same.txt to C:\\SUB\\..\\SAME.TXT\n"},
+      {"same file through a link", "copy same.txt sub\\link.txt\r\nmkdir next\r\n",
+       "error while copying file same.txt to sub\\link.txt\n"},
   };
   std::filesystem::create_directories(root() / "sub");
+  std::filesystem::create_symlink("../same.txt", root() / "sub" / "link.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(root() / "next");

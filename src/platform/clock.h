@@ -4,10 +4,9 @@
 // host's monotonic clock since start, never accumulated, less the time by
 // which the host let a wait overrun into a later tick (HoldBack); virtual
 // time moves only when the machine decides that the program is waiting.
-// Either stands
-// at 0 until the program first waits: as on the virtual clock, its start-up
-// takes no time, so that a run on the real clock and its replay on the
-// virtual one begin in step.
+// Either stands at 0 until the program first waits: as on the virtual clock,
+// its start-up takes no time, so that a run on the real clock and its replay
+// on the virtual one begin in step.
 #pragma once
 
 #include <chrono>

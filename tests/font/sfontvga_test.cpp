@@ -232,13 +232,13 @@ TEST_F(FontTest, AStringDrawsWhatItsGlyphsDrawOneAtATime) {
   WriteGlyph("b.tga", 3, 6, [](uint16_t x, uint16_t y) { return uint8_t(x == y ? 0 : 9 + x); });
   WriteDescription("65 a.tga\r\n66 b.tga\r\n0 end\r\n");
   TvgaGraphFont2 font = Load();
-  const auto window = [this] {
+  const auto window = [] {
     std::vector<uint8_t> bytes;
     for (uint32_t a = 0; a < 0x10000; ++a)
       bytes.push_back(ReadLowMem8(kScreen + a));
     return bytes;
   };
-  const auto background = [this] {
+  const auto background = [] {
     for (uint32_t a = 0; a < 0x10000; ++a)
       WriteLowMem8(kScreen + a, static_cast<uint8_t>(a * 7 + a / 320));
   };

@@ -558,7 +558,9 @@ TEST_P(WindowReplayTest, EveryKindOfRunReplaysToTheSameShots) {
     const auto act = [&](const std::string& keys, int pause_ms) {
       std::this_thread::sleep_for(milliseconds(pause_ms));
       Output("xdotool key --window " + window + " " + keys);
-      taken += static_cast<int>(keys == "ctrl+F12");
+      for (size_t at = keys.find("ctrl+F12"); at != std::string::npos;
+           at = keys.find("ctrl+F12", at + 1))
+        ++taken;
     };
     const auto shot = [&](int pause_ms) { act("ctrl+F12", pause_ms); };
     // The menu: shots between keys, at moments of the pulse.
@@ -566,10 +568,11 @@ TEST_P(WindowReplayTest, EveryKindOfRunReplaysToTheSameShots) {
     act("Down", 120);
     shot(90);
     act("Up", 150);
-    // readkey: a shot while it waits, the key it takes, a shot after.
+    // readkey: a shot while it waits, the key it takes with a shot right
+    // behind it, a shot after.
     act("Return", 110);
     shot(130);
-    act("space", 100);
+    act("space ctrl+F12", 100);
     shot(70);
     // wait 1: Enter and a shot in the same few ticks.
     act("Down", 150);

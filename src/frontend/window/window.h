@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,8 +72,16 @@ class WindowFrontend : public vpc::FrontendHooks {
   void TakeEvents(vpc::Machine& machine);
   void Handle(vpc::Machine& machine, const SDL_Event& event);
   void Command(vpc::Machine& machine, WindowCommand command);
-  // A key for the program, held until it waits (see held_keys_).
+  // What waits for the program's next wait: a key, or a screenshot or
+  // capture to take then.
+  struct Held {
+    enum class Kind { Key, Screenshot, Capture };
+    Kind kind;
+    vpc::KeyStroke key;
+  };
+  // A key for the program, held until it waits (see held_).
   void Hold(vpc::KeyStroke key);
+  void HoldForTheProgram(Held held);
   // Gives a held key; true when the BIOS buffer took it.
   bool Give(vpc::Machine& machine, vpc::KeyStroke key);
   // Gives what was held; true when a key was given.
@@ -112,11 +121,8 @@ class WindowFrontend : public vpc::FrontendHooks {
   bool at_rest_ = false;
   // Within ServeWhileBusy.
   bool busy_in_dos_ = false;
-  // Held while the program works: at most as many keys as the BIOS buffer
-  // holds (it drops the rest, as it would), a screenshot, a capture.
-  std::vector<vpc::KeyStroke> held_keys_;
-  bool held_screenshot_ = false;
-  bool held_capture_ = false;
+  // Held while the program works, in the order they came.
+  std::deque<Held> held_;
   bool keyboard_was_grabbed_ = false;
   std::optional<GifCapture> capture_;
   // The program gets keys only while it waits (at rest), and screenshots

@@ -104,14 +104,14 @@ void WindowFrontend::Command(vpc::Machine& machine, WindowCommand command) {
       if (busy_in_dos_) {
         TakeScreenshot(machine);
       } else {
-        held_screenshot_ = true;
+        HoldForTheProgram({Held::Kind::Screenshot, {}});
       }
       return;
     case WindowCommand::Capture:
       if (busy_in_dos_) {
         StartCapture(machine);
       } else {
-        held_capture_ = true;
+        HoldForTheProgram({Held::Kind::Capture, {}});
       }
       return;
     case WindowCommand::None:
@@ -120,9 +120,14 @@ void WindowFrontend::Command(vpc::Machine& machine, WindowCommand command) {
 }
 
 void WindowFrontend::Hold(vpc::KeyStroke key) {
-  if (in_program_) return;
-  constexpr size_t kBiosBufferKeys = 15;
-  if (held_keys_.size() < kBiosBufferKeys) held_keys_.push_back(key);
+  if (!in_program_) HoldForTheProgram({Held::Kind::Key, key});
+}
+
+void WindowFrontend::HoldForTheProgram(Held held) {
+  // As many keys as the BIOS buffer holds (it drops the rest, as it would),
+  // and a few screenshots and captures between them.
+  constexpr size_t kHeldAtMost = 15 + 8;
+  if (held_.size() < kHeldAtMost) held_.push_back(held);
 }
 
 bool WindowFrontend::Give(vpc::Machine& machine, vpc::KeyStroke key) {
@@ -137,14 +142,25 @@ bool WindowFrontend::Give(vpc::Machine& machine, vpc::KeyStroke key) {
 }
 
 bool WindowFrontend::GiveHeld(vpc::Machine& machine) {
-  bool given = false;
-  for (const vpc::KeyStroke& key : held_keys_)
-    given |= Give(machine, key);
-  held_keys_.clear();
-  if (held_screenshot_) TakeScreenshot(machine);
-  if (held_capture_) StartCapture(machine);
-  held_screenshot_ = held_capture_ = false;
-  return given;
+  // In the order they came, up to a key: the program takes that before it
+  // waits again, and what came after it waits for that (as a replay gives
+  // one step at each wait).
+  while (!held_.empty()) {
+    const Held held = held_.front();
+    held_.pop_front();
+    switch (held.kind) {
+      case Held::Kind::Key:
+        if (Give(machine, held.key)) return true;
+        break;
+      case Held::Kind::Screenshot:
+        TakeScreenshot(machine);
+        break;
+      case Held::Kind::Capture:
+        StartCapture(machine);
+        break;
+    }
+  }
+  return false;
 }
 
 void WindowFrontend::ToggleFullScreen() {

@@ -86,7 +86,7 @@ uint64_t WindowFrontend::StampOfScreen(vpc::Machine& machine) const {
 }
 
 bool WindowFrontend::Holds() const {
-  return !held_keys_.empty() || held_screenshot_ || held_capture_;
+  return !held_.empty();
 }
 
 bool WindowFrontend::WaitUntil(vpc::Machine& machine, Clock::time_point deadline) {

@@ -336,7 +336,7 @@ entries_left() {  # FOLDER OP N: true when DST is as the N lines leave it
   esac
 }
 calls_of() {  # FOLDER CONFIGURATION: the system calls of a headless run, every thread
-  launcher_calls=$work/calls.txt
+  local launcher_calls=$work/calls.txt
   (cd "$1" && strace -f -c -o "$launcher_calls" "$vkstrt" --video headless --clock real \
     --drive "C=$1" --start "C:\\$2" --input "$1/input.txt" </dev/null >/dev/null)
   awk '$NF == "total" { print $4 }' "$launcher_calls"

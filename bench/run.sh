@@ -85,13 +85,14 @@ row '"wait 1", 5 runs (raw clock)' \
 # --- Idle cost in the menu -----------------------------------------------------
 # The menu with its highlight pulse for SECONDS, from 2 s after the start;
 # every thread's CPU time (/proc/PID/stat), in the window the X server's too.
-idle_runs() {  # VIDEO SECONDS RUNS
+idle_runs() {  # VIDEO SECONDS RUNS [OPTION...]
   local video=$1 seconds=$2 runs=$3 also=() run
+  shift 3
   printf 'wait %d\nkey Esc\n' $(((seconds + 3) * 19)) >"$work/idle.txt"
   [ "$video" = window ] && also=(--also "$x_pid")
   for ((run = 0; run < runs; ++run)); do
     (cd "$demo" && "$vkbench" idle 2 "$seconds" "${also[@]}" -- "$vkstrt" --video "$video" \
-      "${demo_args[@]}" --input "$work/idle.txt")
+      "${demo_args[@]}" --input "$work/idle.txt" "$@")
     echo
   done
 }
@@ -109,6 +110,13 @@ if $window; then
   row "idle in the menu, window + X server (3 x 30 s)" "$lo / $mid / $hi % of one core" \
     "medians: launcher $launcher%, Xvfb $x_server%" "median <= $idle_limit%" \
     "$(verdict "$mid <= $idle_limit")"
+  # The path for a graphics card, which applies the palette itself; under
+  # Xvfb Mesa's rasteriser does the card's work on the CPU.
+  out=$(idle_runs window 20 3 --opengl on)
+  spread_of $(field total_share_percent "$out")
+  row "idle in the menu, window through OpenGL + X server (3 x 20 s)" \
+    "$lo / $mid / $hi % of one core" "software OpenGL (no graphics card)" \
+    "median <= $idle_limit%" "$(verdict "$mid <= $idle_limit")"
 fi
 
 # --- The menu's work per tick, headless ---------------------------------------

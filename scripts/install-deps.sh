@@ -37,6 +37,7 @@ test=(
   xvfb xauth xdotool    # the window's tests on a virtual X display
   dbus-daemon           # a private session bus for the desktop portal's tests
   x11-utils openbox     # the window's tests: its properties, and full screen (a window manager's job)
+  libgl1-mesa-dri libglx-mesa0  # OpenGL on the virtual display (Mesa's software rasteriser)
 )
 fuzz=(
   clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtime
@@ -45,6 +46,7 @@ bench=(
   libbenchmark-dev
   xvfb xauth xdotool    # the window's figures on a virtual X display
   strace                # system calls counted per copied file
+  libgl1-mesa-dri libglx-mesa0  # the OpenGL path's figure under Xvfb
 )
 windows=(
   g++-mingw-w64-x86-64  # the cross compilers (their -posix variants) and binutils

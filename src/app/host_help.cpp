@@ -97,6 +97,7 @@ std::string ConfigTemplate() {
       {"aspect = on", "on: 4:3 as the monitors of the time; off: square pixels"},
       {"integer-scaling = off", "on: scale the picture by whole multiples only"},
       {"scale = 3", "the window at this many times 320x200 (1 to 8)"},
+      {"opengl = auto", "on: the graphics card applies the palette and scales; off: never"},
       {"fullscreen = off", "on: start in full screen"},
       {"screenshot-dir = screenshots", "where screenshots go, from the folder the run starts in"},
   };
@@ -230,6 +231,10 @@ The window:
                        did, 320x200 with pixels 1.2 times as tall as wide
                        (the default); off: square pixels
   --integer-scaling    scale the picture by whole multiples only
+  --opengl auto|on|off on: draw through OpenGL, the graphics card applying the
+                       palette and the scale (no window opens without it);
+                       off: never; auto (the default): on Wayland and Windows
+                       where a graphics card, not the CPU, carries OpenGL out
   --fullscreen         start in full screen
   --screenshot-dir DIR where screenshots go (default: the folder "screenshots"
                        in the host's current folder, made when the first is

@@ -39,6 +39,7 @@ enum class Option {
   Aspect,
   IntegerScaling,
   Scale,
+  OpenGl,
   Fullscreen,
   ScreenshotDir,
   Conf,
@@ -74,6 +75,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--aspect", Option::Aspect, true},
     {"--integer-scaling", Option::IntegerScaling, false},
     {"--scale", Option::Scale, true},
+    {"--opengl", Option::OpenGl, true},
     {"--fullscreen", Option::Fullscreen, false},
     {"--screenshot-dir", Option::ScreenshotDir, true},
     {"--conf", Option::Conf, true},
@@ -85,7 +87,7 @@ constexpr auto kOptions = std::to_array<OptionInfo>({
     {"--write-config", Option::WriteConfig, false},
 });
 // clang-format on
-static_assert(kOptions.size() == 26);
+static_assert(kOptions.size() == 27);
 
 const OptionInfo* FindOption(std::string_view name) {
   for (const OptionInfo& info : kOptions) {
@@ -180,8 +182,10 @@ bool FolderMaySet(Option option) {
       return true;
     case Option::Drive:
     case Option::Start:
-    // Whether there is a window is the player's to say.
+    // Whether there is a window, and how it draws on this machine's display,
+    // is the player's to say.
     case Option::Video:
+    case Option::OpenGl:
     case Option::DosRunner:
     // How far what the add-on starts is trusted is the player's to say.
     case Option::Programs:
@@ -719,6 +723,17 @@ class Parser {
       case Option::IntegerScaling:
         options_.window.integer_scaling = SwitchValue(name, value, has_value);
         break;
+      case Option::OpenGl:
+        if (value == "auto") {
+          options_.window.opengl = OpenGlChoice::Auto;
+        } else if (value == "on") {
+          options_.window.opengl = OpenGlChoice::On;
+        } else if (value == "off") {
+          options_.window.opengl = OpenGlChoice::Off;
+        } else {
+          Bad(name, value, "OpenGL is auto, on or off");
+        }
+        break;
       case Option::Scale: {
         const std::optional<int> scale = value.size() <= 2 ? Digits(value) : std::nullopt;
         if (!scale || *scale < 1 || *scale > kMaxWindowScale) {
@@ -877,6 +892,8 @@ class Parser {
         return {"on", ""};
       case Option::Scale:
         return {std::to_string(options_.window.scale), ""};
+      case Option::OpenGl:
+        return {"auto", ""};
       case Option::ScreenshotDir:
         return {Absolute(options_.window.screenshot_folder), ""};
       case Option::Drive:

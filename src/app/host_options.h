@@ -31,10 +31,13 @@ enum class VideoKind { Window, Headless };
 constexpr int kMaxWindowScale = 8;
 
 // How the window shows the screen (ignored in a headless run).
+enum class OpenGlChoice { Auto, On, Off };
+
 struct WindowChoices {
   bool aspect = true;  // 4:3
   bool integer_scaling = false;
   int scale = 3;
+  OpenGlChoice opengl = OpenGlChoice::Auto;
   bool fullscreen = false;
   // Absolute: the host's current folder's "screenshots" unless given.
   std::filesystem::path screenshot_folder;

@@ -78,6 +78,9 @@ std::unique_ptr<frontend::DeferredWindow> WindowOnItsWay(const app::HostOptions&
   window.scaling = {choices.aspect, choices.integer_scaling};
   window.scale = choices.scale;
   window.fullscreen = choices.fullscreen;
+  window.opengl = choices.opengl == app::OpenGlChoice::On    ? frontend::OpenGlUse::On
+                  : choices.opengl == app::OpenGlChoice::Off ? frontend::OpenGlUse::Off
+                                                             : frontend::OpenGlUse::Auto;
   window.screenshot_folder = choices.screenshot_folder;
   window.recording = recording;
   return std::make_unique<frontend::DeferredWindow>(

@@ -20,11 +20,18 @@ struct ScalingOptions {
 
 constexpr int kDefaultWindowScale = 3;
 
+// Whether frames go through OpenGL, with the palette applied by the display
+// (frontend/window/gl_palette.h). Auto: where the window has no surface in
+// the host's own memory (X11 gives one) and a graphics card, not the CPU,
+// carries OpenGL out.
+enum class OpenGlUse { Auto, On, Off };
+
 struct WindowOptions {
   ScalingOptions scaling;
   // The window opens at this multiple of 320x200 as shown (960x720 at 4:3).
   int scale = kDefaultWindowScale;
   bool fullscreen = false;
+  OpenGlUse opengl = OpenGlUse::Auto;
   std::filesystem::path screenshot_folder;
   // What the user does in the window goes here too (the program owns it and
   // keeps it past the window), unless it is nullptr.

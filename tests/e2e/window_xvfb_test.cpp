@@ -829,6 +829,71 @@ TEST_F(LibraryTest, TheDesktopsChooserIsAskedWhereThereIsOne) {
   EXPECT_EQ(ReadFile(state_ / "vkstrt" / "library"), addon.root().string() + "\n");
 }
 
+// What the window shows on the X display, grabbed as 8-bit RGB.
+testing_png::DecodedPng GrabWindow(const std::string& window, const fs::path& file) {
+  Output("import -window " + window + " PNG24:'" + file.string() + "'");
+  return testing_png::ReadPng(file);
+}
+
+// Through OpenGL (Mesa's software rasteriser under Xvfb) the palette and the
+// sharp scale are the shader's: the window shows what our own scaler shows
+// on the window's surface, but for rounding.
+TEST_F(WindowTest, ThroughOpenGlTheWindowShowsWhatItsSurfaceShows) {
+  if (!OnPath("import")) GTEST_SKIP() << "needs ImageMagick's import";
+  const LauncherFolder folder("window_opengl");
+  MenuFolder(folder);
+  // Every palette entry a colour of its own, every pixel a neighbour of
+  // other colours: a wrong lookup or blend shows.
+  folder.Write("res/pic.bmp", MakeBmp(
+                                  [](int i) {
+                                    return Rgb{uint8_t(i), uint8_t(i * 7), uint8_t(255 - i)};
+                                  },
+                                  [](int x, int y) { return uint8_t(x * 3 + y * 5); }));
+  folder.Script("a.txt", "logo pic.bmp\r\nreadkey\r\n");
+  std::vector<testing_png::DecodedPng> shown;
+  for (const std::string opengl : {"off", "on"}) {
+    SCOPED_TRACE("--opengl " + opengl);
+    const fs::path shots = folder.root() / ("shots-" + opengl);
+    pid_ = Spawn({VK_BINARY_DIR "/vkstrt", "--video", "window", "--opengl", opengl,
+                  "--screenshot-dir", shots.string()},
+                 folder.root(), err_);
+    const std::string window =
+        Output("timeout 10 xdotool search --sync --name '^vkstrt$' | head -1");
+    ASSERT_FALSE(window.empty()) << ReadFile(err_);
+    // The picture, and a shot once the launcher waits with it shown.
+    std::this_thread::sleep_for(milliseconds(400));
+    Output("xdotool key --window " + window + " Return ctrl+F12");
+    for (int i = 0; i < 300 && !fs::exists(shots / "vkstrt-0001.png"); ++i)
+      std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_TRUE(fs::exists(shots / "vkstrt-0001.png")) << ReadFile(err_);
+    std::this_thread::sleep_for(milliseconds(200));
+    shown.push_back(GrabWindow(window, folder.root() / ("shown-" + opengl + ".png")));
+    ASSERT_TRUE(shown.back().ok);
+    ASSERT_EQ(shown.back().width, 960u);
+    ASSERT_EQ(shown.back().height, 720u);
+    ASSERT_EQ(Close(window), std::optional<int>(0)) << ReadFile(err_);
+  }
+  const std::vector<uint8_t>& surface = shown[0].pixels;
+  const std::vector<uint8_t>& opengl = shown[1].pixels;
+  ASSERT_EQ(surface.size(), opengl.size());
+  size_t differ = 0;
+  size_t first = 0;
+  for (size_t i = 0; i < surface.size(); ++i) {
+    if (std::abs(int(surface[i]) - int(opengl[i])) <= 2) continue;
+    if (differ++ == 0) first = i;
+  }
+  EXPECT_EQ(differ, 0u) << "first at pixel " << first / 3 % 960 << "," << first / 3 / 960
+                        << ": " << int(surface[first]) << " on the surface, " << int(opengl[first])
+                        << " through OpenGL";
+  // The picture itself, not two black windows.
+  const testing_png::DecodedPng shot = testing_png::ReadPng(folder.root() / "shots-on" / "vkstrt-0001.png");
+  ASSERT_TRUE(shot.ok);
+  const png_color top_left = shot.palette.at(shot.pixels.at(0));
+  EXPECT_EQ(opengl[0], top_left.red);
+  EXPECT_EQ(opengl[1], top_left.green);
+  EXPECT_EQ(opengl[2], top_left.blue);
+}
+
 TEST_F(WindowTest, OpensWithSquarePixelsAtTheGivenScale) {
   const std::string window = Launch({"--aspect", "off", "--scale", "2"});
   ASSERT_FALSE(window.empty()) << ReadFile(err_);

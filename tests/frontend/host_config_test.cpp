@@ -393,7 +393,7 @@ TEST_F(HostConfigTest, WhatPrintConfigShowsReadsBackAsTheSameConfiguration) {
   const std::vector<std::vector<std::string>> runs = {
       {"addon", "--time", "2001-02-03T04:05:06", "--video", "window", "--input", "in.txt",
        "--max-ticks", "77", "--trace-frames", "trace.txt", "--record", "rec.txt",
-       "--integer-scaling", "--fullscreen"},
+       "--integer-scaling", "--fullscreen", "--opengl", "on"},
       {"addon", "--watch", "--start", "C:\\SUB", "--video", "headless"},
   };
   for (const std::vector<std::string>& args : runs) {
@@ -423,6 +423,7 @@ TEST_F(HostConfigTest, WhatPrintConfigShowsReadsBackAsTheSameConfiguration) {
     EXPECT_EQ(o.machine.dos_runner, p.machine.dos_runner);
     EXPECT_EQ(o.window.screenshot_folder, p.window.screenshot_folder);
     EXPECT_EQ(o.window.scale, p.window.scale);
+    EXPECT_EQ(o.window.opengl, p.window.opengl);
     EXPECT_EQ(o.video, p.video);
   }
 }

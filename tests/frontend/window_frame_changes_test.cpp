@@ -37,6 +37,7 @@ TEST(WindowFrameChangesTest, APaletteChangeChangesOnlyTheRowsThatUseTheEntry) {
   Recolour(image, 9);
   EXPECT_EQ(changes.Take(image, false), (Rows{false, false, false, true}));
   EXPECT_TRUE(changes.any());
+  EXPECT_FALSE(changes.pixels_changed());
   // An entry that no row shows changes nothing; two entries their two rows.
   Recolour(image, 200);
   EXPECT_EQ(changes.Take(image, false), Rows(4, false));
@@ -51,8 +52,10 @@ TEST(WindowFrameChangesTest, ARowTakesTheEntriesOfItsNewPixels) {
   changes.Take(image, false);
   image.pixels[5] = 7;  // row 1 now shows colour 7 as well
   EXPECT_EQ(changes.Take(image, false), (Rows{false, true, false, false}));
+  EXPECT_TRUE(changes.pixels_changed());
   Recolour(image, 7);
   EXPECT_EQ(changes.Take(image, false), (Rows{false, true, false, false}));
+  EXPECT_FALSE(changes.pixels_changed());
   // Row 3 no longer shows colour 9.
   image.pixels[14] = 3;
   changes.Take(image, false);

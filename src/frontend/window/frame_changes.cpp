@@ -31,7 +31,7 @@ const std::vector<bool>& FrameChanges::Take(const vpc::ScreenImage& image, bool 
                          image.indexed == indexed_;
   if (image.pixels.size() < row_bytes * size_t(height)) {
     changed_.assign(size_t(height), false);
-    any_ = false;
+    any_ = pixels_changed_ = false;
     return changed_;
   }
   if (whole || !same_mode) {
@@ -44,7 +44,7 @@ const std::vector<bool>& FrameChanges::Take(const vpc::ScreenImage& image, bool 
       KeepRow(image, y);
     palette_ = image.palette;
     changed_.assign(size_t(height), true);
-    any_ = height > 0;
+    any_ = pixels_changed_ = height > 0;
     return changed_;
   }
   std::bitset<256> recoloured;
@@ -54,12 +54,14 @@ const std::vector<bool>& FrameChanges::Take(const vpc::ScreenImage& image, bool 
     }
     palette_ = image.palette;
   }
+  pixels_changed_ = false;
   any_ = false;
   for (int y = 0; y < height; ++y) {
     const size_t at = size_t(y) * row_bytes;
     bool changed = std::memcmp(image.pixels.data() + at, pixels_.data() + at, row_bytes) != 0;
     if (changed) {
       KeepRow(image, y);
+      pixels_changed_ = true;
     } else if (indexed_) {
       changed = (used_[size_t(y)] & recoloured).any();
     }

@@ -22,6 +22,8 @@ class FrameChanges {
   const std::vector<bool>& Take(const vpc::ScreenImage& image, bool whole);
   // The last Take found a row that changed.
   bool any() const { return any_; }
+  // The last Take found a row whose pixels changed (every row, when whole).
+  bool pixels_changed() const { return pixels_changed_; }
 
  private:
   void KeepRow(const vpc::ScreenImage& image, int y);
@@ -35,6 +37,7 @@ class FrameChanges {
   std::vector<std::bitset<256>> used_;
   std::vector<bool> changed_;
   bool any_ = false;
+  bool pixels_changed_ = false;
 };
 
 }  // namespace frontend

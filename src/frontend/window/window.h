@@ -108,6 +108,8 @@ class WindowFrontend : public vpc::FrontendHooks {
   // longer show the last frame.
   void PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border,
                         const std::vector<bool>& changed_rows);
+  // The palette applied by the display (frontend/window/gl_palette.h).
+  void PresentWithOpenGl(vpc::Machine& machine, bool whole);
   // `changed_rows`: one a row of the mode; only those go up to the texture.
   void PresentWithRenderer(Size mode, const std::vector<bool>& changed_rows);
   // The earliest moment at which the picture may need presenting again.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "frontend/window/gl_palette.h"
 #include "frontend/window/presenter.h"
 #include "frontend/window/window_sdl.h"
 #include "frontend/window/x11_errors.h"
@@ -33,18 +34,7 @@ std::string SdlError() {
 bool RasterisedOnTheCpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
-  const std::string_view name = info.name;
-  if (!name.starts_with("opengl")) return false;
-  constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* text = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
-  if (text == nullptr) return false;
-  const std::string_view gl_renderer = reinterpret_cast<const char*>(text);
-  for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
-    if (gl_renderer.find(cpu) != std::string_view::npos) return true;
-  }
-  return false;
+  return std::string_view(info.name).starts_with("opengl") && CpuCarriesOutOpenGl();
 }
 
 // Asks for the window's surface in the host's own memory, drawn to the
@@ -101,21 +91,37 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   Size usable_size;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) usable_size = {usable.w, usable.h};
   const Size size = OpeningWindowSize(options.scale, options.scaling, usable_size);
+  // On X11 the window's surface is the cheaper way unless asked otherwise
+  // (see below); elsewhere SDL's renderer would use the graphics card
+  // anyway, and our own OpenGL leaves it the palette too.
+  const bool on_x11 = name == "x11";
+  const bool try_gl = options.opengl == OpenGlUse::On ||
+                      (options.opengl == OpenGlUse::Auto && !on_x11);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (try_gl) flags |= SDL_WINDOW_OPENGL;
   sdl->window.reset(SDL_CreateWindow("vkstrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      size.width, size.height, flags));
   if (!sdl->window) {
     error = SdlError();
     return nullptr;
   }
+  if (try_gl) {
+    std::string gl_error;
+    sdl->gl = GlPalette::Open(sdl->window.get(), gl_error);
+    // Emulating a graphics card on the CPU costs more than our own scaler.
+    if (sdl->gl && options.opengl == OpenGlUse::Auto && CpuCarriesOutOpenGl()) sdl->gl.reset();
+    if (!sdl->gl && options.opengl == OpenGlUse::On) {
+      error = "OpenGL: " + gl_error;
+      return nullptr;
+    }
+  }
   // On X11 the window's surface holds the window's own pixels (X scales
   // nothing, so it is sharp at any DPI) and reaches the X server through
   // shared memory: our scaler redraws only the rows that changed, one pass a
   // frame, and no OpenGL context is made, whose creation alone takes longer
   // than the rest of the start-up.
-  bool on_surface = name == "x11" && SurfaceUsable(sdl->window.get());
-  if (!on_surface) {
+  if (!sdl->gl && !(on_x11 && SurfaceUsable(sdl->window.get()))) {
     // No vsync: a presented frame must never hold the program up; frames
     // are paced by the display's refresh rate instead.
     sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, 0));
@@ -125,8 +131,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
     }
     if (RasterisedOnTheCpu(sdl->renderer.get())) {
       sdl->renderer.reset();
-      on_surface = SurfaceUsable(sdl->window.get());
-      if (!on_surface) {
+      if (!SurfaceUsable(sdl->window.get())) {
         sdl->renderer.reset(SDL_CreateRenderer(sdl->window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!sdl->renderer) {
           error = SdlError();

@@ -20,6 +20,10 @@ namespace frontend {
 
 void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   Sdl& sdl = *sdl_;
+  if (sdl.gl) {
+    PresentWithOpenGl(machine, whole);
+    return;
+  }
   SDL_Surface* surface = nullptr;
   Packing packing;
   if (!sdl.renderer) {
@@ -73,6 +77,17 @@ void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   } else {
     PresentWithRenderer(mode, changed);
   }
+  TraceFrame(machine);
+}
+
+void WindowFrontend::PresentWithOpenGl(vpc::Machine& machine, bool whole) {
+  Sdl& sdl = *sdl_;
+  vpc::ScreenImage& image = sdl.image;
+  vpc::CaptureScreen(machine, image, vpc::CurrentTextCursor(machine));
+  if (image.width <= 0 || image.height <= 0) return;
+  sdl.changes.Take(image, whole);
+  if (!sdl.changes.any()) return;
+  sdl.gl->Present(image, sdl.changes.pixels_changed(), options_.scaling);
   TraceFrame(machine);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontend/window/frame_changes.h"
+#include "frontend/window/gl_palette.h"
 #include "frontend/window/input.h"
 #include "frontend/window/presenter.h"
 #include "frontend/window/screenshot.h"
@@ -68,6 +69,8 @@ struct WindowFrontend::Sdl {
   // window's surface (on X11, and where OpenGL would be rasterised on the
   // CPU anyway).
   SdlPtr<SDL_Renderer> renderer;
+  // Or through OpenGL of our own, which applies the palette.
+  std::unique_ptr<GlPalette> gl;
   bool target_textures = false;
   Size max_texture;
   // The mode's picture, drawn nearest-neighbour, and the whole-number
@@ -94,6 +97,7 @@ struct WindowFrontend::Sdl {
   // The window is mapped with whatever was under it; it shows black until
   // the program's first frame.
   void ShowBlack() {
+    if (gl) return;  // it showed black when it opened
     if (renderer) {
       SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
       SDL_RenderClear(renderer.get());

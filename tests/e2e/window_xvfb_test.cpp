@@ -882,11 +882,12 @@ TEST_F(WindowTest, ThroughOpenGlTheWindowShowsWhatItsSurfaceShows) {
     if (std::abs(int(surface[i]) - int(opengl[i])) <= 2) continue;
     if (differ++ == 0) first = i;
   }
-  EXPECT_EQ(differ, 0u) << "first at pixel " << first / 3 % 960 << "," << first / 3 / 960
-                        << ": " << int(surface[first]) << " on the surface, " << int(opengl[first])
+  EXPECT_EQ(differ, 0u) << "first at pixel " << first / 3 % 960 << "," << first / 3 / 960 << ": "
+                        << int(surface[first]) << " on the surface, " << int(opengl[first])
                         << " through OpenGL";
   // The picture itself, not two black windows.
-  const testing_png::DecodedPng shot = testing_png::ReadPng(folder.root() / "shots-on" / "vkstrt-0001.png");
+  const testing_png::DecodedPng shot =
+      testing_png::ReadPng(folder.root() / "shots-on" / "vkstrt-0001.png");
   ASSERT_TRUE(shot.ok);
   const png_color top_left = shot.palette.at(shot.pixels.at(0));
   EXPECT_EQ(opengl[0], top_left.red);

@@ -15,38 +15,38 @@ namespace {
 // OpenGL 2.0 as the shader path needs it, reached through SDL so that the
 // program links no GL library of its own.
 struct Gl {
-  decltype(&glGetError) GetError = nullptr;
-  decltype(&glGenTextures) GenTextures = nullptr;
-  decltype(&glDeleteTextures) DeleteTextures = nullptr;
-  decltype(&glBindTexture) BindTexture = nullptr;
-  decltype(&glTexParameteri) TexParameteri = nullptr;
-  decltype(&glTexImage2D) TexImage2D = nullptr;
-  decltype(&glTexSubImage2D) TexSubImage2D = nullptr;
-  decltype(&glPixelStorei) PixelStorei = nullptr;
-  decltype(&glViewport) Viewport = nullptr;
-  decltype(&glClearColor) ClearColor = nullptr;
-  decltype(&glClear) Clear = nullptr;
-  decltype(&glDrawArrays) DrawArrays = nullptr;
-  PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
-  PFNGLCREATESHADERPROC CreateShader = nullptr;
-  PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
-  PFNGLCOMPILESHADERPROC CompileShader = nullptr;
-  PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
-  PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog = nullptr;
-  PFNGLDELETESHADERPROC DeleteShader = nullptr;
-  PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
-  PFNGLATTACHSHADERPROC AttachShader = nullptr;
-  PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation = nullptr;
-  PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
-  PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
-  PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
-  PFNGLUSEPROGRAMPROC UseProgram = nullptr;
-  PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
-  PFNGLUNIFORM1IPROC Uniform1i = nullptr;
-  PFNGLUNIFORM1FPROC Uniform1f = nullptr;
-  PFNGLUNIFORM2FPROC Uniform2f = nullptr;
-  PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
-  PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
+  decltype(&glGetError) get_error = nullptr;
+  decltype(&glGenTextures) gen_textures = nullptr;
+  decltype(&glDeleteTextures) delete_textures = nullptr;
+  decltype(&glBindTexture) bind_texture = nullptr;
+  decltype(&glTexParameteri) tex_parameteri = nullptr;
+  decltype(&glTexImage2D) tex_image_2d = nullptr;
+  decltype(&glTexSubImage2D) tex_sub_image_2d = nullptr;
+  decltype(&glPixelStorei) pixel_storei = nullptr;
+  decltype(&glViewport) viewport = nullptr;
+  decltype(&glClearColor) clear_color = nullptr;
+  decltype(&glClear) clear = nullptr;
+  decltype(&glDrawArrays) draw_arrays = nullptr;
+  PFNGLACTIVETEXTUREPROC active_texture = nullptr;
+  PFNGLCREATESHADERPROC create_shader = nullptr;
+  PFNGLSHADERSOURCEPROC shader_source = nullptr;
+  PFNGLCOMPILESHADERPROC compile_shader = nullptr;
+  PFNGLGETSHADERIVPROC get_shaderiv = nullptr;
+  PFNGLGETSHADERINFOLOGPROC get_shader_info_log = nullptr;
+  PFNGLDELETESHADERPROC delete_shader = nullptr;
+  PFNGLCREATEPROGRAMPROC create_program = nullptr;
+  PFNGLATTACHSHADERPROC attach_shader = nullptr;
+  PFNGLBINDATTRIBLOCATIONPROC bind_attrib_location = nullptr;
+  PFNGLLINKPROGRAMPROC link_program = nullptr;
+  PFNGLGETPROGRAMIVPROC get_programiv = nullptr;
+  PFNGLDELETEPROGRAMPROC delete_program = nullptr;
+  PFNGLUSEPROGRAMPROC use_program = nullptr;
+  PFNGLGETUNIFORMLOCATIONPROC get_uniform_location = nullptr;
+  PFNGLUNIFORM1IPROC uniform_1i = nullptr;
+  PFNGLUNIFORM1FPROC uniform_1f = nullptr;
+  PFNGLUNIFORM2FPROC uniform_2f = nullptr;
+  PFNGLVERTEXATTRIBPOINTERPROC vertex_attrib_pointer = nullptr;
+  PFNGLENABLEVERTEXATTRIBARRAYPROC enable_vertex_attrib_array = nullptr;
 
   // False, naming the first function missing, when the context lacks one.
   bool Load(std::string& missing) {
@@ -59,38 +59,38 @@ struct Gl {
         all = false;
       }
     };
-    load(GetError, "glGetError");
-    load(GenTextures, "glGenTextures");
-    load(DeleteTextures, "glDeleteTextures");
-    load(BindTexture, "glBindTexture");
-    load(TexParameteri, "glTexParameteri");
-    load(TexImage2D, "glTexImage2D");
-    load(TexSubImage2D, "glTexSubImage2D");
-    load(PixelStorei, "glPixelStorei");
-    load(Viewport, "glViewport");
-    load(ClearColor, "glClearColor");
-    load(Clear, "glClear");
-    load(DrawArrays, "glDrawArrays");
-    load(ActiveTexture, "glActiveTexture");
-    load(CreateShader, "glCreateShader");
-    load(ShaderSource, "glShaderSource");
-    load(CompileShader, "glCompileShader");
-    load(GetShaderiv, "glGetShaderiv");
-    load(GetShaderInfoLog, "glGetShaderInfoLog");
-    load(DeleteShader, "glDeleteShader");
-    load(CreateProgram, "glCreateProgram");
-    load(AttachShader, "glAttachShader");
-    load(BindAttribLocation, "glBindAttribLocation");
-    load(LinkProgram, "glLinkProgram");
-    load(GetProgramiv, "glGetProgramiv");
-    load(DeleteProgram, "glDeleteProgram");
-    load(UseProgram, "glUseProgram");
-    load(GetUniformLocation, "glGetUniformLocation");
-    load(Uniform1i, "glUniform1i");
-    load(Uniform1f, "glUniform1f");
-    load(Uniform2f, "glUniform2f");
-    load(VertexAttribPointer, "glVertexAttribPointer");
-    load(EnableVertexAttribArray, "glEnableVertexAttribArray");
+    load(get_error, "glGetError");
+    load(gen_textures, "glGenTextures");
+    load(delete_textures, "glDeleteTextures");
+    load(bind_texture, "glBindTexture");
+    load(tex_parameteri, "glTexParameteri");
+    load(tex_image_2d, "glTexImage2D");
+    load(tex_sub_image_2d, "glTexSubImage2D");
+    load(pixel_storei, "glPixelStorei");
+    load(viewport, "glViewport");
+    load(clear_color, "glClearColor");
+    load(clear, "glClear");
+    load(draw_arrays, "glDrawArrays");
+    load(active_texture, "glActiveTexture");
+    load(create_shader, "glCreateShader");
+    load(shader_source, "glShaderSource");
+    load(compile_shader, "glCompileShader");
+    load(get_shaderiv, "glGetShaderiv");
+    load(get_shader_info_log, "glGetShaderInfoLog");
+    load(delete_shader, "glDeleteShader");
+    load(create_program, "glCreateProgram");
+    load(attach_shader, "glAttachShader");
+    load(bind_attrib_location, "glBindAttribLocation");
+    load(link_program, "glLinkProgram");
+    load(get_programiv, "glGetProgramiv");
+    load(delete_program, "glDeleteProgram");
+    load(use_program, "glUseProgram");
+    load(get_uniform_location, "glGetUniformLocation");
+    load(uniform_1i, "glUniform1i");
+    load(uniform_1f, "glUniform1f");
+    load(uniform_2f, "glUniform2f");
+    load(vertex_attrib_pointer, "glVertexAttribPointer");
+    load(enable_vertex_attrib_array, "glEnableVertexAttribArray");
     return all;
   }
 };
@@ -158,23 +158,23 @@ struct GlPalette::State {
   ~State() {
     if (context == nullptr) return;
     MakeCurrent();
-    if (program != 0) gl.DeleteProgram(program);
-    if (picture != 0) gl.DeleteTextures(1, &picture);
-    if (palette != 0) gl.DeleteTextures(1, &palette);
+    if (program != 0) gl.delete_program(program);
+    if (picture != 0) gl.delete_textures(1, &picture);
+    if (palette != 0) gl.delete_textures(1, &palette);
     SDL_GL_DeleteContext(context);
   }
 
   GLuint Compile(GLenum kind, const char* source, std::string& error) const {
-    const GLuint shader = gl.CreateShader(kind);
-    gl.ShaderSource(shader, 1, &source, nullptr);
-    gl.CompileShader(shader);
+    const GLuint shader = gl.create_shader(kind);
+    gl.shader_source(shader, 1, &source, nullptr);
+    gl.compile_shader(shader);
     GLint compiled = GL_FALSE;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    gl.get_shaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_TRUE) return shader;
     std::array<char, 512> log{};
-    gl.GetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
+    gl.get_shader_info_log(shader, GLsizei(log.size()), nullptr, log.data());
     error = std::string("the palette shader does not compile: ") + log.data();
-    gl.DeleteShader(shader);
+    gl.delete_shader(shader);
     return 0;
   }
 
@@ -183,46 +183,46 @@ struct GlPalette::State {
     if (vertex == 0) return false;
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
     if (fragment == 0) {
-      gl.DeleteShader(vertex);
+      gl.delete_shader(vertex);
       return false;
     }
-    program = gl.CreateProgram();
-    gl.AttachShader(program, vertex);
-    gl.AttachShader(program, fragment);
-    gl.BindAttribLocation(program, kCornerAttribute, "corner");
-    gl.LinkProgram(program);
-    gl.DeleteShader(vertex);
-    gl.DeleteShader(fragment);
+    program = gl.create_program();
+    gl.attach_shader(program, vertex);
+    gl.attach_shader(program, fragment);
+    gl.bind_attrib_location(program, kCornerAttribute, "corner");
+    gl.link_program(program);
+    gl.delete_shader(vertex);
+    gl.delete_shader(fragment);
     GLint linked = GL_FALSE;
-    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    gl.get_programiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
       error = "the palette shader does not link";
       return false;
     }
-    gl.UseProgram(program);
-    gl.Uniform1i(gl.GetUniformLocation(program, "picture"), 0);
-    gl.Uniform1i(gl.GetUniformLocation(program, "palette"), 1);
-    size_at = gl.GetUniformLocation(program, "size");
-    factor_at = gl.GetUniformLocation(program, "factor");
-    indexed_at = gl.GetUniformLocation(program, "indexed");
-    gl.VertexAttribPointer(kCornerAttribute, 2, GL_FLOAT, GL_FALSE, 0, kCorners.data());
-    gl.EnableVertexAttribArray(kCornerAttribute);
+    gl.use_program(program);
+    gl.uniform_1i(gl.get_uniform_location(program, "picture"), 0);
+    gl.uniform_1i(gl.get_uniform_location(program, "palette"), 1);
+    size_at = gl.get_uniform_location(program, "size");
+    factor_at = gl.get_uniform_location(program, "factor");
+    indexed_at = gl.get_uniform_location(program, "indexed");
+    gl.vertex_attrib_pointer(kCornerAttribute, 2, GL_FLOAT, GL_FALSE, 0, kCorners.data());
+    gl.enable_vertex_attrib_array(kCornerAttribute);
 
     // Both textures are read texel by texel: the shader blends itself.
     const auto make = [&](GLuint& texture, GLenum unit) {
-      gl.GenTextures(1, &texture);
-      gl.ActiveTexture(unit);
-      gl.BindTexture(GL_TEXTURE_2D, texture);
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      gl.gen_textures(1, &texture);
+      gl.active_texture(unit);
+      gl.bind_texture(GL_TEXTURE_2D, texture);
+      gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      gl.tex_parameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     };
     make(palette, GL_TEXTURE1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    gl.tex_image_2d(GL_TEXTURE_2D, 0, GL_RGB, 256, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     make(picture, GL_TEXTURE0);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (gl.GetError() != GL_NO_ERROR) {
+    gl.pixel_storei(GL_UNPACK_ALIGNMENT, 1);
+    if (gl.get_error() != GL_NO_ERROR) {
       error = "the palette textures could not be made";
       return false;
     }
@@ -236,7 +236,8 @@ bool CpuCarriesOutOpenGl() {
   const GLubyte* text = get_string != nullptr ? get_string(GL_RENDERER) : nullptr;
   if (text == nullptr) return false;
   const std::string_view renderer = reinterpret_cast<const char*>(text);
-  for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "GDI Generic"}) {
+  for (const std::string_view cpu :
+       {"llvmpipe", "softpipe", "Software Rasterizer", "GDI Generic"}) {
     if (renderer.find(cpu) != std::string_view::npos) return true;
   }
   return false;
@@ -277,8 +278,8 @@ void GlPalette::State::MakeCurrent() const {
 void GlPalette::ShowBlack() {
   state_->MakeCurrent();
   const Gl& gl = state_->gl;
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
+  gl.clear_color(0, 0, 0, 1);
+  gl.clear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(state_->window);
 }
 
@@ -290,37 +291,37 @@ void GlPalette::Present(const vpc::ScreenImage& image, bool pixels_changed,
   const Size mode{image.width, image.height};
   const GLenum format = image.indexed ? GL_LUMINANCE : GL_RGB;
   if (mode != state.shown_mode || image.indexed != state.shown_indexed) {
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(format), mode.width, mode.height, 0, format,
-                  GL_UNSIGNED_BYTE, image.pixels.data());
+    gl.active_texture(GL_TEXTURE0);
+    gl.tex_image_2d(GL_TEXTURE_2D, 0, GLint(format), mode.width, mode.height, 0, format,
+                    GL_UNSIGNED_BYTE, image.pixels.data());
     state.shown_mode = mode;
     state.shown_indexed = image.indexed;
   } else if (pixels_changed) {
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mode.width, mode.height, format, GL_UNSIGNED_BYTE,
-                     image.pixels.data());
+    gl.active_texture(GL_TEXTURE0);
+    gl.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, 0, mode.width, mode.height, format, GL_UNSIGNED_BYTE,
+                        image.pixels.data());
   }
   if (image.indexed && (!state.palette_shown || image.palette != state.shown_palette)) {
     state.shown_palette = image.palette;
     state.palette_shown = true;
-    gl.ActiveTexture(GL_TEXTURE1);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_BYTE,
-                     image.palette.data());
+    gl.active_texture(GL_TEXTURE1);
+    gl.tex_sub_image_2d(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                        image.palette.data());
   }
 
   Size drawable;
   SDL_GL_GetDrawableSize(state.window, &drawable.width, &drawable.height);
   const Rect placed = PlaceScreen(mode, drawable, scaling);
   const Size factors = PreScaleFactors(mode, {placed.width, placed.height}, {});
-  gl.Viewport(0, 0, drawable.width, drawable.height);
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
+  gl.viewport(0, 0, drawable.width, drawable.height);
+  gl.clear_color(0, 0, 0, 1);
+  gl.clear(GL_COLOR_BUFFER_BIT);
   // OpenGL counts rows from the bottom.
-  gl.Viewport(placed.x, drawable.height - placed.y - placed.height, placed.width, placed.height);
-  gl.Uniform2f(state.size_at, GLfloat(mode.width), GLfloat(mode.height));
-  gl.Uniform2f(state.factor_at, GLfloat(factors.width), GLfloat(factors.height));
-  gl.Uniform1f(state.indexed_at, image.indexed ? 1.0F : 0.0F);
-  gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  gl.viewport(placed.x, drawable.height - placed.y - placed.height, placed.width, placed.height);
+  gl.uniform_2f(state.size_at, GLfloat(mode.width), GLfloat(mode.height));
+  gl.uniform_2f(state.factor_at, GLfloat(factors.width), GLfloat(factors.height));
+  gl.uniform_1f(state.indexed_at, image.indexed ? 1.0F : 0.0F);
+  gl.draw_arrays(GL_TRIANGLE_STRIP, 0, 4);
   SDL_GL_SwapWindow(state.window);
 }
 

@@ -95,8 +95,8 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   // (see below); elsewhere SDL's renderer would use the graphics card
   // anyway, and our own OpenGL leaves it the palette too.
   const bool on_x11 = name == "x11";
-  const bool try_gl = options.opengl == OpenGlUse::On ||
-                      (options.opengl == OpenGlUse::Auto && !on_x11);
+  const bool try_gl =
+      options.opengl == OpenGlUse::On || (options.opengl == OpenGlUse::Auto && !on_x11);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (try_gl) flags |= SDL_WINDOW_OPENGL;

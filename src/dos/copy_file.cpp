@@ -8,7 +8,6 @@
 
 #include "dos/crt.h"
 #include "dos/dos_file.h"
-#include "dos/dos_same_file.h"
 #include "dos/dos_services.h"
 #include "dos/realmode.h"
 #include "platform/dos_files.h"
@@ -90,7 +89,7 @@ void CopyFile(std::string_view source, std::string_view destination) {
     return;
   }
   // Creating the destination would empty the source before its first read.
-  if (DosSameFile(source, destination)) {
+  if (in.IsAt(destination)) {
     in.Close();
     ReportCopyFailure(source, destination);
     return;

@@ -175,6 +175,10 @@ uint16_t BinaryFile::Rewrite(std::string_view path) {
   return 0;
 }
 
+bool BinaryFile::IsAt(std::string_view path) const {
+  return handle_ != 0 && D().IsOpenAs(handle_, path);
+}
+
 void BinaryFile::BlockRead(void* buffer, uint32_t count) {
   uint32_t got = 0;
   BlockRead(buffer, count, got);

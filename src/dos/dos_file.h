@@ -84,6 +84,9 @@ class BinaryFile {
   // Creates or truncates; returns the DOS error.
   uint16_t Rewrite(std::string_view path);
   bool IsOpen() const { return handle_ != 0; }
+  // Whether `path` names this open file, however it is written (case, "."
+  // and "..", another drive mapped onto the same folder, links on the host).
+  bool IsAt(std::string_view path) const;
   // Reads exactly `count` bytes; fewer is the stop "Read past end of file".
   void BlockRead(void* buffer, uint32_t count);
   // Reads up to `count` bytes and says how many came.

@@ -33,8 +33,10 @@ struct OpenFile {
 
 // A host folder without owner write permission is write-protected: nothing
 // may be created or removed in it, also when the program runs as root.
-bool IsWriteProtectedFolder(const host::Folder& folder) {
-  const host::Entry entry = folder.Stat();
+// The folder that holds the entry `r` names.
+bool IsWriteProtectedFolder(const ResolvedPath& r) {
+  const host::Entry entry =
+      r.parent_entry.kind != host::Kind::Missing ? r.parent_entry : r.parent().Stat();
   return entry.kind != host::Kind::Missing && entry.read_only;
 }
 
@@ -70,10 +72,11 @@ struct Dos::Impl {
   }
   bool FaultReadOnly(std::string_view name) const { return faults && faults->IsReadOnly(name); }
 
-  DosError AddFile(host::Handle fd, OpenAccess access, std::string_view name, uint16_t& handle) {
+  DosError AddFile(host::Handle fd, const host::Entry& entry, OpenAccess access,
+                   std::string_view name, uint16_t& handle) {
     for (size_t i = 0; i < files.size(); ++i) {
       if (!files[i]) {
-        files[i] = OpenFile{HostFile(std::move(fd)), access, std::string(name)};
+        files[i] = OpenFile{HostFile(std::move(fd), entry), access, std::string(name)};
         handle = static_cast<uint16_t>(kFirstHandle + i);
         return DosError::None;
       }
@@ -127,10 +130,11 @@ DosError Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
                             : access == OpenAccess::Write ? host::Access::Write
                                                           : host::Access::ReadWrite;
   host::Handle fd;
-  if (const std::error_code e = r.parent().OpenFile(r.leaf, mode, false, fd)) {
+  host::Entry opened;
+  if (const std::error_code e = r.parent().OpenFile(r.leaf, mode, false, fd, &opened)) {
     return FromHostError(e, DosError::FileNotFound);
   }
-  return impl_->AddFile(std::move(fd), access, name, handle);
+  return impl_->AddFile(std::move(fd), opened, access, name, handle);
 }
 
 DosError Dos::Create(std::string_view path, uint16_t& handle) {
@@ -145,15 +149,17 @@ DosError Dos::Create(std::string_view path, uint16_t& handle) {
       (r.info.is_dir || r.info.is_device || r.info.read_only || impl_->FaultReadOnly(name))) {
     return DosError::AccessDenied;
   }
-  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
+  if (IsWriteProtectedFolder(r)) return DosError::AccessDenied;
   if (!impl_->HasFreeHandle()) return DosError::TooManyOpenFiles;
   if (const DosError e = impl_->Fault(FaultOp::Create, name); e != DosError::None) return e;
   host::Handle fd;
-  if (const std::error_code e = r.parent().OpenFile(r.leaf, host::Access::ReadWrite, true, fd)) {
+  host::Entry opened;
+  if (const std::error_code e =
+          r.parent().OpenFile(r.leaf, host::Access::ReadWrite, true, fd, &opened)) {
     return FromHostError(e, DosError::PathNotFound);
   }
   if (!r.info.exists) impl_->paths.Added(r);
-  return impl_->AddFile(std::move(fd), OpenAccess::ReadWrite, name, handle);
+  return impl_->AddFile(std::move(fd), opened, OpenAccess::ReadWrite, name, handle);
 }
 
 DosError Dos::Read(uint16_t handle, void* buffer, uint32_t count, uint32_t& got) {
@@ -205,7 +211,7 @@ DosError Dos::Delete(std::string_view path) {
   if (r.info.is_dir || r.info.is_device || r.info.read_only || impl_->FaultReadOnly(name)) {
     return DosError::AccessDenied;
   }
-  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
+  if (IsWriteProtectedFolder(r)) return DosError::AccessDenied;
   if (const DosError e = impl_->Fault(FaultOp::Delete, name); e != DosError::None) return e;
   if (const std::error_code e = r.parent().RemoveFile(r.leaf)) {
     return FromHostError(e, DosError::FileNotFound);
@@ -220,7 +226,7 @@ DosError Dos::MakeDir(std::string_view path) {
   ResolvedPath r;
   if (const DosError e = impl_->paths.Resolve(path, r); e != DosError::None) return e;
   if (r.names.empty() || r.info.exists) return DosError::AccessDenied;
-  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
+  if (IsWriteProtectedFolder(r)) return DosError::AccessDenied;
   if (const std::error_code e = r.parent().MakeFolder(r.leaf)) {
     return FromHostError(e, DosError::PathNotFound);
   }
@@ -236,7 +242,7 @@ DosError Dos::RemoveDir(std::string_view path) {
   if (!r.info.exists || !r.info.is_dir) return DosError::PathNotFound;
   if (impl_->paths.IsCurrentFolder(r.info.entry)) return DosError::CurrentDirectory;
   if (r.leaf.empty()) return DosError::AccessDenied;  // a drive's root
-  if (IsWriteProtectedFolder(r.parent())) return DosError::AccessDenied;
+  if (IsWriteProtectedFolder(r)) return DosError::AccessDenied;
   if (const std::error_code e = r.parent().RemoveFolder(r.leaf)) {
     return FromHostError(e, DosError::PathNotFound);
   }
@@ -291,7 +297,7 @@ DosError Dos::FindFirst(std::string_view pattern, uint8_t attributes, DosSearch&
   }
   // The walk goes into the folder listed, so that links in it are followed
   // from there.
-  host::ConfinedWalk& walk = *folder.place;
+  host::ConfinedWalk walk = *folder.place;
   if (!folder.leaf.empty()) {
     if (const std::error_code e = walk.Enter(folder.leaf)) {
       return FromHostError(e, DosError::PathNotFound);
@@ -436,16 +442,14 @@ std::optional<std::filesystem::path> Dos::HostPath(std::string_view dos_path) co
   return impl_->paths.HostPath(dos_path);
 }
 
-bool Dos::SameFile(std::string_view a, std::string_view b) const {
-  // Through the confined walk, as the copy opens them: no host path is
-  // looked at, and a link is what it leads to.
-  ResolvedPath at_a;
-  ResolvedPath at_b;
-  if (impl_->paths.Resolve(DosName(a), at_a) != DosError::None ||
-      impl_->paths.Resolve(DosName(b), at_b) != DosError::None) {
-    return false;
-  }
-  return at_a.info.exists && at_a.info.entry.SameObject(at_b.info.entry);
+bool Dos::IsOpenAs(uint16_t handle, std::string_view path) const {
+  const OpenFile* file = impl_->File(handle);
+  if (file == nullptr) return false;
+  // Through the confined walk, as the copy opens it: no host path is looked
+  // at, and a link is what it leads to.
+  ResolvedPath r;
+  if (impl_->paths.Resolve(DosName(path), r) != DosError::None) return false;
+  return r.info.exists && file->file.Is(r.info.entry);
 }
 
 }  // namespace vpc

@@ -134,9 +134,9 @@ class Dos {
   // nullopt when the path lies outside every mapped drive. The path is taken
   // whole: this is no DOS service but the host's view, for checking options.
   std::optional<std::filesystem::path> HostPath(std::string_view dos_path) const;
-  // Whether two DOS paths name one existing host file (a copy onto itself
-  // would empty it before its first read).
-  bool SameFile(std::string_view a, std::string_view b) const;
+  // Whether the DOS path names the host file open as `handle` (a copy onto
+  // itself would empty it before its first read).
+  bool IsOpenAs(uint16_t handle, std::string_view path) const;
 
   // Faults to meet from now on (tests); nullptr for none.
   void SetFaultPlan(std::shared_ptr<FaultPlan> plan);

@@ -44,23 +44,31 @@ HostInfo InfoOf(const host::Entry& entry) {
 // else the first (in host byte order) that matches blind to case.
 // `spelling` gets the host entry's name in CP866.
 std::optional<std::string> DosPaths::LookupEntry(const host::Folder& dir, const std::string& name,
-                                                 std::string& spelling, host::Entry& seen) const {
+                                                 std::string& spelling, host::Entry& seen,
+                                                 const host::Entry* dir_now) const {
   const std::string exact = Cp866ToUtf8(name);
   seen = dir.StatEntry(exact);
   if (seen.kind != host::Kind::Missing) {
     spelling = name;
     return exact;
   }
-  return indexes_.Find(dir, dos_path::FoldCase(name), spelling);
+  return indexes_.Find(dir, dos_path::FoldCase(name), spelling, dir_now);
 }
 
 void DosPaths::Added(const ResolvedPath& r) {
-  indexes_.Added(r.parent(), r.leaf);
+  const host::Entry now = r.parent().Stat();
+  indexes_.Added(now, r.leaf);
+  held_.ChangedByTheLauncher(now);
 }
 
 void DosPaths::Removed(const ResolvedPath& r) {
-  if (r.info.is_dir) indexes_.Forget(r.info.entry);
-  indexes_.Removed(r.parent(), r.leaf);
+  if (r.info.is_dir) {
+    indexes_.Forget(r.info.entry);
+    held_.Clear();
+  }
+  const host::Entry now = r.parent().Stat();
+  indexes_.Removed(now, r.leaf);
+  held_.ChangedByTheLauncher(now);
 }
 
 DosError ResolvedPath::OpenFolder(host::Folder& out) const {
@@ -101,6 +109,7 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
   std::vector<std::string> names;
   if (!parsed.absolute) names = drive->second.cwd;
   dos_path::ApplyComponents(names, parsed.components);
+  const std::vector<std::string> written = names;
 
   host::ConfinedWalk walk(drive->second.folder, drive->second.root);
   std::string leaf;  // the entry named so far, in walk's folder; "" for the folder itself
@@ -112,8 +121,22 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
   } else if (walk.valid()) {
     info.exists = info.is_dir = true;
   }
+  // The walk starts in the deepest folder on the way that is held, never in
+  // the entry the path names itself.
+  size_t at = 0;
+  host::Entry held_now;  // what the host has just said of that folder
+  const host::Folder* held_folder = nullptr;
+  if (!names.empty()) {
+    if (const HeldFolders::Place* held =
+            held_.Deepest(letter, names, names.size() - 1, at, held_now)) {
+      walk = held->walk;
+      held_folder = &walk.folder();
+      std::copy(held->spelled.begin(), held->spelled.end(), names.begin());
+    }
+  }
   fs::path rest;  // names below an entry that is no folder, as written
-  for (std::string& name : names) {
+  for (; at < names.size(); ++at) {
+    std::string& name = names[at];
     if (!info.is_dir) {
       if (!lenient) return DosError::PathNotFound;
       rest /= HostPiece(Cp866ToUtf8(name));
@@ -121,12 +144,16 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
     }
     // The folder named so far, which the host has just said is one (an
     // open that meets anything else now fails).
-    if (const std::error_code e = walk.EnterLeaf(leaf)) {
-      return FromHostError(e, DosError::PathNotFound);
+    if (!leaf.empty()) {
+      if (const std::error_code e = walk.EnterLeaf(leaf)) {
+        return FromHostError(e, DosError::PathNotFound);
+      }
+      held_.Hold(letter, written, at, names, walk, info.entry);
     }
     std::string spelling;
     host::Entry seen;
-    if (const auto entry = LookupEntry(walk.folder(), name, spelling, seen)) {
+    const host::Entry* folder_now = &walk.folder() == held_folder ? &held_now : nullptr;
+    if (const auto entry = LookupEntry(walk.folder(), name, spelling, seen, folder_now)) {
       name = std::move(spelling);
       host::Entry found;
       const host::Entry* known = seen.kind != host::Kind::Missing ? &seen : nullptr;
@@ -145,6 +172,7 @@ DosError DosPaths::Resolve(const dos_path::ParsedPath& parsed, ResolvedPath& out
   if (!leaf.empty()) host /= HostPiece(leaf);
   if (!rest.empty()) host /= rest;
   out.drive = letter;
+  out.parent_entry = &walk.folder() == held_folder ? held_now : host::Entry{};
   out.place.emplace(std::move(walk));
   out.leaf = std::move(leaf);
   out.host = std::move(host);

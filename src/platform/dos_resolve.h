@@ -17,6 +17,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/folder_index.h"
+#include "platform/held_folders.h"
 #include "platform/host/confined_walk.h"
 #include "platform/host/host_folder.h"
 
@@ -53,6 +54,9 @@ struct ResolvedPath {
   std::vector<std::string> names;
   HostInfo info;
   bool names_folder = false;
+  // What the host has just said of the folder that holds the entry, when it
+  // looked (Kind::Missing when not).
+  host::Entry parent_entry;
 
   const host::Folder& parent() const { return place->folder(); }
   // The folder this names, opened.
@@ -92,7 +96,10 @@ class DosPaths {
   void Removed(const ResolvedPath& r);
   // A started program has ended: what it changed is no change of the
   // services' own.
-  void ProgramRan() { indexes_.Distrust(); }
+  void ProgramRan() {
+    indexes_.Distrust();
+    held_.Clear();
+  }
   // How many times a folder was listed to look a name up, for the tests.
   size_t listings() const { return indexes_.listings(); }
 
@@ -112,14 +119,18 @@ class DosPaths {
   DosError CurrentFolder(char letter, ResolvedPath& out) const;
   // The host name of the entry `name` matches in `dir`, with its spelling
   // (CP866); `seen` is what the host said of it when an exact match was
-  // looked at (Kind::Missing when the index found it).
+  // looked at (Kind::Missing when the index found it). `dir_now`, when
+  // given, is what the host has just said of `dir`.
   std::optional<std::string> LookupEntry(const host::Folder& dir, const std::string& name,
-                                         std::string& spelling, host::Entry& seen) const;
+                                         std::string& spelling, host::Entry& seen,
+                                         const host::Entry* dir_now) const;
 
   std::map<char, Drive> drives_;
   char current_ = 'C';
-  // Looking a name up is no change of the paths, but fills the index.
+  // Looking a name up is no change of the paths, but fills the index and
+  // holds the folders on the way.
   mutable FolderIndexes indexes_;
+  mutable HeldFolders held_;
 };
 
 }  // namespace vpc

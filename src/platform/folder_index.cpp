@@ -24,6 +24,10 @@ std::optional<std::string> Folded(const std::string& host_name) {
 
 FolderIndexes::Index* FolderIndexes::Known(const host::Folder& dir, host::Entry& now) {
   now = dir.Stat();
+  return Known(now);
+}
+
+FolderIndexes::Index* FolderIndexes::Known(const host::Entry& now) {
   if (now.kind != host::Kind::Folder) return nullptr;
   const auto found = folders_.find(Key{now.device, now.inode});
   if (found == folders_.end()) return nullptr;
@@ -44,9 +48,9 @@ void FolderIndexes::Fill(const host::Folder& dir, Index& index, const host::Entr
   }
 }
 
-FolderIndexes::Index* FolderIndexes::Current(const host::Folder& dir) {
+FolderIndexes::Index* FolderIndexes::Current(const host::Folder& dir, const host::Entry* given) {
   host::Entry now;
-  Index* index = Known(dir, now);
+  Index* index = given != nullptr ? Known(now = *given) : Known(dir, now);
   if (!index) {
     if (now.kind != host::Kind::Folder) return nullptr;
     if (folders_.size() >= kMaxFolders) {
@@ -67,8 +71,8 @@ FolderIndexes::Index* FolderIndexes::Current(const host::Folder& dir) {
 }
 
 std::optional<std::string> FolderIndexes::Find(const host::Folder& dir, const std::string& folded,
-                                               std::string& spelling) {
-  Index* index = Current(dir);
+                                               std::string& spelling, const host::Entry* now) {
+  Index* index = Current(dir, now);
   if (!index) return std::nullopt;
   const auto found = index->names.find(folded);
   if (found == index->names.end()) return std::nullopt;
@@ -77,9 +81,8 @@ std::optional<std::string> FolderIndexes::Find(const host::Folder& dir, const st
   return best;
 }
 
-void FolderIndexes::Added(const host::Folder& dir, const std::string& host_name) {
-  host::Entry now;
-  Index* index = Known(dir, now);
+void FolderIndexes::Added(const host::Entry& now, const std::string& host_name) {
+  Index* index = Known(now);
   if (!index) return;
   const auto folded = Folded(host_name);
   if (!folded) return;
@@ -89,9 +92,8 @@ void FolderIndexes::Added(const host::Folder& dir, const std::string& host_name)
   index->own_change = true;
 }
 
-void FolderIndexes::Removed(const host::Folder& dir, const std::string& host_name) {
-  host::Entry now;
-  Index* index = Known(dir, now);
+void FolderIndexes::Removed(const host::Entry& now, const std::string& host_name) {
+  Index* index = Known(now);
   if (!index) return;
   if (const auto folded = Folded(host_name)) {
     if (const auto found = index->names.find(*folded); found != index->names.end()) {

@@ -35,11 +35,13 @@ class FolderIndexes {
   // The host name in `dir` that matches `folded` (a CP866 name folded with
   // dos_path::FoldCase), the first in host byte order of those that do;
   // `spelling` gets it in CP866.
+  // `now`, when given, is what the host has just said of `dir`.
   std::optional<std::string> Find(const host::Folder& dir, const std::string& folded,
-                                  std::string& spelling);
-  // The launcher has made the entry `host_name` in `dir`, or removed it.
-  void Added(const host::Folder& dir, const std::string& host_name);
-  void Removed(const host::Folder& dir, const std::string& host_name);
+                                  std::string& spelling, const host::Entry* now = nullptr);
+  // The launcher has made the entry `host_name` in the folder that the host
+  // now describes as `dir`, or removed it.
+  void Added(const host::Entry& dir, const std::string& host_name);
+  void Removed(const host::Entry& dir, const std::string& host_name);
   // The launcher has removed the folder `folder`.
   void Forget(const host::Entry& folder);
 
@@ -68,8 +70,9 @@ class FolderIndexes {
     uint64_t used = 0;
   };
 
-  Index* Current(const host::Folder& dir);
+  Index* Current(const host::Folder& dir, const host::Entry* given);
   Index* Known(const host::Folder& dir, host::Entry& now);
+  Index* Known(const host::Entry& now);
   void Fill(const host::Folder& dir, Index& index, const host::Entry& now);
 
   std::unordered_map<Key, Index, KeyHash> folders_;

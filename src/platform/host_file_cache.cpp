@@ -160,9 +160,9 @@ struct HostFile::State {
   }
 };
 
-HostFile::HostFile(host::Handle handle) : state_(std::make_unique<State>()) {
+HostFile::HostFile(host::Handle handle, const host::Entry& entry)
+    : state_(std::make_unique<State>()) {
   state_->file = host::File(std::move(handle));
-  const host::Entry entry = state_->file.Stat();
   state_->device = entry.device;
   state_->inode = entry.inode;
   state_->size = entry.size;
@@ -278,6 +278,11 @@ void HostFile::Settle() {
   State& s = *state_;
   if (!s.Settle()) s.Keep(DosError::ReadFault);
   s.size_known = false;  // others may change it now
+}
+
+bool HostFile::Is(const host::Entry& entry) const {
+  return entry.kind == host::Kind::File && state_->device == entry.device &&
+         state_->inode == entry.inode;
 }
 
 bool HostFile::SameFile(const HostFile& other) const {

@@ -50,7 +50,8 @@ class HostFile {
 
   // Takes `handle`, a regular file positioned at its start, over; it is
   // closed by Close or, failures unreported, by the destructor.
-  explicit HostFile(host::Handle handle);
+  // `entry`: what the host said of the file as it was opened.
+  HostFile(host::Handle handle, const host::Entry& entry);
   ~HostFile();
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
@@ -71,6 +72,8 @@ class HostFile {
   void Settle();
   // Whether both name the same host file.
   bool SameFile(const HostFile& other) const;
+  // Whether this is the file the host describes as `entry`.
+  bool Is(const host::Entry& entry) const;
 
  private:
   struct State;

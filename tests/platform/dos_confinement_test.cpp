@@ -204,6 +204,49 @@ TEST_F(DosConfinement, AFolderSwappedForALinkOutsideMeanwhileLeadsNowhere) {
   EXPECT_EQ(ReadHost(target / "victim.txt"), "outside");
 }
 
+// The folders a path went through are held for the next one; another program
+// that changes one between two calls (replaces it, or moves it, or the
+// folder above it, out of the drive and puts a link in its place) is seen:
+// the next call walks from the root again.
+TEST_F(DosConfinement, AFolderChangedBetweenTwoCallsIsWalkedToAgain) {
+  uint16_t h = 0;
+  const auto opens = [&](const std::string& path) {
+    if (dos().Open(path, OpenAccess::Read, h) != DosError::None) return false;
+    dos().Close(h);
+    return true;
+  };
+  // Replaced by another folder of the same name.
+  fs::create_directories(c_ / "sub");
+  WriteHost(c_ / "sub" / "a.txt", "a");
+  ASSERT_TRUE(opens("sub\\a.txt"));
+  fs::rename(c_ / "sub", c_ / "old");
+  fs::create_directories(c_ / "sub");
+  WriteHost(c_ / "sub" / "b.txt", "b");
+  EXPECT_TRUE(opens("sub\\b.txt"));
+  EXPECT_FALSE(opens("sub\\a.txt"));
+
+  // Moved out of the drive, a link to it left in its place: the link leads
+  // outside and is refused.
+  fs::create_directories(c_ / "out" / "deeper");
+  WriteHost(c_ / "out" / "deeper" / "victim.txt", "moved");
+  ASSERT_TRUE(opens("out\\deeper\\victim.txt"));
+  fs::rename(c_ / "out", outside_ / "out");
+  fs::create_directory_symlink(outside_ / "out", c_ / "out");
+  EXPECT_FALSE(opens("out\\deeper\\victim.txt"));
+  EXPECT_EQ(dos().Create("out\\deeper\\new.txt", h), DosError::AccessDenied);
+  EXPECT_FALSE(fs::exists(outside_ / "out" / "deeper" / "new.txt"));
+
+  // The folder above it moved out and replaced by an empty one.
+  fs::create_directories(c_ / "up" / "held");
+  WriteHost(c_ / "up" / "held" / "victim.txt", "moved");
+  ASSERT_TRUE(opens("up\\held\\victim.txt"));
+  fs::rename(c_ / "up", outside_ / "up");
+  fs::create_directories(c_ / "up");
+  EXPECT_FALSE(opens("up\\held\\victim.txt"));
+  EXPECT_EQ(dos().Create("up\\held\\new.txt", h), DosError::PathNotFound);
+  EXPECT_FALSE(fs::exists(outside_ / "up" / "held" / "new.txt"));
+}
+
 // A DOS runner mounts the drives by their host paths: it starts only while
 // each path still leads, without a link, to the folder mapped at the start.
 TEST_F(DosConfinement, ADosRunnerStartsOnlyWhileEveryDriveIsTheFolderMapped) {

@@ -58,7 +58,9 @@ TEST_F(DosFiles, EveryServiceTakesTheFirst255BytesOfAName) {
   DosSearch search;
   ASSERT_EQ(dos().FindFirst(file + "*", kAttrAll, search), DosError::None);
   EXPECT_EQ(search.name, file);
-  EXPECT_TRUE(dos().SameFile(file + "1", file + "2"));
+  ASSERT_EQ(dos().Open(file + "1", OpenAccess::Read, h), DosError::None);
+  EXPECT_TRUE(dos().IsOpenAs(h, file + "2"));
+  ASSERT_EQ(dos().Close(h), DosError::None);
   EXPECT_EQ(dos().Delete(file + more), DosError::None);
   EXPECT_FALSE(fs::exists(c_ / file));
 

@@ -92,15 +92,15 @@ TEST(FolderIndexes, OwnChangesNeedNoListingAndOthersAreListedAgain) {
   EXPECT_EQ(indexes.listings(), 1u);
   host::Handle file;
   ASSERT_FALSE(dir.OpenFile("Made.txt", host::Access::Write, true, file));
-  indexes.Added(dir, "Made.txt");
+  indexes.Added(dir.Stat(), "Made.txt");
   ASSERT_FALSE(dir.MakeFolder("Sub"));
-  indexes.Added(dir, "Sub");
+  indexes.Added(dir.Stat(), "Sub");
   EXPECT_EQ(find("MADE.TXT").value_or(""), "Made.txt");
   EXPECT_EQ(spelling, "Made.txt");
   EXPECT_EQ(find("sub").value_or(""), "Sub");
   EXPECT_FALSE(find("OTHER.TXT"));
   ASSERT_FALSE(dir.RemoveFile("Made.txt"));
-  indexes.Removed(dir, "Made.txt");
+  indexes.Removed(dir.Stat(), "Made.txt");
   EXPECT_FALSE(find("made.txt"));
   EXPECT_EQ(indexes.listings(), 1u);
 

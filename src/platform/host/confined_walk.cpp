@@ -13,26 +13,23 @@ std::error_code Denied() {
 }  // namespace
 
 ConfinedWalk::ConfinedWalk(const Folder& root, const std::filesystem::path& root_path)
-    : root_(&root), root_path_(root_path) {
-  if (root.valid()) root.Duplicate(folder_);
-}
+    : root_(&root), root_path_(root_path), folder_(Root()) {}
 
-ConfinedWalk::ConfinedWalk(const ConfinedWalk& other)
-    : root_(other.root_), root_path_(other.root_path_), names_(other.names_), links_(other.links_) {
-  other.folder_.Duplicate(folder_);
+std::shared_ptr<const Folder> ConfinedWalk::Root() const {
+  return {std::shared_ptr<const Folder>(), root_};
 }
 
 std::error_code ConfinedWalk::Leaf(const std::string& name, std::string& leaf, Entry& entry,
                                    const Entry* seen) {
   if (!valid()) return std::make_error_code(std::errc::no_such_file_or_directory);
-  entry = seen != nullptr ? *seen : folder_.StatEntry(name);
+  entry = seen != nullptr ? *seen : folder_->StatEntry(name);
   if (entry.kind != Kind::Link) {
     leaf = name;
     return {};
   }
   if (++links_ > kMaxLinks) return Denied();
   std::string target;
-  if (const std::error_code e = folder_.ReadLink(name, target)) return e;
+  if (const std::error_code e = folder_->ReadLink(name, target)) return e;
   return FollowTarget(target, leaf, entry);
 }
 
@@ -53,8 +50,8 @@ std::error_code ConfinedWalk::EnterLeaf(const std::string& leaf) {
 }
 
 std::error_code ConfinedWalk::EnterExact(const std::string& leaf) {
-  Folder next;
-  if (const std::error_code e = folder_.OpenFolder(leaf, next)) return e;
+  auto next = std::make_shared<Folder>();
+  if (const std::error_code e = folder_->OpenFolder(leaf, *next)) return e;
   folder_ = std::move(next);
   names_.push_back(leaf);
   return {};
@@ -65,11 +62,10 @@ std::error_code ConfinedWalk::EnterExact(const std::string& leaf) {
 std::error_code ConfinedWalk::Up() {
   if (names_.empty()) return Denied();
   names_.pop_back();
-  Folder folder;
-  if (const std::error_code e = root_->Duplicate(folder)) return e;
+  std::shared_ptr<const Folder> folder = Root();
   for (const std::string& name : names_) {
-    Folder next;
-    if (const std::error_code e = folder.OpenFolder(name, next)) return e;
+    auto next = std::make_shared<Folder>();
+    if (const std::error_code e = folder->OpenFolder(name, *next)) return e;
     folder = std::move(next);
   }
   folder_ = std::move(folder);
@@ -94,7 +90,7 @@ std::error_code ConfinedWalk::FollowTarget(const std::string& target, std::strin
     }
     parts.erase(parts.begin(), at);
     names_.clear();
-    if (const std::error_code e = root_->Duplicate(folder_)) return e;
+    folder_ = Root();
   }
   // The target ends in the folder it names itself ("..", "", "."): that
   // folder is the leaf.
@@ -106,12 +102,12 @@ std::error_code ConfinedWalk::FollowTarget(const std::string& target, std::strin
   if (!names_folder) return Leaf(parts.back(), leaf, entry);
   if (names_.empty()) {
     leaf.clear();
-    entry = folder_.Stat();
+    entry = folder_->Stat();
     return {};
   }
   leaf = names_.back();
   if (const std::error_code e = Up()) return e;
-  entry = folder_.StatEntry(leaf);
+  entry = folder_->StatEntry(leaf);
   return {};
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -24,16 +25,16 @@ class ConfinedWalk {
   // Starts at `root`, whose absolute host path is `root_path`; both must
   // outlive the walk. An invalid walk (`root` not open) reaches nothing.
   ConfinedWalk(const Folder& root, const std::filesystem::path& root_path);
-  // Another walk at the same place, with its own handle (none, and so
-  // invalid, when the host has no handle to spare).
-  ConfinedWalk(const ConfinedWalk& other);
-  ConfinedWalk& operator=(const ConfinedWalk&) = delete;
+  // A copy is another walk at the same place, sharing the folder's handle
+  // until one of them moves on: a walk never changes a folder it holds.
+  ConfinedWalk(const ConfinedWalk&) = default;
+  ConfinedWalk& operator=(const ConfinedWalk&) = default;
   ConfinedWalk(ConfinedWalk&&) noexcept = default;
   ConfinedWalk& operator=(ConfinedWalk&&) noexcept = default;
 
-  bool valid() const { return folder_.valid(); }
+  bool valid() const { return folder_->valid(); }
   // The folder the walk is in.
-  const Folder& folder() const { return folder_; }
+  const Folder& folder() const { return *folder_; }
   // The host names from the root to that folder.
   const std::vector<std::string>& names() const { return names_; }
 
@@ -57,9 +58,12 @@ class ConfinedWalk {
   std::error_code FollowTarget(const std::string& target, std::string& leaf, Entry& entry);
   std::error_code EnterExact(const std::string& leaf);
 
+  // The root, not owned (the walk's caller keeps it open).
+  std::shared_ptr<const Folder> Root() const;
+
   const Folder* root_;
   std::filesystem::path root_path_;
-  Folder folder_;
+  std::shared_ptr<const Folder> folder_;
   std::vector<std::string> names_;
   int links_ = 0;
 };

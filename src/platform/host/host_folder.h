@@ -91,7 +91,9 @@ class Folder {
   // The entry names, "." and ".." left out.
   std::error_code List(std::vector<std::string>& names) const;
   // With `create`, a missing file is made and an existing one emptied.
-  std::error_code OpenFile(const std::string& name, Access access, bool create, Handle& out) const;
+  // `opened`, when given, gets what the host says of the open file.
+  std::error_code OpenFile(const std::string& name, Access access, bool create, Handle& out,
+                           Entry* opened = nullptr) const;
   // A regular file for starting it as a program; unlike every other handle
   // the program started inherits it, so that the program's interpreter (a
   // script's) can open it by HandlePath.

@@ -130,8 +130,8 @@ std::error_code Folder::List(std::vector<std::string>& names) const {
   return errno != 0 ? LastError() : std::error_code();
 }
 
-std::error_code Folder::OpenFile(const std::string& name, Access access, bool create,
-                                 Handle& out) const {
+std::error_code Folder::OpenFile(const std::string& name, Access access, bool create, Handle& out,
+                                 Entry* opened) const {
   int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
   if (create) flags |= O_CREAT | O_TRUNC;
   // Without waiting: a pipe would block in open until another process opens
@@ -142,9 +142,9 @@ std::error_code Folder::OpenFile(const std::string& name, Access access, bool cr
   struct stat st {};
   if (::fstat(handle.get(), &st) != 0) return LastError();
   if (!S_ISREG(st.st_mode)) return Denied();
-  if (::fcntl(handle.get(), F_SETFL, ::fcntl(handle.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
-    return LastError();
-  }
+  // O_NONBLOCK is the only status flag the open set.
+  if (::fcntl(handle.get(), F_SETFL, 0) != 0) return LastError();
+  if (opened != nullptr) *opened = EntryOf(st);
   out = std::move(handle);
   return {};
 }

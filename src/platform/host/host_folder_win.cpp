@@ -168,8 +168,8 @@ std::error_code Folder::List(std::vector<std::string>& names) const {
   }
 }
 
-std::error_code Folder::OpenFile(const std::string& name, Access access, bool create,
-                                 Handle& out) const {
+std::error_code Folder::OpenFile(const std::string& name, Access access, bool create, Handle& out,
+                                 Entry* opened) const {
   const ACCESS_MASK rights = access == Access::Read    ? GENERIC_READ
                              : access == Access::Write ? GENERIC_WRITE
                                                        : GENERIC_READ | GENERIC_WRITE;
@@ -184,15 +184,17 @@ std::error_code Folder::OpenFile(const std::string& name, Access access, bool cr
           handle, &created)) {
     return e;
   }
-  const Kind kind = EntryOf(Native(handle)).kind;
-  if (kind == Kind::Link) return TooManyLinks();
-  if (kind != Kind::File) return Denied();
+  Entry entry = EntryOf(Native(handle));
+  if (entry.kind == Kind::Link) return TooManyLinks();
+  if (entry.kind != Kind::File) return Denied();
   if (create && !created) {
     FILE_END_OF_FILE_INFO empty{};
     if (SetFileInformationByHandle(Native(handle), FileEndOfFileInfo, &empty, sizeof empty) == 0) {
       return LastWin32Error();
     }
+    entry.size = 0;
   }
+  if (opened != nullptr) *opened = entry;
   out = std::move(handle);
   return {};
 }

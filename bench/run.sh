@@ -25,6 +25,9 @@ results=${2:-$build/benchmarks.md}
 # The limits, each one that a slower build would miss.
 idle_limit=0.4          # % of one core, headless and window (launcher + X server)
 startup_headless_ms=25  # median, launch to the first menu frame
+startup_above_cat_ms=2  # and over cat of the same files
+copy_ratio=1.2          # a warm 512 MB copy against cp's
+copies_ratio=1.5        # copies of 4 KB files against one cp of them
 startup_window_ms=45
 key_work_ms=2        # headless: key to the changed picture, the launcher's own work
 sent_allowance_ms=8  # window: xdotool's start and X's delivery of the key (see below)
@@ -142,17 +145,25 @@ row "the menu's work per tick, headless (1,000,000 ticks)" "$lo / $mid / $hi ns"
 # --- Start-up to the first menu frame -----------------------------------------
 printf 'wait 10\nkey Esc\n' >"$work/startup.txt"
 startup_files "$work/startup-files.txt"
-startup_row() {  # VIDEO LABEL LIMIT_MS
-  local out menu_mid
+startup_row() {  # VIDEO LABEL LIMIT_MS [ABOVE_CAT_MS]
+  local out menu_mid cat_mid target limit=$3
   out=$(cd "$demo" && "$vkbench" startup 15 "$work/startup.trace" "$work/startup-files.txt" -- \
     "$vkstrt" --video "$1" "${demo_args[@]}" --input "$work/startup.txt" \
     --trace-frames "$work/startup.trace")
   menu_mid=$(field menu_median_ms "$out")
+  cat_mid=$(field cat_median_ms "$out")
+  target="median <= $3 ms"
+  if [ -n "${4:-}" ]; then
+    # What reading the same files costs, and a little more: the limit of the two.
+    limit=$(awk -v a="$3" -v b="$cat_mid" -v c="$4" 'BEGIN { print (b + c < a ? b + c : a) }')
+    target="median <= cat + $4 ms (and $3 ms)"
+  fi
   row "$2" "$(field menu_min_ms "$out") / $menu_mid / $(field menu_max_ms "$out") ms" \
-    "cat of its $(field files "$out") files: $(field cat_min_ms "$out") / $(field cat_median_ms "$out") / $(field cat_max_ms "$out") ms" \
-    "median <= $3 ms" "$(verdict "$menu_mid <= $3")"
+    "cat of its $(field files "$out") files: $(field cat_min_ms "$out") / $cat_mid / $(field cat_max_ms "$out") ms" \
+    "$target" "$(verdict "$menu_mid <= $limit")"
 }
-startup_row headless "start-up to the first menu frame, headless" "$startup_headless_ms"
+startup_row headless "start-up to the first menu frame, headless" "$startup_headless_ms" \
+  "$startup_above_cat_ms"
 if $window; then
   startup_row window "start-up to the first menu frame, window" "$startup_window_ms"
 fi
@@ -286,15 +297,18 @@ copy_bench() {  # FOLDER COLD(true|false) [VIDEO]
     return
   fi
   $cold || copy_headless_mid=$mid
-  row "$label" "$lo / $mid / $hi ms" "$compared" "median <= 1.5 x cp" \
-    "$(verdict "$mid <= 1.5 * $cp_mid")"
+  # The host's own cache decides a cold copy's time: a looser limit.
+  local ratio=$copy_ratio
+  $cold && ratio=1.5
+  row "$label" "$lo / $mid / $hi ms" "$compared" "median <= $ratio x cp" \
+    "$(verdict "$mid <= $ratio * $cp_mid")"
 }
 copy_rows() {
   local folder=$work/copy free_kb
   mkdir -p "$folder"
   free_kb=$(df -Pk "$folder" | awk 'NR == 2 { print $4 }')
   if [ "$free_kb" -lt $((2 * 1024 * 1024)) ]; then
-    row "copy of a 512 MB file" "skipped" "less than 2 GB free in $folder" "<= 1.5 x cp" "-"
+    row "copy of a 512 MB file" "skipped" "less than 2 GB free in $folder" "<= $copy_ratio x cp" "-"
     return
   fi
   script_folder "$folder"
@@ -314,8 +328,9 @@ copy_rows
 
 # --- Many entries in one folder ------------------------------------------------
 # N and 4N script lines, each making, copying or deleting one entry of one
-# folder (DST), against one host command for the same names: within 3 x that
-# command, and 4 times the entries within 4.5 times the time (medians).
+# folder (DST), against one host command for the same names: copies within
+# 1.5 x that command, folders made or deleted within 3 x, and 4 times the
+# entries within 4.5 times the time (medians).
 entries_prepare() {  # FOLDER OP N: DST as the operation finds it
   rm -rf "$1/DST" && mkdir "$1/DST"
   if [ "$2" = del ]; then (cd "$1/SRC" && cp -- * ../DST/); fi
@@ -396,8 +411,10 @@ entries_rows() {  # FOLDER OP HOST_COMMAND LABEL
     local compared="one $3: $lo / $mid / $hi ms"
     spread_of "${script_ms[@]}"
     median_of[$n]=$mid
-    row "$n $4" "$lo / $mid / $hi ms" "$compared" "median <= 3 x $3" \
-      "$(verdict "$mid <= 3 * $host_mid")"
+    local ratio=3
+    [ "$op" = copy ] && ratio=$copies_ratio
+    row "$n $4" "$lo / $mid / $hi ms" "$compared" "median <= $ratio x $3" \
+      "$(verdict "$mid <= $ratio * $host_mid")"
     if [ "$op" = copy ] && [ "$n" -eq 5000 ]; then calls_row "$folder" "$n"; fi
   done
   row "20000 against 5000 $4" \

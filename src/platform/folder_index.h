@@ -39,9 +39,9 @@ class FolderIndexes {
   std::optional<std::string> Find(const host::Folder& dir, const std::string& folded,
                                   std::string& spelling, const host::Entry* now = nullptr);
   // The launcher has made the entry `host_name` in the folder that the host
-  // now describes as `dir`, or removed it.
-  void Added(const host::Entry& dir, const std::string& host_name);
-  void Removed(const host::Entry& dir, const std::string& host_name);
+  // now describes as `now`, or removed it.
+  void Added(const host::Entry& now, const std::string& host_name);
+  void Removed(const host::Entry& now, const std::string& host_name);
   // The launcher has removed the folder `folder`.
   void Forget(const host::Entry& folder);
 

@@ -68,6 +68,7 @@ bool TvgaGraphFont2::Create(std::string_view folder, std::string_view fileName, 
   advance = 0;
   reserved = 0;
   glyphs = {};
+  drawn_ = {};
 
   const std::string description = Join(folder, fileName);
   TextFile file;
@@ -109,13 +110,11 @@ void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, u
                                 uint8_t mode) {
   // The glyphs are put together over the window's bytes that they cover,
   // read once and written back once: the bytes that drawing them one pixel
-  // at a time leaves, without a call for each pixel (the menu's highlight
-  // draws its caption at every tick).
-  struct Placed {
-    const TvgaChar2* glyph;
-    uint32_t start;
-  };
-  thread_local std::vector<Placed> placed;
+  // at a time leaves, without a call for each pixel. The menu's highlight
+  // draws its caption at every tick, over what it drew the tick before: then
+  // nothing changes and nothing is put together.
+  thread_local Drawn now;
+  std::vector<std::pair<const TvgaChar2*, uint32_t>>& placed = now.placed;
   placed.clear();
   uint32_t first = UINT32_MAX;
   uint32_t end = 0;
@@ -126,7 +125,7 @@ void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, u
     if (HasGlyph(code)) {
       const TvgaChar2& glyph = glyphs[code];
       const uint32_t start = uint32_t{y} * kScreenStride + pen_x;
-      placed.push_back({&glyph, start});
+      placed.emplace_back(&glyph, start);
       first = std::min(first, start);
       for (uint32_t row = 0; row < glyph.bitmap.size(); ++row) {
         end = std::max(end, start + row * kScreenStride + uint32_t(glyph.bitmap[row].size()));
@@ -138,21 +137,25 @@ void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, u
   const bool opaque = mode == 0;
   if (end - first > kScreenWindowSize) {
     // So long that it meets itself in the window: pixel by pixel, in order.
-    for (const Placed& p : placed) {
-      PutGlyph(*p.glyph, p.start, colour, opaque,
+    for (const auto& [glyph, start] : placed) {
+      PutGlyph(*glyph, start, colour, opaque,
                [](uint32_t at, uint8_t value) { WriteScreenWindow8(at, value); });
     }
+    drawn_ = {};
     return;
   }
-  thread_local std::vector<uint8_t> box;
+  std::vector<uint8_t>& box = now.bytes;
   box.resize(end - first);
   ReadScreenWindow(first, box.data(), end - first);
+  now.colour = colour;
+  now.mode = mode;
+  if (now == drawn_) return;
   const auto add = static_cast<uint8_t>(colour);
-  for (const Placed& p : placed) {
-    const tbarr& bitmap = p.glyph->bitmap;
+  for (const auto& [glyph, start] : placed) {
+    const tbarr& bitmap = glyph->bitmap;
     const size_t width = bitmap.width();
     const uint8_t* in = bitmap[0].data();
-    uint8_t* out = box.data() + (p.start - first);
+    uint8_t* out = box.data() + (start - first);
     for (size_t row = 0; row < bitmap.size(); ++row, in += width, out += kScreenStride) {
       // Written so that the compiler can do a row at once.
       for (size_t col = 0; col < width; ++col) {
@@ -162,6 +165,7 @@ void TvgaGraphFont2::DrawString(uint16_t x, uint16_t y, std::string_view text, u
     }
   }
   WriteScreenWindow(first, box.data(), end - first);
+  drawn_ = now;
 }
 
 bool TvgaGraphFont2::HasGlyph(uint16_t code) const {

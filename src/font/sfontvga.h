@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "font/ftga.h"
 
@@ -32,5 +34,19 @@ class TvgaGraphFont2 {
   int16_t spacing = 0;
   uint16_t advance = 0;
   int32_t reserved = 0;  // set to 127 by Create, read by nothing
+  // Changed by Create alone.
   TvgaFontData2 glyphs;
+
+ private:
+  // Where DrawString put the glyphs of its last string, in what colour and
+  // mode, and the window's bytes it left: drawn again over those very bytes,
+  // the string leaves them as they are.
+  struct Drawn {
+    std::vector<std::pair<const TvgaChar2*, uint32_t>> placed;
+    uint32_t colour = 0;
+    uint8_t mode = 0;
+    std::vector<uint8_t> bytes;
+    bool operator==(const Drawn&) const = default;
+  };
+  Drawn drawn_;
 };

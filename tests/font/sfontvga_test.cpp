@@ -268,6 +268,13 @@ TEST_F(FontTest, AStringDrawsWhatItsGlyphsDrawOneAtATime) {
       font.DrawString(c.x, c.y, c.text, 250, mode);
       EXPECT_TRUE(window() == one_at_a_time);
       EXPECT_EQ(font.advance, advance);
+      // Again over itself, as the highlight draws at every tick; and over
+      // what was there before it.
+      font.DrawString(c.x, c.y, c.text, 250, mode);
+      EXPECT_TRUE(window() == one_at_a_time);
+      background();
+      font.DrawString(c.x, c.y, c.text, 250, mode);
+      EXPECT_TRUE(window() == one_at_a_time);
     }
   }
 }

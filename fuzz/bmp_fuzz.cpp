@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/korvn.h"
-#include "font/picture.h"
+#include "menu/korvn.h"
 #include "scratch_machine.h"
+#include "video/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchMachine machine;

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <utility>
 
-#include "core/korvn.h"
-#include "core/main_menu.h"
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
+#include "menu/korvn.h"
+#include "menu/main_menu.h"
 #include "platform/frontend_hooks.h"
 #include "platform/machine.h"
 #include "platform/stop.h"

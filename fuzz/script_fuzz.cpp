@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "canary.h"
-#include "core/korvn.h"
-#include "core/main_menu.h"
 #include "dos/realmode.h"
+#include "menu/korvn.h"
+#include "menu/main_menu.h"
 #include "pictures.h"
 #include "runner_record.h"
 #include "scratch_machine.h"

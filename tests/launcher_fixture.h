@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/korvn.h"
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "file_contents.h"
+#include "menu/korvn.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/scratch_folder.h"

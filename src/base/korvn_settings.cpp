@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "core/korvn_settings.h"
+#include "base/korvn_settings.h"
 
 Settings settings;
 

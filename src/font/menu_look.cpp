@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "core/menu_look.h"
+#include "font/menu_look.h"
 
 #include "video/palette.h"
 

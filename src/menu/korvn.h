@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/korvn_settings.h"
+#include "base/korvn_settings.h"
 
 extern const std::array<std::string, 11> MesEng;
 extern const std::array<std::string, 11> MesRus;

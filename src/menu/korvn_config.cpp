@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/korvn.h"
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "dos/crt.h"
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
+#include "menu/korvn.h"
 
 namespace {
 

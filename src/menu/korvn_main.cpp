@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The main routine: the text phase (the console, the configuration and the
 // version texts), the graphical phase with the menu, and the end in text mode.
-#include "core/korvn.h"
-#include "core/main_menu.h"
 #include "dos/crt.h"
 #include "dos/realmode.h"
+#include "menu/korvn.h"
+#include "menu/main_menu.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/korvn.h"
 #include "dos/cp866_literal.h"
+#include "menu/korvn.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "core/main_menu.h"
+#include "menu/main_menu.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "core/korvn_settings.h"
-#include "core/vk_logs.h"
+#include "base/korvn_settings.h"
+#include "base/vk_logs.h"
 #include "dos/crt.h"
 #include "dos/realmode.h"
 #include "script/script.h"

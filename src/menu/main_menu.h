@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "core/menu_look.h"
-#include "font/picture.h"
+#include "font/menu_look.h"
 #include "font/sfontvga.h"
+#include "video/picture.h"
 #include "video/tbvga.h"
 
 // The base colour of the highlighted entry: the first colour of the ramp

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "dos/crt.h"
 #include "dos/dos_file.h"
 #include "dos/dos_services.h"

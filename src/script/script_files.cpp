@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/menu_look.h"
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "dos/copy_file.h"
 #include "dos/cp866_literal.h"
 #include "dos/dos_file.h"
@@ -12,6 +11,7 @@
 #include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
+#include "font/menu_look.h"
 #include "script/script_commands.h"
 
 namespace {

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "core/korvn_settings.h"
-#include "core/menu_look.h"
-#include "core/vk_logs.h"
+#include "base/korvn_settings.h"
+#include "base/vk_logs.h"
 #include "dos/cp866_literal.h"
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
 #include "dos/word_reader.h"
 #include "font/ftga.h"
-#include "font/picture.h"
+#include "font/menu_look.h"
 #include "script/script_commands.h"
+#include "video/picture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "font/picture.h"
+#include "video/picture.h"
 
 #include <string>
 
-#include "core/korvn_settings.h"
+#include "base/korvn_settings.h"
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
 #include "video/palette.h"

@@ -7,8 +7,8 @@
 
 #include "dos/dos_file.h"
 #include "dos/realmode.h"
-#include "font/picture.h"
 #include "video/palette.h"
+#include "video/picture.h"
 #include "video/tbvga.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 
 #include <gtest/gtest.h>
 

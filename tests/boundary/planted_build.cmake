@@ -21,20 +21,20 @@ int Planted() { return open("x", O_RDONLY); }]])
 # module | file of that module | planted line or, for a host call, the name
 # of its variable above | what the error must name
 set(host_call_cases
-    "picture|font/picture.cpp|fopen|launcher_host_call_fopen"
-    "picture|font/picture.cpp|filesystem|launcher_host_call_filesystem"
+    "picture|video/picture.cpp|fopen|launcher_host_call_fopen"
+    "picture|video/picture.cpp|filesystem|launcher_host_call_filesystem"
     "script|script/script.cpp|cout|launcher_host_call_cout"
-    "korvn|core/korvn_main.cpp|getenv|launcher_host_call_getenv"
+    "korvn|menu/korvn_main.cpp|getenv|launcher_host_call_getenv"
     "dos|dos/crt.cpp|exit|launcher_host_call_exit"
     "dos|dos/crt.cpp|time|launcher_host_call_time"
     "tbvga|video/tbvga.cpp|posix_open|launcher_host_call_open")
 set(wrong_way_include_cases
     "dos|dos/crt.cpp|#include \"video/tbvga.h\"|video/tbvga\\.h"
-    "picture|font/picture.cpp|#include \"core/korvn.h\"|core/korvn\\.h"
+    "picture|video/picture.cpp|#include \"menu/korvn.h\"|menu/korvn\\.h"
     "fonts|font/sfontvga.cpp|#include \"video/tbvga.h\"|video/tbvga\\.h"
-    "tbvga|video/tbvga.cpp|#include \"core/main_menu.h\"|core/main_menu\\.h"
-    "script|script/script.cpp|#include \"core/main_menu.h\"|core/main_menu\\.h"
-    "vk_logs|core/vk_logs.cpp|#include \"platform/machine.h\"|platform/machine\\.h")
+    "tbvga|video/tbvga.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
+    "script|script/script.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
+    "vk_logs|base/vk_logs.cpp|#include \"platform/machine.h\"|platform/machine\\.h")
 
 function(compile module file out_ok out_log)
   execute_process(COMMAND ${CXX} @${FLAGS_DIR}/${module}.rsp -fsyntax-only ${file}

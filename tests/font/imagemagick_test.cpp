@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "core/korvn.h"
 #include "dos/realmode.h"
 #include "font/ftga.h"
-#include "font/picture.h"
+#include "menu/korvn.h"
+#include "video/picture.h"
 #include "video/screen_fixture.h"
 
 namespace {

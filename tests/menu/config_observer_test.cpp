@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/korvn.h"
 #include "dos/dos_file.h"
 #include "dos/run_error.h"
 #include "launcher_fixture.h"
+#include "menu/korvn.h"
 
 namespace {
 

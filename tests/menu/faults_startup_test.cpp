@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "core/korvn.h"
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "dos/run_error.h"
 #include "font/sfontvga.h"
 #include "launcher_fixture.h"
+#include "menu/korvn.h"
 #include "platform/dos_faults.h"
 #include "platform/stop.h"
 #include "video/tbvga.h"

@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdint>
 
-#include "core/korvn.h"
-#include "core/main_menu.h"
 #include "dos/realmode.h"
 #include "launcher_fixture.h"
+#include "menu/korvn.h"
+#include "menu/main_menu.h"
 #include "picture_rows_builder.h"
 
 class MenuTest : public LauncherTest {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/korvn.h"
-#include "core/main_menu.h"
 #include "dos/realmode.h"
-#include "menu_fixture.h"
+#include "menu/korvn.h"
+#include "menu/main_menu.h"
+#include "menu_screen_fixture.h"
 #include "platform/stop.h"
 #include "video/palette.h"
 

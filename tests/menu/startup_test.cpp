@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "core/korvn.h"
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "dos/cp866_literal.h"
 #include "dos/crt.h"
 #include "launcher_fixture.h"
+#include "menu/korvn.h"
 #include "platform/stop.h"
 
 namespace {

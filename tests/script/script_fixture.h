@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main_menu.h"
-#include "core/vk_logs.h"
+#include "base/vk_logs.h"
 #include "launcher_fixture.h"
+#include "menu/main_menu.h"
 #include "script/script.h"
 
 class ScriptTest : public LauncherTest {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/korvn.h"
-#include "core/main_menu.h"
 #include "dos/cp866_literal.h"
 #include "e2e/picture_files.h"
+#include "menu/korvn.h"
+#include "menu/main_menu.h"
 #include "picture_rows_builder.h"
 #include "script_fixture.h"
 

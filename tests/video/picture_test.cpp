@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "font/picture.h"
+#include "video/picture.h"
 
 #include <gtest/gtest.h>
 
-#include "bmp_builder.h"
-#include "core/korvn.h"
 #include "dos/realmode.h"
+#include "font/bmp_builder.h"
+#include "menu/korvn.h"
 #include "video/palette.h"
 #include "video/screen_fixture.h"
 #include "video/vga_intro.h"

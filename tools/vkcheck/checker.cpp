@@ -12,15 +12,15 @@
 #include <string_view>
 
 #include "app/near_name.h"
+#include "base/vk_logs.h"
 #include "config_check.h"
-#include "core/korvn.h"
-#include "core/vk_logs.h"
 #include "dos/dos_file.h"
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
 #include "encoding.h"
 #include "font/font_observer.h"
 #include "font/sfontvga.h"
+#include "menu/korvn.h"
 #include "pictures.h"
 #include "platform/cp866.h"
 #include "platform/host/scratch_folder.h"

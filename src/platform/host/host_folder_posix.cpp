@@ -149,16 +149,6 @@ std::error_code Folder::OpenFile(const std::string& name, Access access, bool cr
   return {};
 }
 
-std::error_code Folder::OpenProgram(const std::string& name, Handle& out) const {
-  Handle handle(::openat(handle_.get(), name.c_str(), O_PATH | O_NOFOLLOW));
-  if (!handle.valid()) return LastError();
-  struct stat st {};
-  if (::fstat(handle.get(), &st) != 0) return LastError();
-  if (!S_ISREG(st.st_mode)) return Denied();
-  out = std::move(handle);
-  return {};
-}
-
 std::error_code Folder::MakeFolder(const std::string& name) const {
   return ::mkdirat(handle_.get(), name.c_str(), 0777) == 0 ? std::error_code() : LastError();
 }
@@ -170,18 +160,6 @@ std::error_code Folder::RemoveFolder(const std::string& name) const {
 
 std::error_code Folder::RemoveFile(const std::string& name) const {
   return ::unlinkat(handle_.get(), name.c_str(), 0) == 0 ? std::error_code() : LastError();
-}
-
-std::optional<std::filesystem::path> HandlePath(const Handle& handle) {
-  if (!handle.valid()) return std::nullopt;
-  const std::filesystem::path path = "/proc/self/fd/" + std::to_string(handle.get());
-  struct stat by_path {};
-  struct stat by_handle {};
-  if (::stat(path.c_str(), &by_path) != 0 || ::fstat(handle.get(), &by_handle) != 0 ||
-      by_path.st_dev != by_handle.st_dev || by_path.st_ino != by_handle.st_ino) {
-    return std::nullopt;
-  }
-  return path;
 }
 
 }  // namespace vpc::host

@@ -8,12 +8,6 @@
 
 namespace vpc::host {
 
-std::filesystem::path RunningProgramFile() {
-  std::error_code error;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path{} : program;
-}
-
 std::string_view ModuleFileSuffix() {
   return ".so";
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/host/process_group.h"
 
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <thread>
+
+#include "platform/host/adopting_orphans_posix.h"
 
 namespace vpc::host {
 namespace {
@@ -24,28 +25,6 @@ bool NoneLeft(pid_t group) {
     if (errno != EINTR) return true;  // ECHILD: nothing of the group is ours any more
   }
 }
-
-// While it lives, orphans of the processes being ended become this
-// process's children (not init's), so that their end can be seen and they
-// can be reaped: a zombie that nobody reaps would still count as a member of
-// the group.
-class AdoptingOrphans {
- public:
-  AdoptingOrphans() {
-    int was = 0;
-    if (prctl(PR_GET_CHILD_SUBREAPER, &was) == 0 && was == 0) {
-      set_ = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-    }
-  }
-  ~AdoptingOrphans() {
-    if (set_) prctl(PR_SET_CHILD_SUBREAPER, 0);
-  }
-  AdoptingOrphans(const AdoptingOrphans&) = delete;
-  AdoptingOrphans& operator=(const AdoptingOrphans&) = delete;
-
- private:
-  bool set_ = false;
-};
 
 // A background process that sets the terminal's foreground group gets
 // SIGTTOU unless it ignores it; ignored only around the call, so that

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The Linux sandbox: a started program wrapped in bubblewrap (bwrap).
+// What the POSIX process start asks of its host's sandbox. On Linux a
+// started program is wrapped in bubblewrap (bwrap, sandbox_linux.cpp).
 #pragma once
 
 #include "platform/host/process.h"

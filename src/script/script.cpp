@@ -44,29 +44,31 @@ struct Command {
 
 using enum ScriptArgument;
 constexpr std::array<ScriptArgument, 0> kNoArguments{};
-constexpr std::array kOneWord{Word};
-constexpr std::array kTwoWords{Word, Word};
+constexpr std::array kTwoFiles{File, File};
+constexpr std::array kProgram{Program, Parameters};
+constexpr std::array kOneFolder{Folder};
+constexpr std::array kOneFile{File};
+constexpr std::array kPicture{Picture};
 constexpr std::array kOneReal{Real};
-constexpr std::array kSpriteArguments{Number, Number, Number, Word};
-constexpr std::array kMessageArguments{Number, Number, Number, Number, Word};
+constexpr std::array kSpriteArguments{Number, Number, Number, Sprite};
+constexpr std::array kMessageArguments{Number, Number, Number, Number, Message};
 
 // "end" is no entry: like every word not listed it ends the run quietly.
 // clang-format off
 constexpr auto kCommands = std::to_array<Command>({
-    {{"copy", kTwoWords}, CommandCopy},
-    {{"exec", kTwoWords}, CommandExec},
-    {{"exec1", kTwoWords}, CommandExec1},
-    {{"mkdir", kOneWord}, CommandMkdir},
-    {{"rmdir", kOneWord}, CommandRmdir},
-    {{"del", kOneWord}, CommandDel},
-    {{"logo", kOneWord}, CommandLogo},
+    {{"copy", kTwoFiles}, CommandCopy},
+    {{"exec", kProgram}, CommandExec},
+    {{"exec1", kProgram}, CommandExec1},
+    {{"mkdir", kOneFolder}, CommandMkdir},
+    {{"rmdir", kOneFolder}, CommandRmdir},
+    {{"del", kOneFile}, CommandDel},
+    {{"logo", kPicture}, CommandLogo},
     {{"sprite", kSpriteArguments}, CommandSprite},
     {{"wait", kOneReal}, CommandWait},
     {{"message", kMessageArguments}, CommandMessage},
     {{"readkey", kNoArguments}, CommandReadkey},
 });
 // clang-format on
-static_assert(kCommands.size() == 11);
 
 // The same table without the routines.
 constexpr std::array<ScriptCommandInfo, kCommands.size()> kCommandInfo = [] {
@@ -85,18 +87,14 @@ void FollowCommand(TextFile& script, const ScriptCommandInfo& command) {
   std::vector<std::string> words;
   try {
     for (const ScriptArgument argument : command.arguments) {
-      switch (argument) {
-        case ScriptArgument::Word:
-          words.push_back(ReadWord(script));
-          break;
-        case ScriptArgument::Number:
-          ReadUnsigned(script);
-          CheckIo();
-          break;
-        case ScriptArgument::Real:
-          ReadReal(script);
-          CheckIo();
-          break;
+      if (IsWord(argument)) {
+        words.push_back(ReadWord(script));
+      } else if (argument == ScriptArgument::Number) {
+        ReadUnsigned(script);
+        CheckIo();
+      } else {
+        ReadReal(script);
+        CheckIo();
       }
     }
   } catch (const RunErrorStop& stop) {

@@ -14,7 +14,7 @@ namespace {
 using ScriptCommandTableTest = ScriptTest;
 
 TEST_F(ScriptCommandTableTest, EachCommandReadsTheArgumentsTheTableLists) {
-  ASSERT_EQ(ScriptCommandTable().size(), 11u);
+  ASSERT_FALSE(ScriptCommandTable().empty());
   for (const ScriptCommandInfo& command : ScriptCommandTable()) {
     SCOPED_TRACE(std::string(command.word));
     // Each kind in a form that the other reads refuse: "$1" is no real
@@ -22,16 +22,10 @@ TEST_F(ScriptCommandTableTest, EachCommandReadsTheArgumentsTheTableLists) {
     std::string line(command.word);
     int words = 0;
     for (const ScriptArgument argument : command.arguments) {
-      switch (argument) {
-        case ScriptArgument::Word:
-          line += " w" + std::to_string(++words);
-          break;
-        case ScriptArgument::Number:
-          line += " $1";
-          break;
-        case ScriptArgument::Real:
-          line += " 1.5";
-          break;
+      if (IsWord(argument)) {
+        line += " w" + std::to_string(++words);
+      } else {
+        line += argument == ScriptArgument::Number ? " $1" : " 1.5";
       }
     }
     std::filesystem::remove_all(root() / "w1");

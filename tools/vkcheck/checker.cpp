@@ -510,13 +510,25 @@ class Checker : public ConfigObserver {
                  uint32_t end_offset) override {
       const std::string_view last = words.empty() ? command.word : std::string_view(words.back());
       const Place at{path_, text_.At(text_.WordStart(last, end_offset))};
-      if (command.word == "logo") {
-        checker_.CheckPicture(settings.dir + "\\" + words.at(0), at, "picture");
-      } else if (command.word == "sprite") {
-        checker_.CheckTga(settings.dir + "\\sprites\\" + words.at(0), at, "sprite");
-      } else if (command.word == "message") {
-        checker_.CheckGlyphs(
-            {"message", words.at(0), path_, text_.WordStart(words.at(0), end_offset)}, SystemFont);
+      // Each word as what it names, from the table.
+      size_t word = 0;
+      for (const ScriptArgument argument : command.arguments) {
+        if (!IsWord(argument)) continue;
+        const std::string& text = words.at(word++);
+        switch (argument) {
+          case ScriptArgument::Picture:
+            checker_.CheckPicture(settings.dir + "\\" + text, at, "picture");
+            break;
+          case ScriptArgument::Sprite:
+            checker_.CheckTga(settings.dir + "\\sprites\\" + text, at, "sprite");
+            break;
+          case ScriptArgument::Message:
+            checker_.CheckGlyphs({"message", text, path_, text_.WordStart(text, end_offset)},
+                                 SystemFont);
+            break;
+          default:  // files, folders and programs exist only once the scripts before them ran
+            break;
+        }
       }
       previous_ = &command;
     }
@@ -552,7 +564,7 @@ class Checker : public ConfigObserver {
       if (const std::optional<std::string_view> meant = app::NearestName(word.text, commands))
         message += " (did you mean " + Quoted(std::string(*meant)) + "?)";
       if (previous_ != nullptr && !previous_->arguments.empty() &&
-          previous_->arguments.back() == ScriptArgument::Word) {
+          IsWord(previous_->arguments.back())) {
         message += " (a text or name with blanks belongs in double quotes)";
       }
       checker_.Add(at, Severity::Warning, message);

@@ -5,7 +5,9 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <tuple>
@@ -50,47 +52,42 @@ enum class Option {
   WriteConfig
 };
 
+class Parser;
+
+// One host option: everything the program knows of it (Options(), below the
+// parser, whose state its functions set).
 struct OptionInfo {
   std::string_view name;
   Option option;
   bool takes_value;
+  // An add-on folder's own vkstrt.conf may set it: the folder is untrusted,
+  // so nothing that maps host folders, starts host programs, reads or writes
+  // host files elsewhere (false until someone says otherwise).
+  bool folder_may_set;
+  // Sets it from a value given (none for the requests and what chooses the
+  // files, which the parser reads itself).
+  void (*apply)(Parser& parser, std::string_view name, std::string_view value, bool has_value);
+  // What --print-config shows while it is not given, and why; or, where it
+  // depends on the rest, `default_now`.
+  std::string_view default_value;
+  std::string_view default_note;
+  std::string (*default_now)(const Parser& parser);
+  // What --print-config shows once given, where not the value as written
+  // (a path made absolute).
+  std::string (*in_force)(const Parser& parser);
+  // Its lines in --help ({NAME}: a passage of HelpPlatform) and, for a
+  // configuration name, the template's line and what it says.
+  HelpSection section;
+  std::string_view help;
+  std::string_view example;
+  std::string_view example_what;
 };
 
-// clang-format off
-constexpr auto kOptions = std::to_array<OptionInfo>({
-    {"--drive", Option::Drive, true},
-    {"--start", Option::Start, true},
-    {"--time", Option::Time, true},
-    {"--clock", Option::Clock, true},
-    {"--vbe", Option::Vbe, true},
-    {"--video", Option::Video, true},
-    {"--input", Option::Input, true},
-    {"--max-ticks", Option::MaxTicks, true},
-    {"--dos-runner", Option::DosRunner, true},
-    {"--programs", Option::Programs, true},
-    {"--trace-frames", Option::TraceFrames, true},
-    {"--record", Option::Record, true},
-    {"--watch", Option::Watch, false},
-    {"--library", Option::Library, false},
-    {"--aspect", Option::Aspect, true},
-    {"--integer-scaling", Option::IntegerScaling, false},
-    {"--scale", Option::Scale, true},
-    {"--opengl", Option::OpenGl, true},
-    {"--fullscreen", Option::Fullscreen, false},
-    {"--screenshot-dir", Option::ScreenshotDir, true},
-    {"--conf", Option::Conf, true},
-    {"--no-config", Option::NoConfig, false},
-    {"--help", Option::Help, false},
-    {"-h", Option::Help, false},
-    {"--version", Option::Version, false},
-    {"--print-config", Option::PrintConfig, false},
-    {"--write-config", Option::WriteConfig, false},
-});
-// clang-format on
-static_assert(kOptions.size() == 27);
+// The table, in the order of --help, --print-config and the template.
+std::span<const OptionInfo> Options();
 
 const OptionInfo* FindOption(std::string_view name) {
-  for (const OptionInfo& info : kOptions) {
+  for (const OptionInfo& info : Options()) {
     if (info.name == name) return &info;
   }
   return nullptr;
@@ -165,49 +162,6 @@ bool ChoosesFiles(Option option) {
   return option == Option::Conf || option == Option::NoConfig;
 }
 
-// What an add-on folder's own vkstrt.conf may set: the folder is untrusted,
-// so nothing that maps host folders, starts host programs, reads or writes
-// host files elsewhere. Every option must be decided here (no default), so
-// that a new one is refused until someone says otherwise.
-bool FolderMaySet(Option option) {
-  switch (option) {
-    case Option::Time:
-    case Option::Clock:
-    case Option::Vbe:
-    case Option::MaxTicks:
-    case Option::Aspect:
-    case Option::IntegerScaling:
-    case Option::Scale:
-    case Option::Fullscreen:
-      return true;
-    case Option::Drive:
-    case Option::Start:
-    // Whether there is a window, and how it draws on this machine's display,
-    // is the player's to say.
-    case Option::Video:
-    case Option::OpenGl:
-    case Option::DosRunner:
-    // How far what the add-on starts is trusted is the player's to say.
-    case Option::Programs:
-    case Option::Input:
-    case Option::TraceFrames:
-    case Option::ScreenshotDir:
-    // A recording writes a host file; watching is the author's choice.
-    case Option::Record:
-    case Option::Watch:
-    // The player's own way in.
-    case Option::Library:
-    case Option::Conf:
-    case Option::NoConfig:
-    case Option::Help:
-    case Option::Version:
-    case Option::PrintConfig:
-    case Option::WriteConfig:
-      return false;
-  }
-  return false;
-}
-
 // The configuration name of an option: the long name without its dashes;
 // empty for requests and short names.
 std::string_view ConfigName(const OptionInfo& info) {
@@ -242,6 +196,22 @@ struct Source {
 
 constexpr std::string_view kFolderOrigin = "command line (FOLDER)";
 
+bool SwitchValue(std::string_view name, std::string_view value, bool has_value) {
+  if (!has_value || value == "on") return true;
+  if (value == "off") return false;
+  Bad(name, value, "a switch is on or off");
+}
+
+// The value `value` names among `choices`; else the mistake `why`.
+template <typename T>
+T OneOf(std::string_view name, std::string_view value, std::string_view why,
+        std::initializer_list<std::pair<std::string_view, T>> choices) {
+  for (const auto& [text, choice] : choices) {
+    if (text == value) return choice;
+  }
+  Bad(name, value, why);
+}
+
 // " (did you mean 'NAME'?)" for the known name nearest to `name`, when one
 // is near enough to be a slip; else nothing.
 std::string DidYouMean(std::string_view name, const std::vector<std::string_view>& known) {
@@ -251,7 +221,7 @@ std::string DidYouMean(std::string_view name, const std::vector<std::string_view
 
 std::vector<std::string_view> ConfigNames() {
   std::vector<std::string_view> names;
-  for (const OptionInfo& info : kOptions) {
+  for (const OptionInfo& info : Options()) {
     if (!ConfigName(info).empty()) names.push_back(ConfigName(info));
   }
   return names;
@@ -260,6 +230,8 @@ std::vector<std::string_view> ConfigNames() {
 class Parser {
  public:
   explicit Parser(const HostEnvironment& env) : env_(env) {}
+  // The options' rows set what the parser holds.
+  friend std::span<const OptionInfo> Options();
 
   // An add-on folder's own file alone, as a run would read it.
   AddOnConfigCheck CheckAddOnFile(const fs::path& path) {
@@ -543,7 +515,7 @@ class Parser {
       }
       return std::nullopt;
     }
-    if (add_on_folder && !FolderMaySet(info->option)) {
+    if (add_on_folder && !info->folder_may_set) {
       ConfigMistake refused = at_name;
       refused.what = line.name + " is not taken from an add-on folder's own " + kConfigFileName +
                      "; set it in your own (" +
@@ -567,7 +539,8 @@ class Parser {
       for (const Setting& setting : source.settings) {
         kept_ = false;
         try {
-          Apply(setting.info->option, setting.name, setting.value, setting.has_value);
+          if (setting.info->apply != nullptr)
+            setting.info->apply(*this, setting.name, setting.value, setting.has_value);
         } catch (BadOption& bad) {
           errors_.push_back(
               {source.order, {setting.file, setting.line, setting.column, bad.message}});
@@ -609,155 +582,6 @@ class Parser {
     if (env_.home.empty()) Bad(name, value, "~ is the home folder, but HOME is not set");
     const std::u8string home = env_.home.u8string();
     return std::string(home.begin(), home.end()) + std::string(value.substr(1));
-  }
-
-  bool SwitchValue(std::string_view name, std::string_view value, bool has_value) const {
-    if (!has_value || value == "on") return true;
-    if (value == "off") return false;
-    Bad(name, value, "a switch is on or off");
-  }
-
-  void Apply(Option option, std::string_view name, std::string_view value, bool has_value) {
-    switch (option) {
-      case Option::Drive:
-        AddDrive(name, value);
-        break;
-      case Option::Start:
-        start_ = value;
-        break;
-      case Option::Time:
-        options_.machine.start_time = ParseDateTime(value);
-        if (!options_.machine.start_time) {
-          Bad(name, value, "not a local time of the form YYYY-MM-DDTHH:MM:SS (years 1980 to 2107)");
-        }
-        break;
-      case Option::Clock:
-        if (value == "real") {
-          options_.clock = vpc::ClockKind::Real;
-        } else if (value == "virtual") {
-          options_.clock = vpc::ClockKind::Virtual;
-        } else {
-          Bad(name, value, "the clock is real or virtual");
-        }
-        break;
-      case Option::Vbe:
-        if (value == "none") {
-          options_.machine.vbe = vpc::VbeLevel::None;
-        } else if (value == "1.2") {
-          options_.machine.vbe = vpc::VbeLevel::V12;
-        } else if (value == "2.0") {
-          options_.machine.vbe = vpc::VbeLevel::V20;
-        } else if (value == "3.0") {
-          options_.machine.vbe = vpc::VbeLevel::V30;
-        } else {
-          Bad(name, value, "the VBE level is none, 1.2, 2.0 or 3.0");
-        }
-        break;
-      case Option::Video:
-        if (value == "window") {
-          options_.video = VideoKind::Window;
-        } else if (value == "headless") {
-          options_.video = VideoKind::Headless;
-        } else {
-          Bad(name, value, "the video is window or headless");
-        }
-        options_.video_given = true;
-        break;
-      case Option::Input:
-        if (value.empty()) Bad(name, value, "needs a file name");
-        options_.input = FromSource(name, value);  // main reads it before the run starts
-        break;
-      case Option::MaxTicks: {
-        uint64_t ticks = 0;
-        const char* end = value.data() + value.size();
-        const auto [stop, error] = std::from_chars(value.data(), end, ticks);
-        if (value.empty() || !std::isdigit(static_cast<unsigned char>(value.front())) ||
-            error != std::errc() || stop != end) {
-          Bad(name, value, "not a whole number of ticks");
-        }
-        // An add-on may shorten the player's limit, never lift it.
-        if (source_ != nullptr && source_->add_on_folder && ticks > options_.max_ticks) {
-          kept_ = true;
-          break;
-        }
-        options_.max_ticks = ticks;
-        break;
-      }
-      case Option::DosRunner:
-        options_.machine.dos_runner = ExpandHome(name, value);
-        break;
-      case Option::Programs:
-        if (value == "sandboxed") {
-          options_.machine.programs = vpc::ProgramTrust::Sandboxed;
-        } else if (value == "trusted") {
-          options_.machine.programs = vpc::ProgramTrust::Trusted;
-        } else if (value == "refused") {
-          options_.machine.programs = vpc::ProgramTrust::Refused;
-        } else {
-          Bad(name, value, "programs are sandboxed, trusted or refused");
-        }
-        break;
-      case Option::TraceFrames:
-        if (value.empty()) Bad(name, value, "needs a file name");
-        options_.trace_frames = FromSource(name, value);
-        break;
-      case Option::Record:
-        if (value.empty()) Bad(name, value, "needs a file name");
-        options_.record = FromSource(name, value);
-        break;
-      case Option::Watch:
-        options_.watch = SwitchValue(name, value, has_value);
-        break;
-      case Option::Library:
-        options_.library = SwitchValue(name, value, has_value);
-        break;
-      case Option::Aspect:
-        if (value == "on") {
-          options_.window.aspect = true;
-        } else if (value == "off") {
-          options_.window.aspect = false;
-        } else {
-          Bad(name, value, "the aspect correction is on or off");
-        }
-        break;
-      case Option::IntegerScaling:
-        options_.window.integer_scaling = SwitchValue(name, value, has_value);
-        break;
-      case Option::OpenGl:
-        if (value == "auto") {
-          options_.window.opengl = OpenGlChoice::Auto;
-        } else if (value == "on") {
-          options_.window.opengl = OpenGlChoice::On;
-        } else if (value == "off") {
-          options_.window.opengl = OpenGlChoice::Off;
-        } else {
-          Bad(name, value, "OpenGL is auto, on or off");
-        }
-        break;
-      case Option::Scale: {
-        const std::optional<int> scale = value.size() <= 2 ? Digits(value) : std::nullopt;
-        if (!scale || *scale < 1 || *scale > kMaxWindowScale) {
-          Bad(name, value,
-              "the scale is a whole number from 1 to " + std::to_string(kMaxWindowScale));
-        }
-        options_.window.scale = *scale;
-        break;
-      }
-      case Option::Fullscreen:
-        options_.window.fullscreen = SwitchValue(name, value, has_value);
-        break;
-      case Option::ScreenshotDir:
-        if (value.empty()) Bad(name, value, "needs a folder name");
-        options_.window.screenshot_folder = env_.current_folder / FromSource(name, value);
-        break;
-      case Option::Conf:
-      case Option::NoConfig:
-      case Option::Help:
-      case Option::Version:
-      case Option::PrintConfig:
-      case Option::WriteConfig:
-        break;
-    }
   }
 
   void AddDrive(std::string_view name, std::string_view value) {
@@ -824,7 +648,7 @@ class Parser {
   // file means the same wherever that file is.
   std::vector<InForce> InForceList() const {
     std::vector<InForce> list;
-    for (const OptionInfo& info : kOptions) {
+    for (const OptionInfo& info : Options()) {
       const std::string name(ConfigName(info));
       if (name.empty()) continue;
       if (info.option == Option::Drive) {
@@ -837,8 +661,8 @@ class Parser {
           }
         }
       } else if (const auto given = in_force_.find(info.option); given != in_force_.end()) {
-        list.push_back(
-            {name, ValueInForce(info.option, given->second.first), given->second.second, false});
+        list.push_back({name, info.in_force != nullptr ? info.in_force(*this) : given->second.first,
+                        given->second.second, false});
       } else {
         const auto [value, note] = DefaultText(info);
         list.push_back({name, value, note.empty() ? "default" : "default (" + note + ")", true});
@@ -851,67 +675,10 @@ class Parser {
     return (path.is_absolute() ? path : env_.current_folder / path).lexically_normal().string();
   }
 
-  std::string ValueInForce(Option option, const std::string& given) const {
-    switch (option) {
-      case Option::Input:
-        return Absolute(*options_.input);
-      case Option::TraceFrames:
-        return Absolute(*options_.trace_frames);
-      case Option::Record:
-        return Absolute(*options_.record);
-      case Option::ScreenshotDir:
-        return Absolute(options_.window.screenshot_folder);
-      case Option::DosRunner:
-        return options_.machine.dos_runner;  // ~ made the home folder
-      default:
-        return given;
-    }
-  }
-
-  // A default's value, or none and what stands in for it.
   std::pair<std::string, std::string> DefaultText(const OptionInfo& info) const {
-    switch (info.option) {
-      case Option::Start:
-        return {"C:\\", ""};
-      case Option::Time:
-        return {"", "the host's"};
-      case Option::Clock:
-        return {"", "virtual when headless, real in a window"};
-      case Option::Vbe:
-        return {"2.0", ""};
-      case Option::Video:
-        return {options_.video == VideoKind::Window ? "window" : "headless", ""};
-      case Option::MaxTicks:
-        return {std::to_string(options_.max_ticks), ""};
-      case Option::DosRunner:
-        return {"", "a DOSBox found on this host"};
-      case Option::Programs:
-        return {"sandboxed", ""};
-      case Option::Library:
-      case Option::Aspect:
-        return {"on", ""};
-      case Option::Scale:
-        return {std::to_string(options_.window.scale), ""};
-      case Option::OpenGl:
-        return {"auto", ""};
-      case Option::ScreenshotDir:
-        return {Absolute(options_.window.screenshot_folder), ""};
-      case Option::Drive:
-      case Option::Input:
-      case Option::TraceFrames:
-      case Option::Record:
-      case Option::Conf:
-      case Option::NoConfig:
-      case Option::Help:
-      case Option::Version:
-      case Option::PrintConfig:
-      case Option::WriteConfig:
-        break;
-      case Option::IntegerScaling:
-      case Option::Fullscreen:
-      case Option::Watch:
-        return {"off", ""};
-    }
+    if (info.default_now != nullptr) return {info.default_now(*this), ""};
+    if (!info.default_value.empty() || !info.default_note.empty())
+      return {std::string(info.default_value), std::string(info.default_note)};
     return {info.takes_value ? "" : "off", info.takes_value ? "none" : ""};
   }
 
@@ -943,6 +710,302 @@ class Parser {
   std::map<char, std::pair<std::string, std::string>> drives_in_force_;
   std::map<Option, std::pair<std::string, std::string>> in_force_;
 };
+
+// The host options, one row each, in the order of --help, --print-config and
+// the configuration template. Everything the program knows of an option is
+// its row: the parser, --help, --print-config, the configuration files'
+// checks and template all read it.
+// clang-format off
+std::span<const OptionInfo> Options() {
+  static const auto table = std::to_array<OptionInfo>({
+    {"--drive", Option::Drive, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) { p.AddDrive(name, value); },
+     {}, {}, nullptr, nullptr, HelpSection::VirtualPc,
+     "  --drive X=DIR        map DOS drive X: (A to Z) to the host folder DIR, which\n"
+     "                       must exist; may be given once for each drive. Drive C:\n"
+     "                       is the host's current folder unless mapped here or\n"
+     "                       by FOLDER.\n",
+     "drive = D=~/games/game", "map a DOS drive to a host folder; once for each drive"},
+    {"--start", Option::Start, true, false,
+     [](Parser& p, std::string_view, std::string_view value, bool) { p.start_ = value; },
+     "C:\\", {}, nullptr, nullptr, HelpSection::VirtualPc,
+     "  --start X:\\PATH      current drive and folder at start (default C:\\)\n",
+     "start = C:\\", "the current DOS drive and folder at start"},
+    {"--time", Option::Time, true, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.machine.start_time = ParseDateTime(value);
+       if (!p.options_.machine.start_time)
+         Bad(name, value, "not a local time of the form YYYY-MM-DDTHH:MM:SS (years 1980 to 2107)");
+     },
+     {}, "the host's", nullptr, nullptr, HelpSection::VirtualPc,
+     "  --time YYYY-MM-DDTHH:MM:SS\n"
+     "                       the local date and time at start (default: the host's)\n",
+     "time = 1995-06-01T12:00:00", "the local date and time at start (default: the host's)"},
+    {"--clock", Option::Clock, true, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.clock = OneOf<vpc::ClockKind>(name, value, "the clock is real or virtual",
+                                                {{"real", vpc::ClockKind::Real},
+                                                 {"virtual", vpc::ClockKind::Virtual}});
+     },
+     {}, "virtual when headless, real in a window", nullptr, nullptr, HelpSection::VirtualPc,
+     "  --clock real|virtual the timer: real time, or virtual time that moves only\n"
+     "                       while the program waits, so that runs are repeatable\n"
+     "                       (default: virtual when headless, real in a window)\n",
+     "clock = real", "real or virtual (default: virtual headless, real in a window)"},
+    {"--vbe", Option::Vbe, true, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.machine.vbe = OneOf<vpc::VbeLevel>(
+           name, value, "the VBE level is none, 1.2, 2.0 or 3.0",
+           {{"none", vpc::VbeLevel::None}, {"1.2", vpc::VbeLevel::V12},
+            {"2.0", vpc::VbeLevel::V20}, {"3.0", vpc::VbeLevel::V30}});
+     },
+     "2.0", {}, nullptr, nullptr, HelpSection::VirtualPc,
+     "  --vbe none|1.2|2.0|3.0\n"
+     "                       the VESA BIOS Extensions the video BIOS answers\n"
+     "                       (default 2.0, with 4 MB of video memory; none: no VBE)\n",
+     "vbe = 2.0", "the VESA BIOS Extensions answered: none, 1.2, 2.0 or 3.0"},
+    {"--dos-runner", Option::DosRunner, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.machine.dos_runner = p.ExpandHome(name, value);
+     },
+     {}, "a DOSBox found on this host", nullptr,
+     [](const Parser& p) { return p.options_.machine.dos_runner; },  // ~ made the home folder
+     HelpSection::VirtualPc,
+     "  --dos-runner CMD     host command that starts DOS programs (.EXE, .COM, .BAT)\n"
+     "                       that scripts run, a DOSBox 0.74 command line split into\n"
+     "                       words without a shell: blanks separate, double quotes\n"
+     "                       group, e.g. {dos_runner}\n",
+     "dos-runner = dosbox", "the DOSBox that starts DOS programs (default: the one found)"},
+    {"--programs", Option::Programs, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.machine.programs = OneOf<vpc::ProgramTrust>(
+           name, value, "programs are sandboxed, trusted or refused",
+           {{"sandboxed", vpc::ProgramTrust::Sandboxed}, {"trusted", vpc::ProgramTrust::Trusted},
+            {"refused", vpc::ProgramTrust::Refused}});
+     },
+     "sandboxed", {}, nullptr, nullptr, HelpSection::VirtualPc,
+     "  --programs sandboxed|trusted|refused\n"
+     "                       how the programs an add-on starts run, DOS programs\n"
+     "                       through the runner and host programs alike: sandboxed\n"
+     "{sandbox}\n"
+     "                       trusted runs them with your own rights, for a game you\n"
+     "                       installed yourself; refused starts none (default:\n"
+     "                       sandboxed; not taken from an add-on folder's file)\n",
+     "programs = sandboxed", "what an add-on starts: sandboxed, trusted or refused"},
+    // Whether there is a window, and how it draws on this machine's display,
+    // is the player's to say.
+    {"--video", Option::Video, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.video = OneOf<VideoKind>(name, value, "the video is window or headless",
+                                           {{"window", VideoKind::Window},
+                                            {"headless", VideoKind::Headless}});
+       p.options_.video_given = true;
+     },
+     {}, {},
+     [](const Parser& p) {
+       return std::string(p.options_.video == VideoKind::Window ? "window" : "headless");
+     },
+     nullptr, HelpSection::FrontEnd,
+     "  --video window|headless\n"
+     "                       show the screen in a window, or run without one\n"
+     "                       {video_default} A window that cannot open ends the run\n"
+     "                       (exit code 2), but for a run with --input and no\n"
+     "                       --video, which goes on headless.\n",
+     "video = window", "window or headless (default: a window where there is a display)"},
+    {"--input", Option::Input, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       if (value.empty()) Bad(name, value, "needs a file name");
+       p.options_.input = p.FromSource(name, value);  // main reads it before the run starts
+     },
+     {}, {}, nullptr, [](const Parser& p) { return p.Absolute(*p.options_.input); },
+     HelpSection::FrontEnd,
+     "  --input FILE         input script, UTF-8, one step a line (in a window run\n"
+     "                       its steps come on top of the window's own input);\n"
+     "                       a line whose first non-blank character is # is a comment:\n"
+     "                         key NAME   one keystroke: a character as typed (H, Д)\n"
+     "                                    or Enter, Esc, Space, Tab, Backspace, Up,\n"
+     "                                    Down, Left, Right, Home, End, PgUp, PgDn,\n"
+     "                                    Ins, Del, F1 to F12; Ctrl+, Alt+ or\n"
+     "                                    Shift+ before it holds that key down, as\n"
+     "                                    in Ctrl+C, Alt+X, Shift+Tab\n"
+     "                         type TEXT  one keystroke per character of the rest of\n"
+     "                                    the line after one blank\n"
+     "                         wait N     let N timer ticks pass (18.2 a second)\n"
+     "                         shot FILE  write the screen as PNG\n"
+     "                         text FILE  write the 80x25 text screen as UTF-8 lines\n"
+     "                         gif FILE N write an animated GIF of the next N ticks,\n"
+     "                                    one frame a tick that changed the screen\n"
+     "                                    (the steps after it go on meanwhile)\n"
+     "                       A shot or dump shows the screen once the program has\n"
+     "                       answered the steps before it; those that end the script\n"
+     "                       are written when the program ends. Files are relative\n"
+     "                       to the host's current folder and must lie below the\n"
+     "                       script's own folder or the screenshot folder.\n",
+     "input = tour.txt", "an input script of keystrokes, waits and shots"},
+    {"--max-ticks", Option::MaxTicks, true, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       uint64_t ticks = 0;
+       const char* end = value.data() + value.size();
+       const auto [stop, error] = std::from_chars(value.data(), end, ticks);
+       if (value.empty() || !std::isdigit(static_cast<unsigned char>(value.front())) ||
+           error != std::errc() || stop != end) {
+         Bad(name, value, "not a whole number of ticks");
+       }
+       // An add-on may shorten the player's limit, never lift it.
+       if (p.source_ != nullptr && p.source_->add_on_folder && ticks > p.options_.max_ticks) {
+         p.kept_ = true;
+         return;
+       }
+       p.options_.max_ticks = ticks;
+     },
+     {}, {}, [](const Parser& p) { return std::to_string(p.options_.max_ticks); }, nullptr,
+     HelpSection::FrontEnd,
+     "  --max-ticks N        end a headless run that goes on past N ticks (default\n"
+     "                       200000, about three hours of virtual time)\n",
+     "max-ticks = 200000", "end a headless run past this many timer ticks"},
+    // A recording writes a host file; watching is the author's choice.
+    {"--record", Option::Record, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       if (value.empty()) Bad(name, value, "needs a file name");
+       p.options_.record = p.FromSource(name, value);
+     },
+     {}, {}, nullptr, [](const Parser& p) { return p.Absolute(*p.options_.record); },
+     HelpSection::FrontEnd,
+     "  --record FILE        write what is typed in the window to FILE as an input\n"
+     "                       script (keys, the waits between them, screenshots and\n"
+     "                       captures), which --input replays headless to the\n"
+     "                       same screens\n",
+     "record = session.txt", "write what is typed in the window as an input script"},
+    {"--watch", Option::Watch, false, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool has_value) {
+       p.options_.watch = SwitchValue(name, value, has_value);
+     },
+     "off", {}, nullptr, nullptr, HelpSection::FrontEnd,
+     "  --watch              live preview: start the launcher again whenever a .ini,\n"
+     "                       .txt, .bmp or .tga file below drive C:'s folder changes\n"
+     "                       (the configuration, scripts, fonts, pictures), on the\n"
+     "                       entry highlighted before (the same number; the last\n"
+     "                       when there are fewer); not with --record\n",
+     "watch = off", "on: start the launcher again when its files change"},
+    // The player's own way in.
+    {"--library", Option::Library, false, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool has_value) {
+       p.options_.library = SwitchValue(name, value, has_value);
+     },
+     "on", {}, nullptr, nullptr, HelpSection::FrontEnd,
+     "  --library            a window run with no FOLDER, in a folder without\n"
+     "                       vkstrt.ini, shows the add-on library: the folders\n"
+     "                       played before, the demo, and a folder browser; Escape\n"
+     "                       in an add-on comes back to it (default: on; with\n"
+     "                       --library=off, or \"library = off\" in your vkstrt.conf,\n"
+     "                       the current folder is played as it is)\n",
+     "library = on", "off: play the current folder, never the add-on library"},
+    {"--trace-frames", Option::TraceFrames, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       if (value.empty()) Bad(name, value, "needs a file name");
+       p.options_.trace_frames = p.FromSource(name, value);
+     },
+     {}, {}, nullptr, [](const Parser& p) { return p.Absolute(*p.options_.trace_frames); },
+     HelpSection::FrontEnd,
+     "  --trace-frames FILE  diagnostics: write a line to FILE for every frame the\n"
+     "                       front-end presents and every key it receives, with\n"
+     "                       the time in microseconds (for latency measurements)\n",
+     "trace-frames = frames.txt", "diagnostics: a line for each frame and key"},
+    {"--scale", Option::Scale, true, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       const std::optional<int> scale = value.size() <= 2 ? Digits(value) : std::nullopt;
+       if (!scale || *scale < 1 || *scale > kMaxWindowScale) {
+         Bad(name, value, "the scale is a whole number from 1 to " + std::to_string(kMaxWindowScale));
+       }
+       p.options_.window.scale = *scale;
+     },
+     {}, {}, [](const Parser& p) { return std::to_string(p.options_.window.scale); }, nullptr,
+     HelpSection::Window,
+     "  --scale N            open the window at N times 320x200 as shown (1 to 8,\n"
+     "                       default 3: 960x720 with the aspect correction), smaller\n"
+     "                       when the screen is too small; the window is resizable\n",
+     "scale = 3", "the window at this many times 320x200 (1 to 8)"},
+    {"--aspect", Option::Aspect, true, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.window.aspect = OneOf<bool>(name, value, "the aspect correction is on or off",
+                                              {{"on", true}, {"off", false}});
+     },
+     "on", {}, nullptr, nullptr, HelpSection::Window,
+     "  --aspect on|off      on: show every mode at 4:3 as the monitors of the time\n"
+     "                       did, 320x200 with pixels 1.2 times as tall as wide\n"
+     "                       (the default); off: square pixels\n",
+     "aspect = on", "on: 4:3 as the monitors of the time; off: square pixels"},
+    {"--integer-scaling", Option::IntegerScaling, false, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool has_value) {
+       p.options_.window.integer_scaling = SwitchValue(name, value, has_value);
+     },
+     "off", {}, nullptr, nullptr, HelpSection::Window,
+     "  --integer-scaling    scale the picture by whole multiples only\n",
+     "integer-scaling = off", "on: scale the picture by whole multiples only"},
+    {"--opengl", Option::OpenGl, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       p.options_.window.opengl = OneOf<OpenGlChoice>(
+           name, value, "OpenGL is auto, on or off",
+           {{"auto", OpenGlChoice::Auto}, {"on", OpenGlChoice::On}, {"off", OpenGlChoice::Off}});
+     },
+     "auto", {}, nullptr, nullptr, HelpSection::Window,
+     "  --opengl auto|on|off on: draw through OpenGL, the graphics card applying the\n"
+     "                       palette and the scale (no window opens without it);\n"
+     "                       off: never; auto (the default): on Wayland and Windows\n"
+     "                       where a graphics card, not the CPU, carries OpenGL out\n",
+     "opengl = auto", "on: the graphics card applies the palette and scales; off: never"},
+    {"--fullscreen", Option::Fullscreen, false, true,
+     [](Parser& p, std::string_view name, std::string_view value, bool has_value) {
+       p.options_.window.fullscreen = SwitchValue(name, value, has_value);
+     },
+     "off", {}, nullptr, nullptr, HelpSection::Window,
+     "  --fullscreen         start in full screen\n",
+     "fullscreen = off", "on: start in full screen"},
+    {"--screenshot-dir", Option::ScreenshotDir, true, false,
+     [](Parser& p, std::string_view name, std::string_view value, bool) {
+       if (value.empty()) Bad(name, value, "needs a folder name");
+       p.options_.window.screenshot_folder = p.env_.current_folder / p.FromSource(name, value);
+     },
+     {}, {}, [](const Parser& p) { return p.Absolute(p.options_.window.screenshot_folder); },
+     [](const Parser& p) { return p.Absolute(p.options_.window.screenshot_folder); },
+     HelpSection::Window,
+     "  --screenshot-dir DIR where screenshots go (default: the folder \"screenshots\"\n"
+     "                       in the host's current folder, made when the first is\n"
+     "                       taken)\n",
+     "screenshot-dir = screenshots", "where screenshots go, from the folder the run starts in"},
+    // Which files are read, and the requests: the command line's alone.
+    {"--conf", Option::Conf, true, false, nullptr, {}, {}, nullptr, nullptr, HelpSection::Answers,
+     "  --conf FILE          read FILE as well, after your own file (may be given\n"
+     "                       more than once, each after the one before)\n",
+     {}, {}},
+    {"--no-config", Option::NoConfig, false, false, nullptr, {}, {}, nullptr, nullptr,
+     HelpSection::Answers,
+     "  --no-config          read no configuration file\n", {}, {}},
+    {"--print-config", Option::PrintConfig, false, false, nullptr, {}, {}, nullptr, nullptr,
+     HelpSection::Answers,
+     "  --print-config       show the options in force, each with where it came\n"
+     "                       from (default, FILE:LINE or command line), and exit:\n"
+     "                       a configuration file that, kept as yours, sets the\n"
+     "                       same (the defaults commented out), after the files\n"
+     "                       looked for and whether each was there\n",
+     {}, {}},
+    {"--write-config", Option::WriteConfig, false, false, nullptr, {}, {}, nullptr, nullptr,
+     HelpSection::Answers,
+     "  --write-config       write your configuration file with every option\n"
+     "                       commented out, its default and what it does (an\n"
+     "                       existing file is left as it is)\n",
+     {}, {}},
+    {"--help", Option::Help, false, false, nullptr, {}, {}, nullptr, nullptr, HelpSection::Answers,
+     "  -h, --help           show this text and exit\n", {}, {}},
+    {"-h", Option::Help, false, false, nullptr, {}, {}, nullptr, nullptr, HelpSection::Answers,
+     {}, {}, {}},
+    {"--version", Option::Version, false, false, nullptr, {}, {}, nullptr, nullptr,
+     HelpSection::Answers,
+     "  --version            show the program name and version and exit\n", {}, {}},
+});
+  return table;
+}
+// clang-format on
 
 }  // namespace
 
@@ -993,15 +1056,31 @@ vpc::ClockKind ClockFor(const HostOptions& options, VideoKind video) {
 
 std::vector<std::string_view> FolderSettableNames() {
   std::vector<std::string_view> names;
-  for (const OptionInfo& info : kOptions) {
-    if (!ConfigName(info).empty() && FolderMaySet(info.option)) names.push_back(ConfigName(info));
+  for (const OptionInfo& info : Options()) {
+    if (!ConfigName(info).empty() && info.folder_may_set) names.push_back(ConfigName(info));
   }
   return names;
 }
 
+std::vector<OptionHelp> OptionHelps() {
+  std::vector<OptionHelp> helps;
+  for (const OptionInfo& info : Options()) {
+    if (!info.help.empty()) helps.push_back({info.section, info.help});
+  }
+  return helps;
+}
+
+std::vector<OptionExample> OptionExamples() {
+  std::vector<OptionExample> examples;
+  for (const OptionInfo& info : Options()) {
+    if (!info.example.empty()) examples.push_back({info.example, info.example_what});
+  }
+  return examples;
+}
+
 std::vector<std::string_view> OptionNames() {
   std::vector<std::string_view> names;
-  for (const OptionInfo& info : kOptions)
+  for (const OptionInfo& info : Options())
     names.push_back(info.name);
   return names;
 }

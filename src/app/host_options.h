@@ -163,6 +163,22 @@ struct HelpPlatform {
 };
 const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host);
 
+// Where an option stands in --help.
+enum class HelpSection { VirtualPc, FrontEnd, Window, Answers };
+// An option's lines in --help, in the options' order; {NAME} in them stands
+// for a passage of HelpPlatform.
+struct OptionHelp {
+  HelpSection section;
+  std::string_view text;
+};
+std::vector<OptionHelp> OptionHelps();
+// A configuration name's line in the configuration template and what it says.
+struct OptionExample {
+  std::string_view line;
+  std::string_view what;
+};
+std::vector<OptionExample> OptionExamples();
+
 // The names that an add-on folder's configuration file may set, in the
 // options' order.
 std::vector<std::string_view> FolderSettableNames();

@@ -10,7 +10,7 @@
 
 #include "app/host_config.h"
 #include "app/host_options.h"
-#include "file_contents.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace app {

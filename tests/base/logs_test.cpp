@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dos/run_error.h"
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

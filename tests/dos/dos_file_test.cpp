@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dos/run_error.h"
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

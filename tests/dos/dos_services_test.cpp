@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/crt.h"
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/word_reader.h"
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

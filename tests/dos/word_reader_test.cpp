@@ -8,7 +8,7 @@
 
 #include "dos/dos_file.h"
 #include "dos/run_error.h"
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

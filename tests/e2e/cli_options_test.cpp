@@ -7,7 +7,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/menu_fixture.h"
-#include "full_disk.h"
+#include "support/full_disk.h"
 #include "support/scratch_folder.h"
 #include "vk_version.h"
 

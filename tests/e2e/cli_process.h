@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "file_contents.h"
+#include "support/file_contents.h"
 
 namespace e2e {
 

@@ -19,7 +19,7 @@
 
 #include "e2e/cli_process.h"
 #include "e2e/picture_files.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/scratch_folder.h"
 
 namespace e2e {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "e2e/cli_process.h"
-#include "full_disk.h"
+#include "support/full_disk.h"
 #include "support/scratch_folder.h"
 
 namespace e2e {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "picture_rows_builder.h"
-#include "tga_builder.h"
+#include "support/picture_rows_builder.h"
+#include "support/tga_builder.h"
 #include "video/screen_fixture.h"
 
 namespace {

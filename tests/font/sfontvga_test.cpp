@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dos/realmode.h"
-#include "picture_rows_builder.h"
-#include "tga_builder.h"
+#include "support/picture_rows_builder.h"
+#include "support/tga_builder.h"
 #include "video/screen_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "file_contents.h"
 #include "frontend/frame_trace.h"
-#include "full_disk.h"
 #include "platform/keyboard.h"
+#include "support/file_contents.h"
+#include "support/full_disk.h"
 #include "support/scratch_folder.h"
 
 namespace frontend {

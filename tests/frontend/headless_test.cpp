@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "file_contents.h"
 #include "platform/machine.h"
 #include "platform/screen_capture.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace frontend {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "file_contents.h"
 #include "frontend/input_script.h"
 #include "platform/cp866.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace frontend {

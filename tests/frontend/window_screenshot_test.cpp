@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "file_contents.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace frontend {

@@ -9,8 +9,8 @@
 
 #include "dos/dos_file.h"
 #include "dos/run_error.h"
-#include "launcher_fixture.h"
 #include "menu/korvn.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "base/vk_logs.h"
 #include "dos/run_error.h"
 #include "font/sfontvga.h"
-#include "launcher_fixture.h"
 #include "menu/korvn.h"
 #include "platform/dos_faults.h"
 #include "platform/stop.h"
+#include "support/launcher_fixture.h"
 #include "video/tbvga.h"
 
 namespace {

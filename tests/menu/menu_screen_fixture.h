@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "dos/realmode.h"
-#include "launcher_fixture.h"
 #include "menu/korvn.h"
 #include "menu/main_menu.h"
-#include "picture_rows_builder.h"
+#include "support/launcher_fixture.h"
+#include "support/picture_rows_builder.h"
 
 class MenuTest : public LauncherTest {
  protected:

@@ -6,9 +6,9 @@
 #include "base/vk_logs.h"
 #include "dos/cp866_literal.h"
 #include "dos/crt.h"
-#include "launcher_fixture.h"
 #include "menu/korvn.h"
 #include "platform/stop.h"
+#include "support/launcher_fixture.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "file_contents.h"
 #include "platform/host/environment_override.h"
 #include "platform/host/process.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace vpc::host {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "full_disk.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
 #include "platform/dos_test_fixture.h"
+#include "support/full_disk.h"
 
 namespace vpc::testing {
 namespace {

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "file_contents.h"
 #include "platform/cp866.h"
 #include "platform/dos_files.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace vpc::testing {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "file_contents.h"
 #include "platform/dos_runner.h"
 #include "platform/host/environment_override.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace vpc::host {

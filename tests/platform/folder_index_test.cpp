@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "file_contents.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
 #include "platform/dos_test_fixture.h"
+#include "support/file_contents.h"
 
 namespace vpc::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "file_contents.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace vpc::host {

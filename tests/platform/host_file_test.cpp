@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "file_contents.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 
 namespace vpc::host {

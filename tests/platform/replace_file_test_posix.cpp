@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "file_contents.h"
-#include "full_disk.h"
+#include "support/file_contents.h"
+#include "support/full_disk.h"
 #include "support/scratch_folder.h"
 
 namespace vpc::host {

@@ -16,7 +16,7 @@
 
 #include "machine_fixture.h"
 #include "platform/machine.h"
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/scratch_folder.h"
 
 namespace vpc {

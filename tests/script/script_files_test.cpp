@@ -13,9 +13,9 @@
 #include "dos/dos_file.h"
 #include "dos/dos_services.h"
 #include "dos/run_error.h"
-#include "full_disk.h"
 #include "script/script_commands.h"
 #include "script_fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/vk_logs.h"
-#include "launcher_fixture.h"
 #include "menu/main_menu.h"
 #include "script/script.h"
+#include "support/launcher_fixture.h"
 
 class ScriptTest : public LauncherTest {
  protected:

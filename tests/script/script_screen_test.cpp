@@ -8,8 +8,8 @@
 #include "e2e/picture_files.h"
 #include "menu/korvn.h"
 #include "menu/main_menu.h"
-#include "picture_rows_builder.h"
 #include "script_fixture.h"
+#include "support/picture_rows_builder.h"
 
 namespace {
 

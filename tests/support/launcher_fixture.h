@@ -18,10 +18,10 @@
 #include "base/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
-#include "file_contents.h"
 #include "menu/korvn.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "support/file_contents.h"
 #include "support/scratch_folder.h"
 #include "video/tbvga.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dos/realmode.h"
-#include "font/bmp_builder.h"
 #include "menu/korvn.h"
+#include "support/bmp_builder.h"
 #include "video/palette.h"
 #include "video/screen_fixture.h"
 #include "video/vga_intro.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 // Report lines as the video module writes them: CR LF after each.
 inline std::string Lines(std::initializer_list<std::string_view> lines) {

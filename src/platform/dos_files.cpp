@@ -417,6 +417,7 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
     }
     folder = host::HandlePath(working_folder.handle()).value_or(working.host);
   }
+  impl_->paths.ProgramStarting();
   const DosError ran = RunAndWait(launch, folder, exit_code, while_waiting);
   impl_->paths.ProgramRan();
   return ran;

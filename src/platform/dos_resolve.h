@@ -94,12 +94,13 @@ class DosPaths {
   // index of its folder follows without listing it again.
   void Added(const ResolvedPath& r);
   void Removed(const ResolvedPath& r);
+  // A program starts: it may remove or move any folder of the drives, so
+  // none is held open while it runs (on Windows a folder held open stays
+  // until it is let go, and another of its name cannot be made meanwhile).
+  void ProgramStarting() { held_.Clear(); }
   // A started program has ended: what it changed is no change of the
   // services' own.
-  void ProgramRan() {
-    indexes_.Distrust();
-    held_.Clear();
-  }
+  void ProgramRan() { indexes_.Distrust(); }
   // How many times a folder was listed to look a name up, for the tests.
   size_t listings() const { return indexes_.listings(); }
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
 #include "platform/dos_runner.h"
+#include "platform/dos_types.h"
 #include "platform/host/sandbox.h"
 #include "platform/host/scratch_folder.h"
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/dos_error.h"
 
 namespace vpc {
 

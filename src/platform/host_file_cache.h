@@ -34,7 +34,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/dos_files.h"
+#include "platform/dos_error.h"
 #include "platform/host/host_folder.h"
 
 namespace vpc {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/bios_data_area.h"
-#include "platform/machine.h"
+#include "platform/memory_bus.h"
 
 namespace vpc {
 
@@ -25,32 +25,32 @@ uint16_t Advance(uint16_t offset) {
 
 }  // namespace
 
-Keyboard::Keyboard(Machine& machine) : machine_(machine) {}
+Keyboard::Keyboard(MemoryBus& memory) : memory_(memory) {}
 
 void Keyboard::Reset() {
-  machine_.Write16(kBdaKeyboardHead, kRingStart);
-  machine_.Write16(kBdaKeyboardTail, kRingStart);
-  machine_.Write16(kBdaKeyboardBufferStartOffset, kRingStart);
-  machine_.Write16(kBdaKeyboardBufferEndOffset, kRingEnd);
+  memory_.Write16(kBdaKeyboardHead, kRingStart);
+  memory_.Write16(kBdaKeyboardTail, kRingStart);
+  memory_.Write16(kBdaKeyboardBufferStartOffset, kRingStart);
+  memory_.Write16(kBdaKeyboardBufferEndOffset, kRingEnd);
 }
 
 bool Keyboard::Push(KeyStroke key) {
-  const uint16_t head = machine_.Read16(kBdaKeyboardHead);
-  const uint16_t tail = machine_.Read16(kBdaKeyboardTail);
+  const uint16_t head = memory_.Read16(kBdaKeyboardHead);
+  const uint16_t tail = memory_.Read16(kBdaKeyboardTail);
   const uint16_t next = Advance(tail);
   if (next == head) return false;
-  machine_.Write16(kBdaSegmentBase + tail, static_cast<uint16_t>(key.scan << 8 | key.ascii));
-  machine_.Write16(kBdaKeyboardTail, next);
+  memory_.Write16(kBdaSegmentBase + tail, static_cast<uint16_t>(key.scan << 8 | key.ascii));
+  memory_.Write16(kBdaKeyboardTail, next);
   return true;
 }
 
 bool Keyboard::HasKey() const {
-  return machine_.Read16(kBdaKeyboardHead) != machine_.Read16(kBdaKeyboardTail);
+  return memory_.Read16(kBdaKeyboardHead) != memory_.Read16(kBdaKeyboardTail);
 }
 
 std::optional<KeyStroke> Keyboard::Peek() const {
   if (!HasKey()) return std::nullopt;
-  const uint16_t word = machine_.Read16(kBdaSegmentBase + machine_.Read16(kBdaKeyboardHead));
+  const uint16_t word = memory_.Read16(kBdaSegmentBase + memory_.Read16(kBdaKeyboardHead));
   return KeyStroke{static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
 }
 
@@ -60,13 +60,13 @@ KeyStroke Keyboard::Pop() {
     std::fputs("vpc::Keyboard::Pop: the keyboard buffer is empty\n", stderr);
     std::abort();
   }
-  machine_.Write16(kBdaKeyboardHead, Advance(machine_.Read16(kBdaKeyboardHead)));
+  memory_.Write16(kBdaKeyboardHead, Advance(memory_.Read16(kBdaKeyboardHead)));
   return *key;
 }
 
 int Keyboard::Count() const {
-  const int head = machine_.Read16(kBdaKeyboardHead);
-  const int tail = machine_.Read16(kBdaKeyboardTail);
+  const int head = memory_.Read16(kBdaKeyboardHead);
+  const int tail = memory_.Read16(kBdaKeyboardTail);
   const int ring_bytes = kRingEnd - kRingStart;
   return (tail - head + ring_bytes) % ring_bytes / kSlotBytes;
 }

@@ -11,7 +11,7 @@
 
 namespace vpc {
 
-class Machine;
+class MemoryBus;
 
 struct KeyStroke {
   uint8_t scan = 0;
@@ -20,7 +20,8 @@ struct KeyStroke {
 
 class Keyboard {
  public:
-  explicit Keyboard(Machine& machine);
+  // The buffer lives in the BIOS data area of `memory`.
+  explicit Keyboard(MemoryBus& memory);
   // Sets up the empty ring in the BIOS data area.
   void Reset();
   // A keystroke arrives; false when the buffer is full (the BIOS beeps).
@@ -32,7 +33,7 @@ class Keyboard {
   int Count() const;
 
  private:
-  Machine& machine_;
+  MemoryBus& memory_;
 };
 
 // Keys by the names of the input script: one printable character as typed

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/machine.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -24,9 +25,6 @@ constexpr uint32_t kTickFieldsBegin = kBdaTickCount;
 constexpr uint32_t kTickFieldsEnd = kBdaMidnightFlag + 1;
 
 constexpr uint16_t kInputStatusPort = 0x3DA;
-constexpr uint16_t kDacReadIndexPort = 0x3C7;
-constexpr uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr uint16_t kDacDataPort = 0x3C9;
 
 constexpr uint16_t kBlankCell = 0x0720;  // a blank in light grey on black
 constexpr uint16_t kConventionalMemoryKb = 640;
@@ -51,6 +49,10 @@ Machine::Machine(MachineConfig config)
       console_(*this),
       dos_(WithDriveC(config_.drives), config_.start),
       impl_(std::make_unique<Impl>(config_.start_time.value_or(HostLocalDateTime()))) {
+  // The devices that decode ports.
+  ports_.Attach(VideoCard::kDacPorts, card_);
+  constexpr std::array<uint16_t, 1> kStatusPorts = {kInputStatusPort};
+  ports_.Attach(kStatusPorts, status_port_);
   // What the BIOS leaves in its data area after the power-on self test, with
   // the display in mode 3.
   Write16(kBdaMemorySizeKb, kConventionalMemoryKb);
@@ -314,28 +316,11 @@ void Machine::WaitForKey() {
 // Ports and interrupts.
 
 uint8_t Machine::In8(uint16_t port) {
-  switch (port) {
-    case kInputStatusPort:
-      return InputStatus();
-    case kDacReadIndexPort:
-    case kDacWriteIndexPort:
-    case kDacDataPort:
-      return card_.ReadPort(port);
-    default:
-      return 0xFF;  // nothing decodes the port
-  }
+  return ports_.In8(port);
 }
 
 void Machine::Out8(uint16_t port, uint8_t value) {
-  switch (port) {
-    case kDacReadIndexPort:
-    case kDacWriteIndexPort:
-    case kDacDataPort:
-      card_.WritePort(port, value);
-      break;
-    default:
-      break;
-  }
+  ports_.Out8(port, value);
 }
 
 void Machine::Interrupt(uint8_t number, RealModeCallStructure& regs) {

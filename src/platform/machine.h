@@ -21,14 +21,16 @@
 #include "platform/frontend_hooks.h"
 #include "platform/keyboard.h"
 #include "platform/machine_config.h"
+#include "platform/memory_bus.h"
 #include "platform/memory_map.h"
+#include "platform/port_bus.h"
 #include "platform/rmcs.h"
 #include "platform/stop.h"
 #include "platform/video_card.h"
 
 namespace vpc {
 
-class Machine {
+class Machine final : public MemoryBus {
  public:
   explicit Machine(MachineConfig config);
   ~Machine();
@@ -53,10 +55,10 @@ class Machine {
   // frame buffer where DPMI 0800h has mapped it. Reads of the tick count
   // see the clock's current value (and take part in the idle rule).
   uint8_t Read8(uint32_t linear);
-  uint16_t Read16(uint32_t linear);
+  uint16_t Read16(uint32_t linear) override;
   uint32_t Read32(uint32_t linear);
   void Write8(uint32_t linear, uint8_t value);
-  void Write16(uint32_t linear, uint16_t value);
+  void Write16(uint32_t linear, uint16_t value) override;
   void Write32(uint32_t linear, uint32_t value);
   void WriteBlock(uint32_t linear, const void* source, size_t count);
   void ReadBlock(uint32_t linear, void* destination, size_t count);
@@ -188,6 +190,17 @@ class Machine {
   Activity activity_;
   Clock clock_;
   VideoCard card_;
+  // The input status register (3DAh): the retrace, from the machine's clock.
+  class StatusPort final : public PortDevice {
+   public:
+    explicit StatusPort(Machine& machine) : machine_(machine) {}
+    uint8_t ReadPort(uint16_t) override { return machine_.InputStatus(); }
+    void WritePort(uint16_t, uint8_t) override {}
+
+   private:
+    Machine& machine_;
+  } status_port_{*this};
+  PortBus ports_;
   Keyboard keyboard_;
   Console console_;
   Dos dos_;

@@ -26,9 +26,9 @@
 namespace vpc {
 namespace {
 
-constexpr uint16_t kDacReadIndexPort = 0x3C7;
-constexpr uint16_t kDacWriteIndexPort = 0x3C8;
-constexpr uint16_t kDacDataPort = 0x3C9;
+constexpr uint16_t kDacReadIndexPort = VideoCard::kDacPorts[0];
+constexpr uint16_t kDacWriteIndexPort = VideoCard::kDacPorts[1];
+constexpr uint16_t kDacDataPort = VideoCard::kDacPorts[2];
 constexpr uint8_t kDacComponentMask = 0x3F;
 constexpr uint8_t kDacStateReading = 0x03;
 constexpr uint8_t kDacStateWriting = 0x00;

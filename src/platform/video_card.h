@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/port_bus.h"
+
 namespace vpc {
 
 enum class DisplayKind { Text, Indexed8, Direct15, Direct16, Direct24, Direct32 };
@@ -29,7 +31,7 @@ struct DisplayState {
 // Physical address at which the card's linear frame buffer is decoded.
 constexpr uint32_t kLfbPhysicalAddress = 0xE0000000u;
 
-class VideoCard {
+class VideoCard final : public PortDevice {
  public:
   explicit VideoCard(uint32_t memory_bytes);
 
@@ -43,8 +45,9 @@ class VideoCard {
   void LoadDefaultPalette();
 
   // VGA DAC ports 3C7h (read index), 3C8h (write index), 3C9h (data).
-  uint8_t ReadPort(uint16_t port);
-  void WritePort(uint16_t port, uint8_t value);
+  static constexpr std::array<uint16_t, 3> kDacPorts = {0x3C7, 0x3C8, 0x3C9};
+  uint8_t ReadPort(uint16_t port) override;
+  void WritePort(uint16_t port, uint8_t value) override;
 
   const DisplayState& display() const { return display_; }
   void SetDisplay(const DisplayState& state);

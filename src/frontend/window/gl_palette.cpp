@@ -152,6 +152,7 @@ struct GlPalette::State {
   // What the palette texture holds.
   std::array<uint8_t, 768> shown_palette{};
   bool palette_shown = false;
+  bool on_the_cpu = false;
 
   void MakeCurrent() const;
 
@@ -259,6 +260,7 @@ std::unique_ptr<GlPalette> GlPalette::Open(SDL_Window* window, std::string& erro
     return nullptr;
   }
   if (!state->Build(error)) return nullptr;
+  state->on_the_cpu = CpuCarriesOutOpenGl();
   auto palette = std::unique_ptr<GlPalette>(new GlPalette(std::move(state)));
   palette->ShowBlack();
   // The window may be opened on a helper thread (frontend/deferred_window.h):
@@ -270,6 +272,10 @@ std::unique_ptr<GlPalette> GlPalette::Open(SDL_Window* window, std::string& erro
 GlPalette::GlPalette(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 GlPalette::~GlPalette() = default;
+
+bool GlPalette::RasterisedOnTheCpu() const {
+  return state_->on_the_cpu;
+}
 
 void GlPalette::State::MakeCurrent() const {
   if (SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(window, context);

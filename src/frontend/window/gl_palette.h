@@ -31,6 +31,10 @@ class GlPalette {
   GlPalette(const GlPalette&) = delete;
   GlPalette& operator=(const GlPalette&) = delete;
 
+  // Whether its OpenGL is carried out by the CPU (CpuCarriesOutOpenGl, as
+  // it was when the context was made).
+  bool RasterisedOnTheCpu() const;
+
   // Draws `image` letterboxed into the window and shows it. Only what
   // changed since the last frame goes up: the pixels when `pixels_changed`
   // (or the mode changed), the colours when they differ from the last.

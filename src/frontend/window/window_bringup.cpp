@@ -110,7 +110,8 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
     std::string gl_error;
     sdl->gl = GlPalette::Open(sdl->window.get(), gl_error);
     // Emulating a graphics card on the CPU costs more than our own scaler.
-    if (sdl->gl && options.opengl == OpenGlUse::Auto && CpuCarriesOutOpenGl()) sdl->gl.reset();
+    if (sdl->gl && options.opengl == OpenGlUse::Auto && sdl->gl->RasterisedOnTheCpu())
+      sdl->gl.reset();
     if (!sdl->gl && options.opengl == OpenGlUse::On) {
       error = "OpenGL: " + gl_error;
       return nullptr;

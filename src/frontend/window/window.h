@@ -86,6 +86,8 @@ class WindowFrontend : public vpc::FrontendHooks {
   bool Give(vpc::Machine& machine, vpc::KeyStroke key);
   // Gives what was held; true when a key was given.
   bool GiveHeld(vpc::Machine& machine);
+  // Takes a held screenshot or capture.
+  void Take(vpc::Machine& machine, const Held& held);
   // Something is held for the program's next wait.
   bool Holds() const;
   void ToggleFullScreen();
@@ -108,8 +110,6 @@ class WindowFrontend : public vpc::FrontendHooks {
   // longer show the last frame.
   void PresentOnSurface(SDL_Surface& surface, Size mode, uint32_t border,
                         const std::vector<bool>& changed_rows);
-  // The palette applied by the display (frontend/window/gl_palette.h).
-  void PresentWithOpenGl(vpc::Machine& machine, bool whole);
   // `changed_rows`: one a row of the mode; only those go up to the texture.
   void PresentWithRenderer(Size mode, const std::vector<bool>& changed_rows);
   // The earliest moment at which the picture may need presenting again.

@@ -99,21 +99,18 @@ void WindowFrontend::Command(vpc::Machine& machine, WindowCommand command) {
       ToggleFullScreen();
       return;
     case WindowCommand::Screenshot:
+    case WindowCommand::Capture: {
+      const Held held{
+          command == WindowCommand::Screenshot ? Held::Kind::Screenshot : Held::Kind::Capture, {}};
       // Taken once the program waits; at once while it is busy in the DOS
       // services, which may last long.
       if (busy_in_dos_) {
-        TakeScreenshot(machine);
+        Take(machine, held);
       } else {
-        HoldForTheProgram({Held::Kind::Screenshot, {}});
+        HoldForTheProgram(held);
       }
       return;
-    case WindowCommand::Capture:
-      if (busy_in_dos_) {
-        StartCapture(machine);
-      } else {
-        HoldForTheProgram({Held::Kind::Capture, {}});
-      }
-      return;
+    }
     case WindowCommand::None:
       return;
   }
@@ -148,19 +145,18 @@ bool WindowFrontend::GiveHeld(vpc::Machine& machine) {
   while (!held_.empty()) {
     const Held held = held_.front();
     held_.pop_front();
-    switch (held.kind) {
-      case Held::Kind::Key:
-        if (Give(machine, held.key)) return true;
-        break;
-      case Held::Kind::Screenshot:
-        TakeScreenshot(machine);
-        break;
-      case Held::Kind::Capture:
-        StartCapture(machine);
-        break;
+    if (held.kind != Held::Kind::Key) {
+      Take(machine, held);
+    } else if (Give(machine, held.key)) {
+      return true;
     }
   }
   return false;
+}
+
+void WindowFrontend::Take(vpc::Machine& machine, const Held& held) {
+  if (held.kind == Held::Kind::Screenshot) TakeScreenshot(machine);
+  if (held.kind == Held::Kind::Capture) StartCapture(machine);
 }
 
 void WindowFrontend::ToggleFullScreen() {

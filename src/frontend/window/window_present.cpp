@@ -20,13 +20,9 @@ namespace frontend {
 
 void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   Sdl& sdl = *sdl_;
-  if (sdl.gl) {
-    PresentWithOpenGl(machine, whole);
-    return;
-  }
   SDL_Surface* surface = nullptr;
   Packing packing;
-  if (!sdl.renderer) {
+  if (!sdl.gl && !sdl.renderer) {
     surface = SDL_GetWindowSurface(sdl.window.get());
     const std::optional<Packing> surface_packing =
         surface != nullptr ? PackingOf(*surface->format) : std::nullopt;
@@ -50,6 +46,12 @@ void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   // A frame that shows the pixels and colours of the last one is not
   // presented at all.
   if (!sdl.changes.any()) return;
+  // Through OpenGL the display applies the palette and scales.
+  if (sdl.gl) {
+    sdl.gl->Present(image, sdl.changes.pixels_changed(), options_.scaling);
+    TraceFrame(machine);
+    return;
+  }
   std::vector<uint32_t>& pixels = sdl.pixels;
   pixels.resize(size_t(image.width) * size_t(image.height));
   std::array<uint32_t, 256> colours;
@@ -77,17 +79,6 @@ void WindowFrontend::Present(vpc::Machine& machine, bool whole) {
   } else {
     PresentWithRenderer(mode, changed);
   }
-  TraceFrame(machine);
-}
-
-void WindowFrontend::PresentWithOpenGl(vpc::Machine& machine, bool whole) {
-  Sdl& sdl = *sdl_;
-  vpc::ScreenImage& image = sdl.image;
-  vpc::CaptureScreen(machine, image, vpc::CurrentTextCursor(machine));
-  if (image.width <= 0 || image.height <= 0) return;
-  sdl.changes.Take(image, whole);
-  if (!sdl.changes.any()) return;
-  sdl.gl->Present(image, sdl.changes.pixels_changed(), options_.scaling);
   TraceFrame(machine);
 }
 

@@ -11,8 +11,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# Lowest first; a folder's rank is its place in this list.
-order=(platform/host platform dos base video font script menu frontend frontend/window app)
+# Lowest first; a folder's rank is its place in this list. The launcher's
+# folders are the build's own list (VK_LAUNCHER_FOLDERS, lowest first).
+read -ra launcher < <(sed -n 's/^set(VK_LAUNCHER_FOLDERS \(.*\))$/\1/p' "$root/CMakeLists.txt")
+[ ${#launcher[@]} -gt 0 ] || {
+  echo "no set(VK_LAUNCHER_FOLDERS ...) line in CMakeLists.txt" >&2
+  exit 1
+}
+order=(platform/host platform "${launcher[@]}" frontend frontend/window app)
 
 check() {  # SRC
   grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' "$1" |

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/machine_config.h"
+#include "platform/clock.h"
 
 namespace vpc {
 

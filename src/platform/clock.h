@@ -13,9 +13,21 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/machine_config.h"
-
 namespace vpc {
+
+// Real: the host's own time; Virtual: time moves only while the program
+// waits.
+enum class ClockKind { Real, Virtual };
+
+// A local date and time, as the DOS clock reports it.
+struct DateTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
 
 // Nanoseconds per timer tick: 65536 / 1193182 s.
 constexpr double kTickNanoseconds = 65536.0 * 1e9 / 1193182.0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/dpmi_host.h"
 
-#include "platform/machine.h"
+#include "platform/memory_map.h"
 
 namespace vpc {
 
@@ -36,8 +36,10 @@ void Fail(DpmiRegisters& regs, uint16_t code) {
 
 }  // namespace
 
-DpmiHost::DpmiHost()
-    : ldt_(kLdtEntries), conventional_(kDosArenaFirstSegment, kDosArenaEndSegment) {
+DpmiHost::DpmiHost(uint32_t frame_buffer_bytes)
+    : ldt_(kLdtEntries),
+      conventional_(kDosArenaFirstSegment, kDosArenaEndSegment),
+      frame_buffer_bytes_(frame_buffer_bytes) {
   ldt_[kCodeDescriptor] = {true, 0, kFlatLimit};
   ldt_[kDataDescriptor] = {true, 0, kFlatLimit};
 }
@@ -77,7 +79,8 @@ uint16_t DpmiHost::AllocateDescriptors(uint16_t count, uint32_t base, uint32_t l
   return 0;
 }
 
-void DpmiHost::Call(Machine& machine, DpmiRegisters& regs, RealModeCallStructure* rmcs) {
+void DpmiHost::Call(const InterruptTable& interrupts, DpmiRegisters& regs,
+                    RealModeCallStructure* rmcs) {
   regs.carry = false;
   switch (Low16(regs.eax)) {
     case 0x0000:
@@ -106,10 +109,10 @@ void DpmiHost::Call(Machine& machine, DpmiRegisters& regs, RealModeCallStructure
         Fail(regs, kDpmiInvalidValue);
         break;
       }
-      machine.Interrupt(Low8(regs.ebx), *rmcs);
+      interrupts.Call(Low8(regs.ebx), *rmcs);
       break;
     case 0x0800:
-      MapPhysicalAddress(machine, regs);
+      MapPhysicalAddress(regs);
       break;
     default:
       Fail(regs, kDpmiUnsupported);
@@ -188,10 +191,10 @@ void DpmiHost::FreeDosMemory(DpmiRegisters& regs) {
   dos_blocks_.erase(it);
 }
 
-void DpmiHost::MapPhysicalAddress(Machine& machine, DpmiRegisters& regs) {
+void DpmiHost::MapPhysicalAddress(DpmiRegisters& regs) {
   const uint32_t physical = Pair(regs.ebx, regs.ecx);
   const uint32_t size = Pair(regs.esi, regs.edi);
-  const uint64_t aperture_end = uint64_t{kLfbPhysicalAddress} + machine.card().memory().size();
+  const uint64_t aperture_end = uint64_t{kLfbPhysicalAddress} + frame_buffer_bytes_;
   // Only the card decodes anything above the first megabyte; the first
   // megabyte itself is never mapped this way.
   if (size == 0 || physical < kLfbPhysicalAddress || physical >= aperture_end)

@@ -11,18 +11,20 @@
 
 #include "platform/conventional_memory.h"
 #include "platform/dpmi.h"
+#include "platform/interrupt_table.h"
 #include "platform/rmcs.h"
 
 namespace vpc {
 
-class Machine;
-
 class DpmiHost {
  public:
-  DpmiHost();
+  // `frame_buffer_bytes`: the size of the card's linear frame buffer, the
+  // one physical range above the first megabyte that 0800h can map.
+  explicit DpmiHost(uint32_t frame_buffer_bytes);
 
-  // One INT 31h call. `rmcs` is what ES:EDI addresses for 0300h.
-  void Call(Machine& machine, DpmiRegisters& regs, RealModeCallStructure* rmcs);
+  // One INT 31h call. 0300h (simulate a real-mode interrupt) goes to
+  // `interrupts` with `rmcs`, the structure that ES:EDI addresses.
+  void Call(const InterruptTable& interrupts, DpmiRegisters& regs, RealModeCallStructure* rmcs);
 
   uint16_t data_selector() const;
   // As LSL gives it: 0 for a selector that names no descriptor.
@@ -49,12 +51,13 @@ class DpmiHost {
   void SetSegmentLimit(DpmiRegisters& regs);
   void AllocateDosMemory(DpmiRegisters& regs);
   void FreeDosMemory(DpmiRegisters& regs);
-  void MapPhysicalAddress(Machine& machine, DpmiRegisters& regs);
+  void MapPhysicalAddress(DpmiRegisters& regs);
 
   std::vector<Descriptor> ldt_;
   std::map<uint16_t, uint16_t> real_mode_selectors_;  // segment -> selector (0002h)
   std::map<uint16_t, uint16_t> dos_blocks_;           // selector -> segment (0100h)
   ConventionalMemory conventional_;
+  uint32_t frame_buffer_bytes_;
   int failures_pending_ = 0;
   bool frame_buffer_mapped_ = false;
 };

@@ -25,6 +25,8 @@ constexpr uint32_t kTickFieldsBegin = kBdaTickCount;
 constexpr uint32_t kTickFieldsEnd = kBdaMidnightFlag + 1;
 
 constexpr uint16_t kInputStatusPort = 0x3DA;
+constexpr uint8_t kVideoBiosVector = 0x10;
+constexpr uint8_t kKeyboardBiosVector = 0x16;
 
 constexpr uint16_t kBlankCell = 0x0720;  // a blank in light grey on black
 constexpr uint16_t kConventionalMemoryKb = 640;
@@ -45,14 +47,18 @@ Machine::Machine(MachineConfig config)
     : config_(std::move(config)),
       clock_(config_.clock),
       card_(config_.video_memory_bytes),
+      video_bios_(*this, card_, config_.vbe),
       keyboard_(*this),
       console_(*this),
       dos_(WithDriveC(config_.drives), config_.start),
-      impl_(std::make_unique<Impl>(config_.start_time.value_or(HostLocalDateTime()))) {
-  // The devices that decode ports.
+      impl_(std::make_unique<Impl>(config_.start_time.value_or(HostLocalDateTime()),
+                                   static_cast<uint32_t>(card_.memory().size()))) {
+  // The devices that decode ports, and the BIOS services on their vectors.
   ports_.Attach(VideoCard::kDacPorts, card_);
   constexpr std::array<uint16_t, 1> kStatusPorts = {kInputStatusPort};
   ports_.Attach(kStatusPorts, status_port_);
+  interrupts_.Attach(kVideoBiosVector, video_bios_);
+  interrupts_.Attach(kKeyboardBiosVector, keyboard_bios_);
   // What the BIOS leaves in its data area after the power-on self test, with
   // the display in mode 3.
   Write16(kBdaMemorySizeKb, kConventionalMemoryKb);
@@ -323,23 +329,10 @@ void Machine::Out8(uint16_t port, uint8_t value) {
   ports_.Out8(port, value);
 }
 
-void Machine::Interrupt(uint8_t number, RealModeCallStructure& regs) {
-  switch (number) {
-    case 0x10:
-      VideoBiosInterrupt(*this, regs);
-      break;
-    case 0x16:
-      KeyboardBios(regs);
-      break;
-    default:
-      break;
-  }
-}
-
 // INT 16h. The enhanced functions (10h, 11h) deliver the grey keys with E0h
 // as the character; the old ones (00h, 01h) give 00h instead, as an AT BIOS
 // does for programs that know nothing of the enhanced keyboard.
-void Machine::KeyboardBios(RealModeCallStructure& regs) {
+void Machine::KeyboardBios::Interrupt(RealModeCallStructure& regs) {
   const uint8_t function = High8(regs.eax);
   const auto to_ax = [function](KeyStroke key) {
     if (function < 0x10 && key.ascii == 0xE0 && key.scan != 0) key.ascii = 0;
@@ -348,11 +341,11 @@ void Machine::KeyboardBios(RealModeCallStructure& regs) {
   switch (function) {
     case 0x00:
     case 0x10:
-      SetLow16(regs.eax, to_ax(TakeKey()));
+      SetLow16(regs.eax, to_ax(machine_.TakeKey()));
       break;
     case 0x01:
     case 0x11:
-      if (const auto key = TestKey()) {
+      if (const auto key = machine_.TestKey()) {
         regs.flags &= static_cast<uint16_t>(~kZeroFlag);
         SetLow16(regs.eax, to_ax(*key));
       } else {
@@ -368,7 +361,7 @@ void Machine::KeyboardBios(RealModeCallStructure& regs) {
 // The DPMI host and the end of the run.
 
 void Machine::Int31(DpmiRegisters& regs, RealModeCallStructure* rmcs) {
-  impl_->dpmi.Call(*this, regs, rmcs);
+  impl_->dpmi.Call(interrupts_, regs, rmcs);
 }
 
 uint16_t Machine::DataSelector() const {
@@ -428,7 +421,7 @@ void Machine::ServeFrontendWhileBusy() {
 void Machine::ReturnToTextMode() {
   RealModeCallStructure regs{};
   regs.eax = 0x0003;  // AH 00h: set mode; AL: 03h
-  VideoBiosInterrupt(*this, regs);
+  video_bios_.Interrupt(regs);
 }
 
 }  // namespace vpc

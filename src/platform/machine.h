@@ -19,6 +19,7 @@
 #include "platform/dos_files.h"
 #include "platform/dpmi.h"
 #include "platform/frontend_hooks.h"
+#include "platform/interrupt_table.h"
 #include "platform/keyboard.h"
 #include "platform/machine_config.h"
 #include "platform/memory_bus.h"
@@ -26,6 +27,7 @@
 #include "platform/port_bus.h"
 #include "platform/rmcs.h"
 #include "platform/stop.h"
+#include "platform/video_bios.h"
 #include "platform/video_card.h"
 
 namespace vpc {
@@ -54,14 +56,14 @@ class Machine final : public MemoryBus {
   // Memory by linear address: the first megabyte, and the card's linear
   // frame buffer where DPMI 0800h has mapped it. Reads of the tick count
   // see the clock's current value (and take part in the idle rule).
-  uint8_t Read8(uint32_t linear);
+  uint8_t Read8(uint32_t linear) override;
   uint16_t Read16(uint32_t linear) override;
   uint32_t Read32(uint32_t linear);
-  void Write8(uint32_t linear, uint8_t value);
+  void Write8(uint32_t linear, uint8_t value) override;
   void Write16(uint32_t linear, uint16_t value) override;
   void Write32(uint32_t linear, uint32_t value);
-  void WriteBlock(uint32_t linear, const void* source, size_t count);
-  void ReadBlock(uint32_t linear, void* destination, size_t count);
+  void WriteBlock(uint32_t linear, const void* source, size_t count) override;
+  void ReadBlock(uint32_t linear, void* destination, size_t count) override;
 
   // I/O ports: the DAC (3C7h, 3C8h, 3C9h) and the input status register 3DAh.
   uint8_t In8(uint16_t port);
@@ -69,7 +71,7 @@ class Machine final : public MemoryBus {
 
   // A real-mode software interrupt as the BIOS answers it: 10h (video, VBE),
   // 16h (keyboard). Registers are read from and written back into `regs`.
-  void Interrupt(uint8_t number, RealModeCallStructure& regs);
+  void Interrupt(uint8_t number, RealModeCallStructure& regs) { interrupts_.Call(number, regs); }
 
   // The DPMI host, INT 31h. For 0300h (simulate real-mode interrupt) `rmcs`
   // is the structure that ES:EDI addresses.
@@ -183,7 +185,6 @@ class Machine final : public MemoryBus {
   uint8_t InputStatus();
   std::optional<KeyStroke> TestKey();
   KeyStroke TakeKey();
-  void KeyboardBios(RealModeCallStructure& regs);
 
   MachineConfig config_;
   FrontendHooks* frontend_ = nullptr;
@@ -201,6 +202,17 @@ class Machine final : public MemoryBus {
     Machine& machine_;
   } status_port_{*this};
   PortBus ports_;
+  VideoBios video_bios_;
+  // INT 16h: the keyboard's buffer, read as the idle rule reads it.
+  class KeyboardBios final : public InterruptService {
+   public:
+    explicit KeyboardBios(Machine& machine) : machine_(machine) {}
+    void Interrupt(RealModeCallStructure& regs) override;
+
+   private:
+    Machine& machine_;
+  } keyboard_bios_{*this};
+  InterruptTable interrupts_;
   Keyboard keyboard_;
   Console console_;
   Dos dos_;

@@ -8,23 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/notice.h"
 #include "platform/program_trust.h"
+#include "platform/vbe_bios.h"
 
 namespace vpc {
-
-enum class ClockKind { Real, Virtual };
-enum class VbeLevel { None, V12, V20, V30 };
-
-// A local date and time, as the DOS clock reports it.
-struct DateTime {
-  int year = 1980;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
 
 struct MachineConfig {
   // Drive letter ('C' ...) to host folder. Drive C: is the host's current

@@ -16,8 +16,11 @@
 namespace vpc {
 
 struct Machine::Impl {
-  explicit Impl(const DateTime& start)
-      : memory(kFirstMegabyte), start_time(start), ticks(TicksAtTimeOfDay(start)) {}
+  Impl(const DateTime& start, uint32_t frame_buffer_bytes)
+      : memory(kFirstMegabyte),
+        dpmi(frame_buffer_bytes),
+        start_time(start),
+        ticks(TicksAtTimeOfDay(start)) {}
 
   std::vector<uint8_t> memory;
   DpmiHost dpmi;

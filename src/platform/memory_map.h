@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Addresses of the first megabyte that more than the machine itself knows:
-// the BIOS data area's clock fields, the VGA window and the text screen.
+// the BIOS data area's clock fields, the VGA window and the text screen; and
+// above it the one other range that anything decodes, the card's linear
+// frame buffer.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +19,7 @@ constexpr uint16_t kVgaWindowSegment = kVgaWindow >> 4;
 constexpr uint32_t kTextScreen = 0xB8000;
 constexpr uint32_t kTextScreenSize = 0x8000;
 constexpr uint32_t kFirstMegabyte = 0x100000;
+// Physical address at which the card's linear frame buffer is decoded.
+constexpr uint32_t kLfbPhysicalAddress = 0xE0000000u;
 
 }  // namespace vpc

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/memory_map.h"
 #include "platform/vbe_modes.h"
 #include "platform/video_bios.h"
 
@@ -167,12 +167,12 @@ void SetStatus(RealModeCallStructure& regs, uint16_t status) {
   SetLow16(regs.eax, status);
 }
 
-void ControllerInfo(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
+void ControllerInfo(MemoryBus& memory, VideoCard& card, RealModeCallStructure& regs, VbeLevel level) {
   const uint16_t segment = regs.es;
   const uint16_t offset = Low16(regs.edi);
   const uint32_t at = Linear(segment, offset);
   std::array<char, 4> signature{};
-  machine.ReadBlock(at, signature.data(), signature.size());
+  memory.ReadBlock(at, signature.data(), signature.size());
   // Only a 2.0 BIOS knows the long form; a 1.x caller has 256 bytes there.
   const bool long_form =
       level >= VbeLevel::V20 && std::string_view(signature.data(), signature.size()) == "VBE2";
@@ -189,14 +189,14 @@ void ControllerInfo(Machine& machine, RealModeCallStructure& regs, VbeLevel leve
   size_t free_at = kInfoReserved;
   PutFar(block, kInfoModeList, segment, pointer_to(free_at));
   for (const VbeMode& mode : VbeModes()) {
-    if (!FitsInMemory(mode, machine.card())) continue;
+    if (!FitsInMemory(mode, card)) continue;
     Put16(block, free_at, mode.number);
     free_at += 2;
   }
   Put16(block, free_at, 0xFFFF);
   free_at += 2;
   Put16(block, kInfoTotalMemory,
-        std::min<uint32_t>(MemoryBytes(machine.card()) / kTotalMemoryUnit, 0xFFFF));
+        std::min<uint32_t>(MemoryBytes(card) / kTotalMemoryUnit, 0xFFFF));
 
   size_t string_at = long_form ? kInfoOemData : free_at;
   auto put_string = [&](size_t field, std::string_view text) {
@@ -211,17 +211,16 @@ void ControllerInfo(Machine& machine, RealModeCallStructure& regs, VbeLevel leve
     put_string(kInfoProductName, kProductName);
     put_string(kInfoProductRev, kProductRevision);
   }
-  machine.WriteBlock(at, block.data(), long_form ? kInfoLongBytes : kInfoShortBytes);
+  memory.WriteBlock(at, block.data(), long_form ? kInfoLongBytes : kInfoShortBytes);
   SetStatus(regs, kVbeOk);
 }
 
-void ModeInfo(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
+void ModeInfo(MemoryBus& memory, VideoCard& card, RealModeCallStructure& regs, VbeLevel level) {
   const VbeMode* mode = FindVbeMode(Low16(regs.ecx) & kVbeModeNumberMask);
   if (mode == nullptr) {
     SetStatus(regs, kVbeFailed);
     return;
   }
-  const VideoCard& card = machine.card();
   const bool linear = level >= VbeLevel::V20;
   std::array<uint8_t, kModeInfoBytes> block{};
   uint16_t attributes = kAttrExtendedInfo | kAttrColour | kAttrGraphics;
@@ -255,21 +254,20 @@ void ModeInfo(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
     std::copy(masks.size_position.begin(), masks.size_position.end(),
               block.begin() + kMiLinColourMasks);
   }
-  machine.WriteBlock(Linear(regs.es, Low16(regs.edi)), block.data(), block.size());
+  memory.WriteBlock(Linear(regs.es, Low16(regs.edi)), block.data(), block.size());
   SetStatus(regs, kVbeOk);
 }
 
-void SetVbeMode(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
+void SetVbeMode(MemoryBus& memory, VideoCard& card, RealModeCallStructure& regs, VbeLevel level) {
   const uint16_t request = Low16(regs.ebx);
   const uint16_t number = request & kVbeModeNumberMask;
   const bool linear = (request & kVbeLinearBit) != 0;
   const bool clear = (request & kVbeNoClearBit) == 0;
   if (number < kFirstVbeMode) {
-    const bool ok = !linear && SetVgaMode(machine, static_cast<uint8_t>(number), clear);
+    const bool ok = !linear && SetVgaMode(memory, card, static_cast<uint8_t>(number), clear);
     SetStatus(regs, ok ? kVbeOk : kVbeFailed);
     return;
   }
-  VideoCard& card = machine.card();
   const VbeMode* mode = FindVbeMode(number);
   if (mode == nullptr || !FitsInMemory(*mode, card) || (linear && level < VbeLevel::V20)) {
     SetStatus(regs, kVbeFailed);
@@ -289,14 +287,13 @@ void SetVbeMode(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
   SetStatus(regs, kVbeOk);
 }
 
-void CurrentMode(Machine& machine, RealModeCallStructure& regs) {
-  const DisplayState& display = machine.card().display();
+void CurrentMode(VideoCard& card, RealModeCallStructure& regs) {
+  const DisplayState& display = card.display();
   SetLow16(regs.ebx, display.bios_mode | (display.linear ? kVbeLinearBit : 0));
   SetStatus(regs, kVbeOk);
 }
 
-void WindowControl(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
-  VideoCard& card = machine.card();
+void WindowControl(VideoCard& card, RealModeCallStructure& regs, VbeLevel level) {
   const VbeMode* mode = CurrentVbeMode(card);
   if (mode == nullptr || card.display().linear) {
     SetStatus(regs, InvalidInModeStatus(level));
@@ -325,8 +322,7 @@ void WindowControl(Machine& machine, RealModeCallStructure& regs, VbeLevel level
   SetStatus(regs, kVbeOk);
 }
 
-void ScanLineLength(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
-  VideoCard& card = machine.card();
+void ScanLineLength(VideoCard& card, RealModeCallStructure& regs, VbeLevel level) {
   const VbeMode* mode = CurrentVbeMode(card);
   if (mode == nullptr) {
     SetStatus(regs, InvalidInModeStatus(level));
@@ -378,8 +374,7 @@ void ScanLineLength(Machine& machine, RealModeCallStructure& regs, VbeLevel leve
   SetStatus(regs, kVbeOk);
 }
 
-void DisplayStart(Machine& machine, RealModeCallStructure& regs, VbeLevel level) {
-  VideoCard& card = machine.card();
+void DisplayStart(VideoCard& card, RealModeCallStructure& regs, VbeLevel level) {
   const VbeMode* mode = CurrentVbeMode(card);
   if (mode == nullptr) {
     SetStatus(regs, InvalidInModeStatus(level));
@@ -420,30 +415,29 @@ void DisplayStart(Machine& machine, RealModeCallStructure& regs, VbeLevel level)
 
 }  // namespace
 
-void VbeInterrupt(Machine& machine, RealModeCallStructure& regs) {
-  const VbeLevel level = machine.config().vbe;
+void VbeInterrupt(MemoryBus& memory, VideoCard& card, VbeLevel level, RealModeCallStructure& regs) {
   if (level == VbeLevel::None) return;  // a BIOS without VBE leaves AX alone
   switch (Low8(regs.eax)) {
     case 0x00:
-      ControllerInfo(machine, regs, level);
+      ControllerInfo(memory, card, regs, level);
       break;
     case 0x01:
-      ModeInfo(machine, regs, level);
+      ModeInfo(memory, card, regs, level);
       break;
     case 0x02:
-      SetVbeMode(machine, regs, level);
+      SetVbeMode(memory, card, regs, level);
       break;
     case 0x03:
-      CurrentMode(machine, regs);
+      CurrentMode(card, regs);
       break;
     case 0x05:
-      WindowControl(machine, regs, level);
+      WindowControl(card, regs, level);
       break;
     case 0x06:
-      ScanLineLength(machine, regs, level);
+      ScanLineLength(card, regs, level);
       break;
     case 0x07:
-      DisplayStart(machine, regs, level);
+      DisplayStart(card, regs, level);
       break;
     default:
       // AL other than 4Fh tells the caller that the function is not supported.

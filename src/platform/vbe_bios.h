@@ -3,13 +3,17 @@
 // card, at the level the machine is configured with.
 #pragma once
 
+#include "platform/memory_bus.h"
 #include "platform/rmcs.h"
+#include "platform/video_card.h"
 
 namespace vpc {
 
-class Machine;
+// The VBE version the BIOS reports, or none at all.
+enum class VbeLevel { None, V12, V20, V30 };
 
-// An INT 10h call with AH = 4Fh.
-void VbeInterrupt(Machine& machine, RealModeCallStructure& regs);
+// An INT 10h call with AH = 4Fh. Information blocks are read from and written
+// to `memory` where ES:DI points.
+void VbeInterrupt(MemoryBus& memory, VideoCard& card, VbeLevel level, RealModeCallStructure& regs);
 
 }  // namespace vpc

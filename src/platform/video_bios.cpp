@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/bios_data_area.h"
-#include "platform/machine.h"
+#include "platform/memory_map.h"
 #include "platform/vbe_bios.h"
 
 namespace vpc {
@@ -30,18 +30,18 @@ constexpr uint8_t kModeNoClearBit = 0x80;  // AH = 00h, AL bit 7
 
 constexpr uint16_t kBlankCell = 0x0720;  // a space, light grey on black
 
-void InitBiosDataArea(Machine& machine, uint8_t mode, uint16_t columns, uint16_t page_bytes,
+void InitBiosDataArea(MemoryBus& memory, uint8_t mode, uint16_t columns, uint16_t page_bytes,
                       uint8_t char_height) {
-  machine.Write8(kBdaVideoMode, mode);
-  machine.Write16(kBdaScreenColumns, columns);
-  machine.Write16(kBdaRegenBytes, page_bytes);
-  machine.Write16(kBdaRegenOffset, 0);
+  memory.Write8(kBdaVideoMode, mode);
+  memory.Write16(kBdaScreenColumns, columns);
+  memory.Write16(kBdaRegenBytes, page_bytes);
+  memory.Write16(kBdaRegenOffset, 0);
   for (int page = 0; page < kCursorPages; ++page)
-    machine.Write16(kBdaCursorPage0 + page * 2, 0);
-  machine.Write16(kBdaCursorShapeLines, 0x0607);
-  machine.Write8(kBdaVideoPage, 0);
-  machine.Write8(kBdaScreenRowsMinus1, 24);
-  machine.Write8(kBdaCharacterHeight, char_height);
+    memory.Write16(kBdaCursorPage0 + page * 2, 0);
+  memory.Write16(kBdaCursorShapeLines, 0x0607);
+  memory.Write8(kBdaVideoPage, 0);
+  memory.Write8(kBdaScreenRowsMinus1, 24);
+  memory.Write8(kBdaCharacterHeight, char_height);
 }
 
 uint32_t CursorAddress(uint8_t page) {
@@ -50,8 +50,7 @@ uint32_t CursorAddress(uint8_t page) {
 
 }  // namespace
 
-bool SetVgaMode(Machine& machine, uint8_t mode, bool clear) {
-  VideoCard& card = machine.card();
+bool SetVgaMode(MemoryBus& memory, VideoCard& card, uint8_t mode, bool clear) {
   if (mode == kModeText80x25) {
     if (clear) {
       std::vector<uint8_t> blank(kTextScreenSize);
@@ -59,17 +58,17 @@ bool SetVgaMode(Machine& machine, uint8_t mode, bool clear) {
         blank[i] = kBlankCell & 0xFF;
         blank[i + 1] = kBlankCell >> 8;
       }
-      machine.WriteBlock(kTextScreen, blank.data(), blank.size());
+      memory.WriteBlock(kTextScreen, blank.data(), blank.size());
     }
     card.SetWindowBase(0);
     card.SetDisplay(DisplayState{});
-    InitBiosDataArea(machine, mode, 80, 0x1000, 16);
+    InitBiosDataArea(memory, mode, 80, 0x1000, 16);
     return true;
   }
   if (mode == kMode320x200x8) {
     if (clear) {
-      auto& memory = card.memory();
-      std::fill_n(memory.begin(), std::min<size_t>(kVgaWindowSize, memory.size()), 0);
+      auto& video_memory = card.memory();
+      std::fill_n(video_memory.begin(), std::min<size_t>(kVgaWindowSize, video_memory.size()), 0);
     }
     card.SetWindowBase(0);
     card.LoadDefaultPalette();
@@ -79,33 +78,33 @@ bool SetVgaMode(Machine& machine, uint8_t mode, bool clear) {
                                  .height = 200,
                                  .bits_per_pixel = 8,
                                  .pitch = 320});
-    InitBiosDataArea(machine, mode, 40, 64000, 8);
+    InitBiosDataArea(memory, mode, 40, 64000, 8);
     return true;
   }
   return false;
 }
 
-void VideoBiosInterrupt(Machine& machine, RealModeCallStructure& regs) {
+void VideoBios::Interrupt(RealModeCallStructure& regs) {
   switch (High8(regs.eax)) {
     case 0x00: {
       const uint8_t al = Low8(regs.eax);
-      SetVgaMode(machine, static_cast<uint8_t>(al & ~kModeNoClearBit), (al & kModeNoClearBit) == 0);
+      SetVgaMode(memory_, card_, static_cast<uint8_t>(al & ~kModeNoClearBit), (al & kModeNoClearBit) == 0);
       break;
     }
     case 0x02:
-      machine.Write16(CursorAddress(High8(regs.ebx)), Low16(regs.edx));
+      memory_.Write16(CursorAddress(High8(regs.ebx)), Low16(regs.edx));
       break;
     case 0x03:
-      SetLow16(regs.edx, machine.Read16(CursorAddress(High8(regs.ebx))));
-      SetLow16(regs.ecx, machine.Read16(kBdaCursorShapeLines));
+      SetLow16(regs.edx, memory_.Read16(CursorAddress(High8(regs.ebx))));
+      SetLow16(regs.ecx, memory_.Read16(kBdaCursorShapeLines));
       break;
     case 0x0F:
-      SetLow8(regs.eax, machine.Read8(kBdaVideoMode));
-      SetHigh8(regs.eax, machine.Read8(kBdaScreenColumns));
-      SetHigh8(regs.ebx, machine.Read8(kBdaVideoPage));
+      SetLow8(regs.eax, memory_.Read8(kBdaVideoMode));
+      SetHigh8(regs.eax, memory_.Read8(kBdaScreenColumns));
+      SetHigh8(regs.ebx, memory_.Read8(kBdaVideoPage));
       break;
     case kVbeFunctions:
-      VbeInterrupt(machine, regs);
+      VbeInterrupt(memory_, card_, vbe_, regs);
       break;
     default:
       break;  // functions this BIOS does not have change nothing

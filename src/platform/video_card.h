@@ -28,9 +28,6 @@ struct DisplayState {
   bool linear = false;        // a VBE mode set with the linear frame buffer (bit 14)
 };
 
-// Physical address at which the card's linear frame buffer is decoded.
-constexpr uint32_t kLfbPhysicalAddress = 0xE0000000u;
-
 class VideoCard final : public PortDevice {
  public:
   explicit VideoCard(uint32_t memory_bytes);

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "dos/realmode.h"
-#include "platform/clock.h"
-#include "platform/machine.h"
+#include "platform/bios/clock.h"
+#include "platform/machine/machine.h"
 #include "script/script.h"
 
 namespace {

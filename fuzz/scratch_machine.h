@@ -26,9 +26,9 @@
 #include "dos/run_error.h"
 #include "menu/korvn.h"
 #include "menu/main_menu.h"
-#include "platform/frontend_hooks.h"
-#include "platform/machine.h"
-#include "platform/stop.h"
+#include "platform/machine/frontend_hooks.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/stop.h"
 #include "video/tbvga.h"
 
 namespace fuzz {

@@ -51,9 +51,9 @@
 // __has_include: g++ 12 then lets a later #include of a missing file pass
 // without a word, which would hide a wrong-way include.
 #ifdef VK_LAUNCHER_REACHES_VPC
-#include <platform/dos_files.h>
-#include <platform/dpmi.h>
-#include <platform/machine.h>
+#include <platform/dos/dos_files.h>
+#include <platform/dpmi/dpmi.h>
+#include <platform/machine/machine.h>
 #endif
 
 #define VK_HOST_CALL(name) launcher_host_call_##name

@@ -15,8 +15,8 @@
 
 #include "app/host_config.h"
 #include "app/near_name.h"
-#include "platform/cp866.h"
-#include "platform/dos_files.h"
+#include "platform/board/cp866.h"
+#include "platform/dos/dos_files.h"
 
 namespace app {
 namespace {

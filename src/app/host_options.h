@@ -12,7 +12,7 @@
 
 #include "app/host_config.h"
 #include "platform/host/host_kind.h"
-#include "platform/machine_config.h"
+#include "platform/machine/machine_config.h"
 #include "vk_version.h"
 
 namespace app {

@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "app/host_options.h"
-#include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 #include "platform/host/folder_chooser.h"
 #include "platform/host/host_file.h"
 #include "platform/host/replace_file.h"
-#include "platform/machine.h"
+#include "platform/machine/console.h"
+#include "platform/machine/machine.h"
 
 namespace app {
 namespace {

@@ -24,8 +24,8 @@
 #include "frontend/watching_frontend.h"
 #include "menu/korvn.h"
 #include "menu/main_menu.h"
-#include "platform/dos_files.h"
-#include "platform/dos_runner.h"
+#include "platform/dos/dos_files.h"
+#include "platform/dos/dos_runner.h"
 #include "platform/host/display.h"
 #include "platform/host/host_file.h"
 #include "platform/host/loaded_module.h"
@@ -36,8 +36,8 @@
 #include "platform/host/stop_signals.h"
 #include "platform/host/terminal.h"
 #include "platform/host/user_folders.h"
-#include "platform/machine.h"
-#include "platform/stop.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/stop.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "dos/dos_file.h"
 #include "dos/dos_services.h"
 #include "dos/realmode.h"
-#include "platform/dos_files.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

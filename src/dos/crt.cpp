@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "dos/crt.h"
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "dos/run_error.h"
-#include "platform/dos_files.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/dpmi.h"
-#include "platform/machine.h"
+#include "platform/dpmi/dpmi.h"
+#include "platform/machine/machine.h"
 
 vpc::RealModeCallStructure Regs;
 uint16_t Int31Error = 0;

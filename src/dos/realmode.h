@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/memory_map.h"
-#include "platform/rmcs.h"
+#include "platform/board/memory_map.h"
+#include "platform/board/rmcs.h"
 
 // The one real-mode register record of the run, all zero at start. Callers
 // set only the fields their service needs; the rest keep what the last call

@@ -12,7 +12,7 @@
 #include "platform/host/display.h"
 #include "platform/host/environment_override.h"
 #include "platform/host/thread_locale.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace frontend {
 

@@ -19,7 +19,7 @@
 
 #include "frontend/window_module.h"
 #include "frontend/window_options.h"
-#include "platform/frontend_hooks.h"
+#include "platform/machine/frontend_hooks.h"
 
 namespace frontend {
 

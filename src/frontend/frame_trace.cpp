@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bios/keyboard.h"
+#include "platform/capture/screen_capture.h"
 #include "platform/host/replace_file.h"
-#include "platform/keyboard.h"
-#include "platform/screen_capture.h"
 
 namespace frontend {
 namespace {

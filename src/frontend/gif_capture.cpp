@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace frontend {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frontend/gif_writer.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
 
 namespace vpc {
 class Machine;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/bios/clock.h"
 
 namespace frontend {
 namespace {

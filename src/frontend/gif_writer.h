@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/capture/screen_capture.h"
 #include "platform/host/replace_file.h"
-#include "platform/screen_capture.h"
 
 struct GifFileType;
 

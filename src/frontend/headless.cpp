@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "frontend/frame_trace.h"
+#include "platform/capture/screen_capture.h"
 #include "platform/host/host_file.h"
 #include "platform/host/replace_file.h"
 #include "platform/host/sleep.h"
-#include "platform/machine.h"
-#include "platform/screen_capture.h"
+#include "platform/machine/machine.h"
 
 namespace frontend {
 namespace {

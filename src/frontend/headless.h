@@ -13,7 +13,7 @@
 
 #include "frontend/gif_capture.h"
 #include "frontend/input_script.h"
-#include "platform/frontend_hooks.h"
+#include "platform/machine/frontend_hooks.h"
 
 namespace frontend {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 #include "platform/host/replace_file.h"
 
 namespace frontend {

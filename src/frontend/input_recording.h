@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/bios/keyboard.h"
 #include "platform/host/replace_file.h"
-#include "platform/keyboard.h"
 
 namespace frontend {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "frontend/text_lines.h"
-#include "platform/cp866.h"
-#include "platform/modified_keys.h"
+#include "platform/bios/modified_keys.h"
+#include "platform/board/cp866.h"
 
 namespace frontend {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace frontend {
 namespace {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/frontend_hooks.h"
 #include "platform/host/folder_watch.h"
+#include "platform/machine/frontend_hooks.h"
 
 namespace frontend {
 

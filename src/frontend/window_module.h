@@ -9,8 +9,8 @@
 #include <string>
 
 #include "frontend/window_options.h"
-#include "platform/frontend_hooks.h"
 #include "platform/host/loaded_module.h"
+#include "platform/machine/frontend_hooks.h"
 
 namespace frontend {
 

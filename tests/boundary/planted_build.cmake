@@ -34,7 +34,7 @@ set(wrong_way_include_cases
     "fonts|font/sfontvga.cpp|#include \"video/tbvga.h\"|video/tbvga\\.h"
     "tbvga|video/tbvga.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
     "script|script/script.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
-    "vk_logs|base/vk_logs.cpp|#include \"platform/machine.h\"|platform/machine\\.h")
+    "vk_logs|base/vk_logs.cpp|#include \"platform/machine/machine.h\"|platform/machine/machine\\.h")
 
 function(compile module file out_ok out_log)
   execute_process(COMMAND ${CXX} @${FLAGS_DIR}/${module}.rsp -fsyntax-only ${file}

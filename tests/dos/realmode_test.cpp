@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "video/screen_fixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;

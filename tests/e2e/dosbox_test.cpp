@@ -12,8 +12,8 @@
 
 #include "e2e/folder_builder.h"
 #include "e2e/menu_fixture.h"
-#include "platform/dos_exec.h"
-#include "platform/dos_runner.h"
+#include "platform/dos/dos_exec.h"
+#include "platform/dos/dos_runner.h"
 #include "platform/host/process.h"
 #include "support/scratch_folder.h"
 

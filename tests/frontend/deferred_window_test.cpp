@@ -16,8 +16,8 @@
 
 #include "frontend/headless.h"
 #include "frontend/input_script.h"
-#include "platform/machine.h"
-#include "platform/stop.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/stop.h"
 
 namespace frontend {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/frame_trace.h"
-#include "platform/keyboard.h"
+#include "platform/bios/keyboard.h"
 #include "support/file_contents.h"
 #include "support/full_disk.h"
 #include "support/scratch_folder.h"

@@ -13,7 +13,7 @@
 
 #include "app/host_options.h"
 #include "frontend/headless.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "support/scratch_folder.h"
 
 namespace frontend {

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/machine/machine.h"
 #include "support/file_contents.h"
 #include "support/scratch_folder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontend/input_script.h"
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 #include "support/file_contents.h"
 #include "support/scratch_folder.h"
 

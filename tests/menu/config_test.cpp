@@ -7,7 +7,7 @@
 #include "dos/cp866_literal.h"
 #include "dos/run_error.h"
 #include "menu/korvn.h"
-#include "platform/stop.h"
+#include "platform/machine/stop.h"
 #include "support/launcher_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "dos/run_error.h"
 #include "font/sfontvga.h"
 #include "menu/korvn.h"
-#include "platform/dos_faults.h"
-#include "platform/stop.h"
+#include "platform/dos/dos_faults.h"
+#include "platform/machine/stop.h"
 #include "support/launcher_fixture.h"
 #include "video/tbvga.h"
 

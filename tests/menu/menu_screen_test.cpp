@@ -8,7 +8,7 @@
 #include "menu/korvn.h"
 #include "menu/main_menu.h"
 #include "menu_screen_fixture.h"
-#include "platform/stop.h"
+#include "platform/machine/stop.h"
 #include "video/palette.h"
 
 namespace {

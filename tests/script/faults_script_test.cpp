@@ -14,7 +14,7 @@
 #include "dos/cp866_literal.h"
 #include "dos/crt.h"
 #include "dos/run_error.h"
-#include "platform/dos_faults.h"
+#include "platform/dos/dos_faults.h"
 #include "script_fixture.h"
 
 namespace {

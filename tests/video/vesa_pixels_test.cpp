@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dos/realmode.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
 #include "screen_fixture.h"
 #include "video/tbvga.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "image.h"
-#include "platform/psf_font.h"
+#include "platform/vga/psf_font.h"
 
 namespace mkdemo {
 

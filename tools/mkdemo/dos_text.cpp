@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 
 namespace mkdemo {
 

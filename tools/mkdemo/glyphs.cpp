@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 
 namespace mkdemo {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image.h"
-#include "platform/psf_font.h"
+#include "platform/vga/psf_font.h"
 
 namespace mkdemo {
 

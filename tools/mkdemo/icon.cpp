@@ -12,7 +12,7 @@
 
 #include "art.h"
 #include "image.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
 
 namespace mkdemo {
 

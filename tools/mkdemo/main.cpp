@@ -27,7 +27,7 @@
 #include "glyphs.h"
 #include "icon.h"
 #include "image.h"
-#include "platform/psf_font.h"
+#include "platform/vga/psf_font.h"
 
 namespace fs = std::filesystem;
 

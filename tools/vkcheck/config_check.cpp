@@ -8,7 +8,7 @@
 
 #include "app/host_config.h"
 #include "app/host_options.h"
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace vkcheck {
 

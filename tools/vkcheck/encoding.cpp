@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "encoding.h"
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 
 namespace vkcheck {
 namespace {

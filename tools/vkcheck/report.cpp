@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 #include "platform/host/terminal.h"
 
 namespace vkcheck {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 
 namespace vkconv {
 namespace {

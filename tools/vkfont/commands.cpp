@@ -18,14 +18,14 @@
 #include "glyph_layout.h"
 #include "glyph_pictures.h"
 #include "host_files.h"
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
+#include "platform/capture/screen_capture.h"
 #include "platform/host/host_file.h"
 #include "platform/host/replace_file.h"
 #include "platform/host/scratch_folder.h"
 #include "platform/host/standard_output.h"
-#include "platform/machine.h"
-#include "platform/screen_capture.h"
-#include "platform/stop.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/stop.h"
 
 namespace vkfont {
 namespace {

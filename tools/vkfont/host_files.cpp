@@ -3,8 +3,8 @@
 
 #include <system_error>
 
-#include "platform/cp866.h"
-#include "platform/dos_path.h"
+#include "platform/board/cp866.h"
+#include "platform/dos/dos_path.h"
 
 namespace vkfont {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
 
 namespace frontend {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "frontend/window/presenter.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
 
 struct SDL_Window;
 

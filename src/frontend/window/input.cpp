@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/cp866.h"
+#include "platform/board/cp866.h"
 
 namespace frontend {
 namespace {

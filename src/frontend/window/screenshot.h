@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
 
 namespace frontend {
 

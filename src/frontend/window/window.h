@@ -16,9 +16,9 @@
 #include "frontend/gif_capture.h"
 #include "frontend/window/presenter.h"
 #include "frontend/window_options.h"
-#include "platform/frontend_hooks.h"
-#include "platform/keyboard.h"
-#include "platform/screen_capture.h"
+#include "platform/bios/keyboard.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/machine/frontend_hooks.h"
 
 union SDL_Event;
 struct SDL_Surface;

@@ -7,7 +7,7 @@
 #include "frontend/input_recording.h"
 #include "frontend/window/window.h"
 #include "frontend/window/window_sdl.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace frontend {
 namespace {

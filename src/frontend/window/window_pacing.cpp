@@ -14,8 +14,8 @@
 #include "frontend/headless.h"
 #include "frontend/input_recording.h"
 #include "frontend/window/window_sdl.h"
-#include "platform/machine.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/machine/machine.h"
 
 namespace frontend {
 namespace {

@@ -13,8 +13,8 @@
 #include "frontend/frame_trace.h"
 #include "frontend/window/presenter.h"
 #include "frontend/window/window_sdl.h"
-#include "platform/machine.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/machine/machine.h"
 
 namespace frontend {
 

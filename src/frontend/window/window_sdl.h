@@ -18,7 +18,7 @@
 #include "frontend/window/presenter.h"
 #include "frontend/window/screenshot.h"
 #include "frontend/window/window.h"
-#include "platform/screen_capture.h"
+#include "platform/capture/screen_capture.h"
 
 namespace frontend {
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Checks that every include inside src/ goes down the folders' order: the
-# host layer, the virtual PC, the launcher's folders lowest first, the
-# front-ends, the programs. A file may include its own folder's headers and
+# virtual PC's folders (the host layer first), the launcher's folders, the
+# front-ends, the programs, each lowest first. A file may include its own folder's headers and
 # those of any folder below it, never one above.
 #
 #   scripts/check-folder-order.sh [SRC]   (default: the project's src/)
@@ -11,14 +11,22 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# Lowest first; a folder's rank is its place in this list. The launcher's
-# folders are the build's own list (VK_LAUNCHER_FOLDERS, lowest first).
-read -ra launcher < <(sed -n 's/^set(VK_LAUNCHER_FOLDERS \(.*\))$/\1/p' "$root/CMakeLists.txt")
-[ ${#launcher[@]} -gt 0 ] || {
-  echo "no set(VK_LAUNCHER_FOLDERS ...) line in CMakeLists.txt" >&2
-  exit 1
+# Lowest first; a folder's rank is its place in this list. The virtual PC's
+# and the launcher's folders are the build's own lists (VK_PLATFORM_FOLDERS,
+# VK_LAUNCHER_FOLDERS, lowest first).
+build_list() {  # NAME
+  local words
+  read -ra words < <(sed -n "s/^set($1 \\(.*\\))\$/\\1/p" "$root/CMakeLists.txt")
+  [ ${#words[@]} -gt 0 ] || {
+    echo "no set($1 ...) line in CMakeLists.txt" >&2
+    exit 1
+  }
+  echo "${words[@]}"
 }
-order=(platform/host platform "${launcher[@]}" frontend frontend/window app)
+read -ra platform < <(build_list VK_PLATFORM_FOLDERS)
+read -ra launcher < <(build_list VK_LAUNCHER_FOLDERS)
+[ ${#platform[@]} -gt 0 ] && [ ${#launcher[@]} -gt 0 ] || exit 1
+order=("${platform[@]/#/platform/}" "${launcher[@]}" frontend frontend/window app)
 
 check() {  # SRC
   grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' "$1" |

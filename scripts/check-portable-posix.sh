@@ -11,7 +11,7 @@
 #   scripts/check-portable-posix.sh BUILD
 set -euo pipefail
 build=${1:?usage: check-portable-posix.sh BUILD}
-objects=("$build"/CMakeFiles/vpc.dir/src/platform/host/*_posix.cpp.o)
+objects=("$build"/CMakeFiles/vpc_host.dir/src/platform/host/*_posix.cpp.o)
 [ -e "${objects[0]}" ] || {
   echo "no host objects in $build: build it first" >&2
   exit 1

@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Builds launcher files with a planted boundary break and expects each build
+# Builds launcher and virtual PC files with a planted boundary break and expects each build
 # to fail for that reason, with the flags of the file's own module (one
 # response file per module, written by tests/CMakeLists.txt). Each file is
 # first built as it is, which must succeed, so that a failure cannot come
 # from the harness. Syntax checks only, all cases side by side.
-#   cmake -DCASES=host_call|wrong_way_include -DCXX=... -DFLAGS_DIR=...
+#   cmake -DCASES=host_call|wrong_way_include|device_wrong_way_include -DCXX=... -DFLAGS_DIR=...
 #         -DSOURCE_DIR=... -DWORK_DIR=... -P planted_build.cmake
 cmake_minimum_required(VERSION 3.22)
 
@@ -35,6 +35,14 @@ set(wrong_way_include_cases
     "tbvga|video/tbvga.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
     "script|script/script.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
     "vk_logs|base/vk_logs.cpp|#include \"platform/machine/machine.h\"|platform/machine/machine\\.h")
+# The virtual PC's folders, each a library of its own.
+set(device_wrong_way_include_cases
+    "vpc_host|platform/host/host_folder.cpp|#include \"platform/dos/dos_path.h\"|platform/dos/dos_path\\.h"
+    "vpc_board|platform/board/port_bus.cpp|#include \"platform/vga/video_card.h\"|platform/vga/video_card\\.h"
+    "vpc_vga|platform/vga/video_card.cpp|#include \"platform/bios/keyboard.h\"|platform/bios/keyboard\\.h"
+    "vpc_bios|platform/bios/keyboard.cpp|#include \"platform/machine/machine.h\"|platform/machine/machine\\.h"
+    "vpc_dos|platform/dos/dos_path.cpp|#include \"platform/bios/clock.h\"|platform/bios/clock\\.h"
+    "vpc_machine|platform/machine/console.cpp|#include \"platform/capture/screen_capture.h\"|platform/capture/screen_capture\\.h")
 
 function(compile module file out_ok out_log)
   execute_process(COMMAND ${CXX} @${FLAGS_DIR}/${module}.rsp -fsyntax-only ${file}

@@ -23,24 +23,39 @@ endfunction()
 # The man page NAME(SECTION), written in scdoc as packaging/man/NAME.SECTION.scd
 # (the test man_pages keeps its options and the program's --help the same),
 # installed compressed as Debian keeps them (gzip -9n: the same bytes from
-# the same page).
+# the same page). OPTIONS_FROM: a program that prints the page's options in
+# scdoc, which go in place of the source's line @OPTIONS@.
 # The Windows zip has no man pages.
 if(NOT WIN32)
   find_program(SCDOC scdoc REQUIRED)
 endif()
 find_program(GZIP gzip REQUIRED)
 function(vk_man_page name section)
+  cmake_parse_arguments(M "" "OPTIONS_FROM" "" ${ARGN})
   if(WIN32)
     return()
   endif()
   set(source ${CMAKE_SOURCE_DIR}/packaging/man/${name}.${section}.scd)
   set(page ${CMAKE_BINARY_DIR}/man/${name}.${section})
+  set(steps)
+  set(depends ${source})
+  if(M_OPTIONS_FROM)
+    set(options ${CMAKE_BINARY_DIR}/man/${name}.options.scd)
+    set(filled ${CMAKE_BINARY_DIR}/man/${name}.${section}.scd)
+    list(APPEND steps
+         COMMAND sh -c "\"$0\" > \"$1\"" $<TARGET_FILE:${M_OPTIONS_FROM}> ${options}
+         COMMAND ${CMAKE_COMMAND} -DPAGE=${source} -DOPTIONS=${options} -DOUTPUT=${filled}
+                 -P ${CMAKE_SOURCE_DIR}/cmake/man_page_options.cmake)
+    list(APPEND depends ${M_OPTIONS_FROM} ${CMAKE_SOURCE_DIR}/cmake/man_page_options.cmake)
+    set(source ${filled})
+  endif()
   add_custom_command(
     OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    ${steps}
     COMMAND sh -c "\"$0\" < \"$1\" > \"$2\"" ${SCDOC} ${source} ${page}
     COMMAND ${GZIP} -9nkf ${page}
-    DEPENDS ${source}
+    DEPENDS ${depends}
     COMMENT "Making the man page ${name}(${section})"
     VERBATIM)
   add_custom_target(man_${name} ALL DEPENDS ${page}.gz)
@@ -54,7 +69,7 @@ vk_install_program(vkconv ${VK_GAMES_DESTINATION})
 # The demo's host program, architecture-dependent, so not in share/: the
 # installed demo's BIN/HELLO leads to it, and vkstrt-demo copies it.
 vk_install_program(demo-hello ${VK_MODULE_DESTINATION})
-vk_man_page(vkstrt 6)
+vk_man_page(vkstrt 6 OPTIONS_FROM man-options)
 vk_man_page(vkstrt-demo 6)
 vk_man_page(vkcheck 1)
 vk_man_page(vkfont 1)

@@ -12,7 +12,9 @@ options() { grep -oE -- '--[a-z][a-z0-9-]*' | sort -u; }
 for entry in vkstrt:6:vkstrt vkcheck:1:tools/vkcheck/vkcheck vkfont:1:tools/vkfont/vkfont \
   vkconv:1:tools/vkconv/vkconv; do
   IFS=: read -r name section program <<<"$entry"
-  page=$root/packaging/man/$name.$section.scd
+  # A page whose options the build puts in is checked as built.
+  page=$build/man/$name.$section.scd
+  [ -e "$page" ] || page=$root/packaging/man/$name.$section.scd
   if ! diff <("$build/$program" --help | options) <(options <"$page") >/dev/null; then
     echo "$name: the options of --help (<) and of $name.$section.scd (>) differ:" >&2
     diff <("$build/$program" --help | options) <(options <"$page") >&2 || true

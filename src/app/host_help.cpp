@@ -42,25 +42,28 @@ std::string Wrapped(const std::string& text) {
 
 // The options' lines of one section of --help, each host's passages in place.
 std::string Options(HelpSection section, const HelpPlatform& platform) {
-  const std::pair<std::string_view, const std::string*> passages[] = {
-      {"{dos_runner}", &platform.dos_runner},
-      {"{sandbox}", &platform.sandbox},
-      {"{video_default}", &platform.video_default},
-  };
   std::string text;
   for (const OptionHelp& help : OptionHelps()) {
-    if (help.section != section) continue;
-    std::string lines(help.text);
-    for (const auto& [name, passage] : passages) {
-      for (size_t at = lines.find(name); at != std::string::npos; at = lines.find(name))
-        lines.replace(at, name.size(), *passage);
-    }
-    text += lines;
+    if (help.section == section) text += WithPassages(help.text, platform);
   }
   return text;
 }
 
 }  // namespace
+
+std::string WithPassages(std::string_view text, const HelpPlatform& platform) {
+  const std::pair<std::string_view, const std::string*> passages[] = {
+      {"{dos_runner}", &platform.dos_runner},
+      {"{sandbox}", &platform.sandbox},
+      {"{video_default}", &platform.video_default},
+  };
+  std::string lines(text);
+  for (const auto& [name, passage] : passages) {
+    for (size_t at = lines.find(name); at != std::string::npos; at = lines.find(name))
+      lines.replace(at, name.size(), *passage);
+  }
+  return lines;
+}
 
 const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host) {
   static const HelpPlatform posix{

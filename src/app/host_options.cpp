@@ -861,7 +861,9 @@ std::span<const OptionInfo> Options() {
      {}, {}, [](const Parser& p) { return std::to_string(p.options_.max_ticks); }, nullptr,
      HelpSection::FrontEnd,
      "  --max-ticks N        end a headless run that goes on past N ticks (default\n"
-     "                       200000, about three hours of virtual time)\n",
+     "                       200000, about three hours of virtual time); while a\n"
+     "                       started program runs, real time counts; an add-on\n"
+     "                       folder's own file may only lower it\n",
      "max-ticks = 200000", "end a headless run past this many timer ticks"},
     // A recording writes a host file; watching is the author's choice.
     {"--record", Option::Record, true, false,
@@ -992,8 +994,8 @@ std::span<const OptionInfo> Options() {
     {"--write-config", Option::WriteConfig, false, false, nullptr, {}, {}, nullptr, nullptr,
      HelpSection::Answers,
      "  --write-config       write your configuration file with every option\n"
-     "                       commented out, its default and what it does (an\n"
-     "                       existing file is left as it is)\n",
+     "                       commented out, its default and what it does, and\n"
+     "                       exit (an existing file is left as it is: exit code 2)\n",
      {}, {}},
     {"--help", Option::Help, false, false, nullptr, {}, {}, nullptr, nullptr, HelpSection::Answers,
      "  -h, --help           show this text and exit\n", {}, {}},

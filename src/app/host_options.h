@@ -172,6 +172,12 @@ struct OptionHelp {
   std::string_view text;
 };
 std::vector<OptionHelp> OptionHelps();
+// An option's lines with the host's passages in place of their {NAME}s.
+std::string WithPassages(std::string_view text, const HelpPlatform& platform);
+// The man page's list of options, in scdoc: each section's title, then each
+// option's synopsis and what it does, from the same lines as --help (the
+// POSIX host's passages).
+std::string ManPageOptions();
 // A configuration name's line in the configuration template and what it says.
 struct OptionExample {
   std::string_view line;

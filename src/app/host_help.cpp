@@ -75,8 +75,9 @@ const HelpPlatform& HelpPlatformOf(vpc::host::HostKind host) {
       "\"/usr/bin/dosbox -fullscreen\" (default:\n"
       "                       dosbox when it is on the path, else none)",
       "                       sees only the mapped drives, the system's files read-\n"
-      "                       only, no network, no terminal, and in a window run the\n"
-      "                       display and the sound server (Linux: bubblewrap);",
+      "                       only, a private empty home and /tmp, no network, no\n"
+      "                       terminal, and in a window run the display and the\n"
+      "                       sound server (Linux: bubblewrap);",
       "(default: window when DISPLAY or WAYLAND_DISPLAY is set,\n"
       "                       else headless).",
   };

@@ -138,7 +138,8 @@ std::string Entry(std::string_view help) {
   std::string paragraph;
   std::string entry;
   const auto end_paragraph = [&] {
-    if (!paragraph.empty()) text += (text.empty() ? "\t" : "\n\t") + Plain(Sentence(paragraph)) + "\n";
+    if (!paragraph.empty())
+      text += (text.empty() ? "\t" : "\n\t") + Plain(Sentence(paragraph)) + "\n";
     paragraph.clear();
   };
   // The list is one paragraph, indented once more by its first line; scdoc's

@@ -5,3 +5,9 @@ Settings settings;
 
 std::string version_text;
 std::string release_date_text;
+
+void ResetSettings() {
+  settings = Settings{};
+  version_text.clear();
+  release_date_text.clear();
+}

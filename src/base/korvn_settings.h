@@ -46,3 +46,6 @@ extern Settings settings;
 // The version line texts, set once after the configuration is read.
 extern std::string version_text;
 extern std::string release_date_text;
+
+// The settings and texts back to program start.
+void ResetSettings();

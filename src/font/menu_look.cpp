@@ -6,6 +6,11 @@
 TvgaGraphFont2 SystemFont;
 TvgaGraphFont2 MenuFont;
 
+void ResetMenuLook() {
+  SystemFont = TvgaGraphFont2{};
+  MenuFont = TvgaGraphFont2{};
+}
+
 void SetMenuRamps() {
   VGA_Palette_Blend(208, 0, 0, 0, 223, 63, 0, 0);
   VGA_Palette_Blend(224, 0, 0, 0, 239, 63, 63, 0);

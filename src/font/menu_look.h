@@ -11,6 +11,8 @@
 // entries).
 extern TvgaGraphFont2 SystemFont;
 extern TvgaGraphFont2 MenuFont;
+// Both fonts back to program start.
+void ResetMenuLook();
 
 // The menu's three ramps: 208-223 black to red, 224-239 black to yellow,
 // 240-255 black to white.

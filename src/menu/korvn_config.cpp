@@ -227,7 +227,5 @@ void ResetKorvn() {
   if (config_file.IsOpen()) config_file.Close();
   observer = nullptr;
   values.clear();
-  settings = Settings{};
-  version_text.clear();
-  release_date_text.clear();
+  ResetSettings();
 }

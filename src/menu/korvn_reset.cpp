@@ -4,6 +4,7 @@
 #include "base/vk_logs.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
+#include "font/menu_look.h"
 #include "menu/korvn.h"
 #include "menu/main_menu.h"
 #include "video/tbvga.h"
@@ -12,6 +13,7 @@ void ResetLauncherState() {
   ResetLogs();
   ResetKorvn();
   ResetMainMenu();
+  ResetMenuLook();
   ResetRealModeServices();
   ResetVideo();
   ClearPendingIoError();

@@ -165,8 +165,6 @@ void LQuit() {
 }
 
 void ResetMainMenu() {
-  SystemFont = TvgaGraphFont2{};
-  MenuFont = TvgaGraphFont2{};
   Screen = TVesaScreen{};
   Background = tlogo{};
   CurrentEntry = 0;

@@ -44,8 +44,11 @@ TEST(ManPageOptions, EveryOptionHasItsSynopsisAndASentence) {
 TEST(ManPageOptions, KeepsListsWholeWordsAndLiteralText) {
   const std::string text = ManPageOptions();
   const std::vector<std::string> lines = LinesOf(text);
-  const std::vector<std::string> entries = {"\t\t*key* NAME - one keystroke", "*type* TEXT - ",
-                                            "*wait* N - ", "*shot* FILE - ", "*text* FILE - ",
+  const std::vector<std::string> entries = {"\t\t*key* NAME - one keystroke",
+                                            "*type* TEXT - ",
+                                            "*wait* N - ",
+                                            "*shot* FILE - ",
+                                            "*text* FILE - ",
                                             "*gif* FILE N - "};
   size_t at = 0;
   while (at < lines.size() && lines[at].find(entries[0]) != 0)

@@ -4,7 +4,8 @@
 # response file per module, written by tests/CMakeLists.txt). Each file is
 # first built as it is, which must succeed, so that a failure cannot come
 # from the harness. Syntax checks only, all cases side by side.
-#   cmake -DCASES=host_call|wrong_way_include|device_wrong_way_include -DCXX=... -DFLAGS_DIR=...
+#   cmake -DCASES=host_call|wrong_way_include|test_wrong_way_include|device_wrong_way_include
+#         -DCXX=... -DFLAGS_DIR=...
 #         -DSOURCE_DIR=... -DWORK_DIR=... -P planted_build.cmake
 cmake_minimum_required(VERSION 3.22)
 
@@ -35,6 +36,12 @@ set(wrong_way_include_cases
     "tbvga|video/tbvga.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
     "script|script/script.cpp|#include \"menu/main_menu.h\"|menu/main_menu\\.h"
     "vk_logs|base/vk_logs.cpp|#include \"platform/machine/machine.h\"|platform/machine/machine\\.h")
+# The launcher's tests, each suite linking the modules of its folder.
+set(test_wrong_way_include_cases
+    "dos_tests|../tests/dos/word_reader_test.cpp|#include \"base/vk_logs.h\"|base/vk_logs\\.h"
+    "video_tests|../tests/video/palette_test.cpp|#include \"font/sfontvga.h\"|font/sfontvga\\.h"
+    "font_tests|../tests/font/ftga_test.cpp|#include \"script/script.h\"|script/script\\.h"
+    "script_tests|../tests/script/script_command_table_test.cpp|#include \"menu/korvn.h\"|menu/korvn\\.h")
 # The virtual PC's folders, each a library of its own.
 set(device_wrong_way_include_cases
     "vpc_host|platform/host/host_folder.cpp|#include \"platform/dos/dos_path.h\"|platform/dos/dos_path\\.h"
@@ -44,8 +51,11 @@ set(device_wrong_way_include_cases
     "vpc_dos|platform/dos/dos_path.cpp|#include \"platform/bios/clock.h\"|platform/bios/clock\\.h"
     "vpc_machine|platform/machine/console.cpp|#include \"platform/capture/screen_capture.h\"|platform/capture/screen_capture\\.h")
 
-function(compile module file out_ok out_log)
-  execute_process(COMMAND ${CXX} @${FLAGS_DIR}/${module}.rsp -fsyntax-only ${file}
+# QUOTED_FROM: the folder where quoted includes are looked for first, the
+# original's own.
+function(compile module file quoted_from out_ok out_log)
+  execute_process(COMMAND ${CXX} @${FLAGS_DIR}/${module}.rsp -iquote ${quoted_from} -fsyntax-only
+                          ${file}
                   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
   if(result EQUAL 0)
     set(${out_ok} TRUE PARENT_SCOPE)
@@ -73,13 +83,15 @@ if(DEFINED CASE)
   endif()
   set(verdict ${WORK_DIR}/${CASE}.verdict)
   set(source ${SOURCE_DIR}/src/${file})
-  compile(${module} ${source} ok log)
+  get_filename_component(own_folder ${source} DIRECTORY)
+  compile(${module} ${source} ${own_folder} ok log)
   if(NOT ok)
     file(WRITE ${verdict} "${file} does not build as it is with the flags of ${module}:\n${log}")
     return()
   endif()
-  # The copy lies outside src/, so it finds headers only through the
-  # module's include path, as the original does.
+  # The copy lies outside src/ and tests/, so it finds headers only through
+  # the module's include path and the original's own folder, as the
+  # original does.
   file(READ ${source} text)
   if(plant MATCHES "^#include \"")
     set(text "${plant}\n${text}")
@@ -89,7 +101,7 @@ if(DEFINED CASE)
   get_filename_component(name ${file} NAME)
   set(planted ${WORK_DIR}/${CASE}_${name})
   file(WRITE ${planted} "${text}")
-  compile(${module} ${planted} ok log)
+  compile(${module} ${planted} ${own_folder} ok log)
   if(ok)
     file(WRITE ${verdict} "${file} in ${module} built with: ${plant}")
   elseif(NOT log MATCHES "${expected}")

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/machine/machine.h"
-#include "video/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "dos/realmode.h"
 #include "font/sfontvga_fixed.h"
-#include "video/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/run_error.h"
 #include "font/sfontvga_fixed.h"
-#include "video/screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

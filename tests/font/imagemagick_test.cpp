@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "base/korvn_settings.h"
 #include "dos/realmode.h"
 #include "font/ftga.h"
-#include "menu/korvn.h"
+#include "support/screen_fixture.h"
 #include "video/picture.h"
-#include "video/screen_fixture.h"
 
 namespace {
 

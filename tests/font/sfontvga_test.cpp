@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "dos/realmode.h"
+#include "dos/run_error.h"
 #include "support/picture_rows_builder.h"
+#include "support/screen_fixture.h"
 #include "support/tga_builder.h"
-#include "video/screen_fixture.h"
 
 namespace {
 

@@ -63,7 +63,6 @@ class FaultsTest : public ScriptTest {
   // on C: stay).
   std::string LogAfterTheRun() {
     StartMachine(kStartTime);
-    ResetMainMenu();
     std::string log = ReadFile("Vkstartr.log");
     OpenLog();
     return log;

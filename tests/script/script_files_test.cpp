@@ -12,6 +12,7 @@
 #include "dos/crt.h"
 #include "dos/dos_file.h"
 #include "dos/dos_services.h"
+#include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "script/script_commands.h"
 #include "script_fixture.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/vk_logs.h"
-#include "menu/main_menu.h"
 #include "script/script.h"
 #include "support/launcher_fixture.h"
 
@@ -18,12 +17,7 @@ class ScriptTest : public LauncherTest {
  protected:
   void SetUp() override {
     LauncherTest::SetUp();
-    ResetMainMenu();
     OpenLog();
-  }
-  void TearDown() override {
-    ResetMainMenu();
-    LauncherTest::TearDown();
   }
 
   // The log on, as the configuration's "logs" switches it on.

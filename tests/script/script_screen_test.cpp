@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/korvn_settings.h"
 #include "dos/cp866_literal.h"
 #include "e2e/picture_files.h"
-#include "menu/korvn.h"
-#include "menu/main_menu.h"
+#include "font/menu_look.h"
 #include "script_fixture.h"
 #include "support/picture_rows_builder.h"
 

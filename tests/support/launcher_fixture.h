@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A virtual PC for the launcher's tests: drive C: on a fresh temporary
 // folder (also the start folder), the virtual clock starting at a fixed local
-// time, the console's host output kept in a string, and the launcher's module
-// state back at its program-start values.
+// time, the console's host output kept in a string, and the state of the
+// launcher's modules that the suite links back at its program-start values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,15 +15,16 @@
 #include <string>
 #include <string_view>
 
-#include "base/vk_logs.h"
-#include "dos/realmode.h"
-#include "dos/run_error.h"
-#include "menu/korvn.h"
 #include "platform/bios/keyboard.h"
 #include "platform/machine/machine.h"
 #include "support/file_contents.h"
 #include "support/scratch_folder.h"
-#include "video/tbvga.h"
+
+// The modules that a suite links back at program start, closing the files
+// their state holds. Each suite of tests defines it in its reset_modules.cpp,
+// for the modules it links and no others (a suite links only the module it
+// tests and those below it).
+void ResetSuiteModules();
 
 class LauncherTest : public ::testing::Test {
  protected:
@@ -47,7 +48,7 @@ class LauncherTest : public ::testing::Test {
     console_out_.str({});
     machine_->console().SetHostOutput(&console_out_);
     vpc::Machine::SetCurrent(machine_.get());
-    ResetLauncherState();
+    ResetSuiteModules();
   }
 
   vpc::Machine& m() { return *machine_; }
@@ -77,7 +78,7 @@ class LauncherTest : public ::testing::Test {
   // Files that module state holds are closed while their machine still runs.
   void StopMachine() {
     if (!machine_) return;
-    ResetLauncherState();
+    ResetSuiteModules();
     vpc::Machine::SetCurrent(nullptr);
     machine_.reset();
   }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/realmode.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "video/picture.h"
+#include "base/korvn_settings.h"
+#include "dos/run_error.h"
 
 #include <gtest/gtest.h>
 
 #include "dos/realmode.h"
-#include "menu/korvn.h"
 #include "support/bmp_builder.h"
+#include "support/screen_fixture.h"
 #include "video/palette.h"
-#include "video/screen_fixture.h"
+#include "video/tbvga.h"
 #include "video/vga_intro.h"
 
 namespace {

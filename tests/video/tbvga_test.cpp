@@ -5,7 +5,7 @@
 
 #include "dos/cp866_literal.h"
 #include "dos/realmode.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

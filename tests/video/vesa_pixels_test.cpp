@@ -5,7 +5,7 @@
 
 #include "dos/realmode.h"
 #include "platform/capture/screen_capture.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "video/tbvga.h"
 
 namespace {

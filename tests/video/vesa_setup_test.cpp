@@ -6,7 +6,7 @@
 #include "dos/cp866_literal.h"
 #include "dos/realmode.h"
 #include "platform/machine/machine.h"
-#include "screen_fixture.h"
+#include "support/screen_fixture.h"
 #include "video/tbvga.h"
 
 namespace {

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What this suite links: the script interpreter and what it draws and logs
+// with, over the real-mode services.
+#include "base/korvn_settings.h"
+#include "base/vk_logs.h"
+#include "dos/realmode.h"
+#include "dos/run_error.h"
+#include "font/menu_look.h"
+#include "support/launcher_fixture.h"
+
+void ResetSuiteModules() {
+  ResetLogs();
+  ResetMenuLook();
+  ResetSettings();
+  ResetRealModeServices();
+  ClearPendingIoError();
+}

@@ -193,7 +193,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sandbox for what an add-on starts; without it nothing starts
 # (unless the player sets programs = trusted).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS bubblewrap)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS dosbox)
-# The desktop's folder chooser for the library, which has its own without.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dosbox, libdbus-1-3")
+# The desktop's folder chooser for the library, which has its own without;
+# the portal's is asked through libdbus, loaded when first asked (so not a
+# library the package's programs link).
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-desktop-portal | zenity | kdialog")
 include(CPack)

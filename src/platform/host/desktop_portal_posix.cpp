@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/host/desktop_portal_posix.h"
 
-#include <dbus/dbus.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +12,18 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/host/dbus_library_posix.h"
 #include "platform/host/environment_posix.h"
 
 namespace vpc::host {
 namespace {
 
 namespace fs = std::filesystem;
+
+// libdbus, loaded by AskPortalForFolder before anything here is called.
+const DBusLibrary& D() {
+  return *LoadDBus();
+}
 
 constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
@@ -35,25 +40,25 @@ constexpr dbus_uint32_t kCancelled = 1;
 
 struct CloseConnection {
   void operator()(DBusConnection* bus) const {
-    dbus_connection_close(bus);
-    dbus_connection_unref(bus);
+    D().dbus_connection_close(bus);
+    D().dbus_connection_unref(bus);
   }
 };
 using Connection = std::unique_ptr<DBusConnection, CloseConnection>;
 
 struct UnrefMessage {
-  void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+  void operator()(DBusMessage* message) const { D().dbus_message_unref(message); }
 };
 using Message = std::unique_ptr<DBusMessage, UnrefMessage>;
 
 class Error {
  public:
-  Error() { dbus_error_init(&error_); }
-  ~Error() { dbus_error_free(&error_); }
+  Error() { D().dbus_error_init(&error_); }
+  ~Error() { D().dbus_error_free(&error_); }
   Error(const Error&) = delete;
   Error& operator=(const Error&) = delete;
   DBusError* get() { return &error_; }
-  bool set() const { return dbus_error_is_set(&error_) != 0; }
+  bool set() const { return D().dbus_error_is_set(&error_) != 0; }
 
  private:
   DBusError error_{};
@@ -71,10 +76,10 @@ std::string SessionBusAddress() {
   const std::string socket = runtime + "/bus";
   struct stat info {};
   if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return "";
-  char* escaped = dbus_address_escape_value(socket.c_str());
+  char* escaped = D().dbus_address_escape_value(socket.c_str());
   if (escaped == nullptr) return "";
   std::string address = std::string("unix:path=") + escaped;
-  dbus_free(escaped);
+  D().dbus_free(escaped);
   return address;
 }
 
@@ -82,10 +87,10 @@ Connection Connect() {
   const std::string address = SessionBusAddress();
   if (address.empty()) return nullptr;
   Error error;
-  Connection bus(dbus_connection_open_private(address.c_str(), error.get()));
+  Connection bus(D().dbus_connection_open_private(address.c_str(), error.get()));
   if (!bus) return nullptr;
-  dbus_connection_set_exit_on_disconnect(bus.get(), FALSE);
-  if (dbus_bus_register(bus.get(), error.get()) == 0) return nullptr;
+  D().dbus_connection_set_exit_on_disconnect(bus.get(), FALSE);
+  if (D().dbus_bus_register(bus.get(), error.get()) == 0) return nullptr;
   return bus;
 }
 
@@ -93,7 +98,7 @@ bool WatchResponses(DBusConnection* bus, const std::string& request) {
   const std::string rule = std::string("type='signal',interface='") + kRequest +
                            "',member='Response',path='" + request + "'";
   Error error;
-  dbus_bus_add_match(bus, rule.c_str(), error.get());
+  D().dbus_bus_add_match(bus, rule.c_str(), error.get());
   return !error.set();
 }
 
@@ -102,12 +107,12 @@ void AppendOption(DBusMessageIter* options, const char* key, int type, const voi
   DBusMessageIter entry;
   DBusMessageIter variant;
   const char signature[] = {static_cast<char>(type), '\0'};
-  dbus_message_iter_open_container(options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
-  dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
-  dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, signature, &variant);
-  dbus_message_iter_append_basic(&variant, type, value);
-  dbus_message_iter_close_container(&entry, &variant);
-  dbus_message_iter_close_container(options, &entry);
+  D().dbus_message_iter_open_container(options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+  D().dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+  D().dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, signature, &variant);
+  D().dbus_message_iter_append_basic(&variant, type, value);
+  D().dbus_message_iter_close_container(&entry, &variant);
+  D().dbus_message_iter_close_container(options, &entry);
 }
 
 // The folder to start in, as the portal takes it: its bytes and a NUL.
@@ -118,19 +123,19 @@ void AppendFolderOption(DBusMessageIter* options, const fs::path& folder) {
   DBusMessageIter entry;
   DBusMessageIter variant;
   DBusMessageIter array;
-  dbus_message_iter_open_container(options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
-  dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
-  dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "ay", &variant);
-  dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "y", &array);
-  dbus_message_iter_append_fixed_array(&array, DBUS_TYPE_BYTE, &data,
-                                       static_cast<int>(bytes.size() + 1));
-  dbus_message_iter_close_container(&variant, &array);
-  dbus_message_iter_close_container(&entry, &variant);
-  dbus_message_iter_close_container(options, &entry);
+  D().dbus_message_iter_open_container(options, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+  D().dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
+  D().dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "ay", &variant);
+  D().dbus_message_iter_open_container(&variant, DBUS_TYPE_ARRAY, "y", &array);
+  D().dbus_message_iter_append_fixed_array(&array, DBUS_TYPE_BYTE, &data,
+                                           static_cast<int>(bytes.size() + 1));
+  D().dbus_message_iter_close_container(&variant, &array);
+  D().dbus_message_iter_close_container(&entry, &variant);
+  D().dbus_message_iter_close_container(options, &entry);
 }
 
 Message OpenFileCall(const std::string& title, const fs::path& from, const std::string& token) {
-  Message call(dbus_message_new_method_call(kPortal, kPortalPath, kFileChooser, "OpenFile"));
+  Message call(D().dbus_message_new_method_call(kPortal, kPortalPath, kFileChooser, "OpenFile"));
   if (!call) return nullptr;
   DBusMessageIter args;
   DBusMessageIter options;
@@ -138,39 +143,39 @@ Message OpenFileCall(const std::string& title, const fs::path& from, const std::
   const char* title_text = title.c_str();
   const char* token_text = token.c_str();
   const dbus_bool_t yes = TRUE;
-  dbus_message_iter_init_append(call.get(), &args);
-  dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &parent);
-  dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &title_text);
-  dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &options);
+  D().dbus_message_iter_init_append(call.get(), &args);
+  D().dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &parent);
+  D().dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &title_text);
+  D().dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &options);
   AppendOption(&options, "handle_token", DBUS_TYPE_STRING, &token_text);
   AppendOption(&options, "directory", DBUS_TYPE_BOOLEAN, &yes);
   AppendOption(&options, "modal", DBUS_TYPE_BOOLEAN, &yes);
   if (!from.empty()) AppendFolderOption(&options, from);
-  dbus_message_iter_close_container(&args, &options);
+  D().dbus_message_iter_close_container(&args, &options);
   return call;
 }
 
 // The first of the Response's "uris", when it is a file: URI.
 std::optional<fs::path> ChosenFolder(DBusMessageIter* results) {
-  for (; dbus_message_iter_get_arg_type(results) == DBUS_TYPE_DICT_ENTRY;
-       dbus_message_iter_next(results)) {
+  for (; D().dbus_message_iter_get_arg_type(results) == DBUS_TYPE_DICT_ENTRY;
+       D().dbus_message_iter_next(results)) {
     DBusMessageIter entry;
-    dbus_message_iter_recurse(results, &entry);
+    D().dbus_message_iter_recurse(results, &entry);
     const char* key = nullptr;
-    if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) continue;
-    dbus_message_iter_get_basic(&entry, &key);
-    if (std::strcmp(key, "uris") != 0 || dbus_message_iter_next(&entry) == 0 ||
-        dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) {
+    if (D().dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING) continue;
+    D().dbus_message_iter_get_basic(&entry, &key);
+    if (std::strcmp(key, "uris") != 0 || D().dbus_message_iter_next(&entry) == 0 ||
+        D().dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) {
       continue;
     }
     DBusMessageIter variant;
     DBusMessageIter uris;
-    dbus_message_iter_recurse(&entry, &variant);
-    if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_ARRAY) return std::nullopt;
-    dbus_message_iter_recurse(&variant, &uris);
-    if (dbus_message_iter_get_arg_type(&uris) != DBUS_TYPE_STRING) return std::nullopt;
+    D().dbus_message_iter_recurse(&entry, &variant);
+    if (D().dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_ARRAY) return std::nullopt;
+    D().dbus_message_iter_recurse(&variant, &uris);
+    if (D().dbus_message_iter_get_arg_type(&uris) != DBUS_TYPE_STRING) return std::nullopt;
     const char* uri = nullptr;
-    dbus_message_iter_get_basic(&uris, &uri);
+    D().dbus_message_iter_get_basic(&uris, &uri);
     fs::path folder = PathOfFileUri(uri);
     if (folder.empty()) return std::nullopt;
     return folder;
@@ -180,19 +185,19 @@ std::optional<fs::path> ChosenFolder(DBusMessageIter* results) {
 
 ChooserAnswer ReadResponse(DBusMessage* response) {
   DBusMessageIter args;
-  if (dbus_message_iter_init(response, &args) == 0 ||
-      dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_UINT32) {
+  if (D().dbus_message_iter_init(response, &args) == 0 ||
+      D().dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_UINT32) {
     return {};
   }
   dbus_uint32_t code = 0;
-  dbus_message_iter_get_basic(&args, &code);
+  D().dbus_message_iter_get_basic(&args, &code);
   if (code == kCancelled) return {true, std::nullopt};
   if (code != kChosen) return {};
   ChooserAnswer answer{true, std::nullopt};
-  if (dbus_message_iter_next(&args) != 0 &&
-      dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_ARRAY) {
+  if (D().dbus_message_iter_next(&args) != 0 &&
+      D().dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_ARRAY) {
     DBusMessageIter results;
-    dbus_message_iter_recurse(&args, &results);
+    D().dbus_message_iter_recurse(&args, &results);
     answer.folder = ChosenFolder(&results);
   }
   return answer;
@@ -205,11 +210,11 @@ class OpenRequest {
   explicit OpenRequest(DBusConnection* bus) : bus_(bus) {}
   ~OpenRequest() {
     if (path_.empty()) return;
-    Message close(dbus_message_new_method_call(kPortal, path_.c_str(), kRequest, "Close"));
+    Message close(D().dbus_message_new_method_call(kPortal, path_.c_str(), kRequest, "Close"));
     if (!close) return;
-    dbus_message_set_no_reply(close.get(), TRUE);
-    dbus_connection_send(bus_, close.get(), nullptr);
-    dbus_connection_flush(bus_);
+    D().dbus_message_set_no_reply(close.get(), TRUE);
+    D().dbus_connection_send(bus_, close.get(), nullptr);
+    D().dbus_connection_flush(bus_);
   }
   OpenRequest(const OpenRequest&) = delete;
   OpenRequest& operator=(const OpenRequest&) = delete;
@@ -253,11 +258,12 @@ fs::path PathOfFileUri(const std::string& uri) {
 
 ChooserAnswer AskPortalForFolder(const std::string& title, const fs::path& from,
                                  const std::function<void()>& while_waiting) {
+  if (LoadDBus() == nullptr) return {};  // without libdbus, no bus to ask
   const Connection bus = Connect();
   if (!bus) return {};
   // The request's object path is known before the call, from the token, so
   // that its Response cannot come before it is watched for.
-  std::string sender = dbus_bus_get_unique_name(bus.get());
+  std::string sender = D().dbus_bus_get_unique_name(bus.get());
   sender.erase(0, sender.find_first_not_of(':'));
   for (char& c : sender) {
     if (c == '.') c = '_';
@@ -267,29 +273,29 @@ ChooserAnswer AskPortalForFolder(const std::string& title, const fs::path& from,
   if (!WatchResponses(bus.get(), request)) return {};
   const Message call = OpenFileCall(title, from, token);
   dbus_uint32_t serial = 0;
-  if (!call || dbus_connection_send(bus.get(), call.get(), &serial) == 0) return {};
+  if (!call || D().dbus_connection_send(bus.get(), call.get(), &serial) == 0) return {};
 
   OpenRequest open(bus.get());
   bool taken = false;
   const auto take_by = std::chrono::steady_clock::now() + kTakeLimit;
   for (;;) {
-    if (dbus_connection_read_write(bus.get(), kPollMilliseconds) == 0) return {};
-    while (const Message message{dbus_connection_pop_message(bus.get())}) {
-      const int type = dbus_message_get_type(message.get());
-      if (!taken && dbus_message_get_reply_serial(message.get()) == serial) {
+    if (D().dbus_connection_read_write(bus.get(), kPollMilliseconds) == 0) return {};
+    while (const Message message{D().dbus_connection_pop_message(bus.get())}) {
+      const int type = D().dbus_message_get_type(message.get());
+      if (!taken && D().dbus_message_get_reply_serial(message.get()) == serial) {
         // An error: no portal on the bus, or no chooser in it.
         if (type != DBUS_MESSAGE_TYPE_METHOD_RETURN) return {};
         taken = true;
         const char* handle = nullptr;
-        if (dbus_message_get_args(message.get(), nullptr, DBUS_TYPE_OBJECT_PATH, &handle,
-                                  DBUS_TYPE_INVALID) != 0 &&
+        if (D().dbus_message_get_args(message.get(), nullptr, DBUS_TYPE_OBJECT_PATH, &handle,
+                                      DBUS_TYPE_INVALID) != 0 &&
             request != handle) {
           request = handle;  // an older portal's own path
           if (!WatchResponses(bus.get(), request)) return {};
         }
         open.Taken(request);
-      } else if (dbus_message_is_signal(message.get(), kRequest, "Response") != 0 &&
-                 dbus_message_has_path(message.get(), request.c_str()) != 0) {
+      } else if (D().dbus_message_is_signal(message.get(), kRequest, "Response") != 0 &&
+                 D().dbus_message_has_path(message.get(), request.c_str()) != 0) {
         open.Answered();
         return ReadResponse(message.get());
       }

@@ -10,6 +10,8 @@
 #   make fuzz      make bench   see below
 #   make windows   make test-windows   make windows-zip   make windows-installer
 #                  the Windows version: its build, tests, zip and installer
+#   make web       make test-web
+#                  the web build (Emscripten) and its comparison with Linux
 BUILD ?= build
 RUN_BUILD ?= build-run
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -20,7 +22,7 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run-build run install package test bench fuzz clean \
-	windows test-windows windows-zip windows-installer
+	windows test-windows windows-zip windows-installer web test-web
 
 all: build
 
@@ -92,6 +94,24 @@ test-windows: windows build
 	@scripts/test-windows.sh $(WINDOWS_BUILD) $(JOBS)
 	@scripts/compare-windows.sh $(BUILD) $(WINDOWS_BUILD)
 	@scripts/check-windows-programs.sh $(WINDOWS_BUILD)
+
+# The web build (Emscripten) in $(WEB_BUILD), its libraries built there once:
+# vkstrt and the test suites, which run under Node on the host's files
+# (Debian's Node loads a program only when its WebAssembly is inside its .js).
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/install-deps.sh web
+	@$(WEB_ENV) scripts/build-web-deps.sh $(WEB_BUILD)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DVK_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix $(CMAKE_FLAGS) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The suites that need no process, module or thread, under Node; then the
+# demo's tours on the Linux build and the web one: the same bytes.
+test-web: web build
+	@$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j$(JOBS)
+	@scripts/compare-web.sh $(BUILD) $(WEB_BUILD)
 
 windows-zip: windows
 	@scripts/windows-zip.sh $(WINDOWS_BUILD)

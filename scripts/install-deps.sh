@@ -59,9 +59,17 @@ windows=(
   zip                   # make windows-zip
   nsis                  # make windows-installer (makensis)
 )
+web=(
+  emscripten node-acorn  # C++ to WebAssembly (its JavaScript optimiser needs acorn)
+  nodejs                 # runs the web build's programs and tests
+  cmake                  # the build itself
+  libgtest-dev           # googletest's source in /usr/src/googletest, built for the web
+  libpng-dev zlib1g-dev libgif-dev  # their versions are the source packages fetched
+  dpkg-dev               # apt-get source unpacks with dpkg-source
+)
 
 if [ $# -eq 0 ]; then
-  echo "usage: $0 build|test|fuzz|bench|windows..." >&2
+  echo "usage: $0 build|test|fuzz|bench|windows|web..." >&2
   exit 2
 fi
 packages=()
@@ -72,8 +80,9 @@ for list in "$@"; do
     fuzz) packages+=("${fuzz[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
+    web) packages+=("${web[@]}") ;;
     *)
-      echo "$0: no list $list (build, test, fuzz, bench, windows)" >&2
+      echo "$0: no list $list (build, test, fuzz, bench, windows, web)" >&2
       exit 2
       ;;
   esac

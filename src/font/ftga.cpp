@@ -49,8 +49,10 @@ void TGA256_LoadFromFile(std::string_view name, tbarr& rows, uint16_t& width, ui
   if (!pixels.empty()) {
     file.BlockRead(pixels.data(), static_cast<uint32_t>(pixels.size()));
     if (GetBit(header.descriptor, kTopLeftOriginBit) == 0) {
-      for (size_t top = 0; top < rows.size() / 2; ++top)
-        std::ranges::swap_ranges(rows[top], rows[rows.size() - 1 - top]);
+      for (size_t top = 0; top < rows.size() / 2; ++top) {
+        const auto upper = rows[top];
+        std::swap_ranges(upper.begin(), upper.end(), rows[rows.size() - 1 - top].begin());
+      }
     }
   }
   file.Close();

@@ -2,7 +2,6 @@
 // The configuration reader: vkstrt.ini in the current folder, read once at
 // start-up with the word reader; each pass tests the current word against
 // the keywords in a fixed order.
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "base/vk_logs.h"
 #include "dos/crt.h"
 #include "dos/dos_file.h"
+#include "dos/plain_decimal.h"
 #include "dos/realmode.h"
 #include "dos/run_error.h"
 #include "dos/word_reader.h"
@@ -62,13 +62,6 @@ void Report(std::string_view keyword, const Pass& pass, bool stored = true) {
 std::string Caption(std::string word) {
   if (word.size() > kMaxCaption) word.resize(kMaxCaption);
   return word;
-}
-
-// The shortest plain decimal that reads back as the same float: 2.5, 11, -7.
-std::string PlainDecimal(float value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  return std::string(text, result.ptr);
 }
 
 uint32_t ReadNumber() {

@@ -103,7 +103,7 @@ TEST_F(TgaTest, ANewPictureReplacesAnOldLargerOne) {
   WriteHostFile("p.tga", MakeTga(4, 4, pixels, {.descriptor = 0x20}));
   tbarr rows(10, 10);
   for (size_t y = 0; y < rows.size(); ++y)
-    std::ranges::fill(rows[y], 7);
+    std::fill(rows[y].begin(), rows[y].end(), 7);
   uint16_t w = 0, h = 0;
   TGA256_LoadFromFile("p.tga", rows, w, h);
   EXPECT_EQ(rows, PictureOf({{100, 101, 102, 103},

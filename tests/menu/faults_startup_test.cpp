@@ -67,8 +67,10 @@ TEST_F(StartupFaultsTest, AConfigurationReadFailingMidFileStopsWithTheLogSoFar) 
   const std::string ini = LongIni();
   ASSERT_GT(ini.size(), 512u);
   WriteFile("vkstrt.ini", ini);
-  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
-  fs::last_write_time(root() / "vkstrt.ini", old);
+  // Long ago, so that a rewrite shows; as the host keeps it.
+  fs::last_write_time(root() / "vkstrt.ini",
+                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+  const auto old = fs::last_write_time(root() / "vkstrt.ini");
   Plan().Fail(FaultOp::Read, 2, "vkstrt.ini");
 
   EXPECT_EQ(StopOf([] { ReadConfiguration(); }), InOutError::ReadFault);

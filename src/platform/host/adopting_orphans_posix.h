@@ -16,7 +16,7 @@ class AdoptingOrphans {
   AdoptingOrphans& operator=(const AdoptingOrphans&) = delete;
 
  private:
-  bool set_ = false;
+  [[maybe_unused]] bool set_ = false;  // a host without adoption keeps it false
 };
 
 }  // namespace vpc::host

@@ -51,7 +51,7 @@ TEST(PortBusDeathTest, APortGivenTwiceIsAProgrammingError) {
   PortBus bus;
   constexpr std::array<uint16_t, 1> kPort = {0x3C9};
   bus.Attach(kPort, first);
-  EXPECT_DEATH(bus.Attach(kPort, second), "");
+  EXPECT_DEATH_IF_SUPPORTED(bus.Attach(kPort, second), "");
 }
 
 }  // namespace

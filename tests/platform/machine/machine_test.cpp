@@ -25,7 +25,7 @@ TEST(CurrentMachineTest, TheCurrentMachineIsSetByItsOwnerAndForgottenWhenItGoes)
 
 TEST(CurrentMachineDeathTest, AskingForAMachineWhenNoneIsSetIsAProgrammingError) {
   Machine::SetCurrent(nullptr);
-  EXPECT_DEATH(Machine::Current(), "no machine");
+  EXPECT_DEATH_IF_SUPPORTED(Machine::Current(), "no machine");
 }
 
 TEST(DrivesTest, DriveCIsTheHostsCurrentFolderUnlessMapped) {

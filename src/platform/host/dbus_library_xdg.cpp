@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/host/dbus_library_posix.h"
+#include "platform/host/dbus_library_xdg.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/host/desktop_portal_posix.h"
+#include "platform/host/desktop_portal_xdg.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/host/dbus_library_posix.h"
+#include "platform/host/dbus_library_xdg.h"
 #include "platform/host/environment_posix.h"
 
 namespace vpc::host {

@@ -2,7 +2,7 @@
 // The desktop portal's folder chooser, asked over a private session bus
 // (dbus-daemon) of the test's own, where a stand-in portal on a thread of
 // the test answers as the real one does.
-#include "platform/host/desktop_portal_posix.h"
+#include "platform/host/desktop_portal_xdg.h"
 
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>

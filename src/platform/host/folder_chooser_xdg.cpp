@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host/desktop_portal_posix.h"
+#include "platform/host/desktop_portal_xdg.h"
 #include "platform/host/host_file.h"
 #include "platform/host/process.h"
 #include "platform/host/scratch_folder.h"

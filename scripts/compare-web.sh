@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # compare-web.sh LINUX_BUILD WEB_BUILD: runs the demo's tours on the Linux
-# vkstrt and on the web build's (under Node, on the host's files), each on a
-# copy of the Linux build's demo folder, and compares byte for byte what they
-# leave: the shots, the text dumps, Vkstartr.log, Vbe.log and every other
-# file of the folder. A page starts no program: the demo's host program runs
-# on Linux alone, and nothing it does reaches the folder.
+# vkstrt and on the web build's, under Node on the host's files and in
+# headless Chromium on a page served from 127.0.0.1 (scripts/web-page-run.mjs),
+# each on a copy of the Linux build's demo folder, and compares byte for byte
+# what they leave: the shots, the text dumps, Vkstartr.log, Vbe.log and every
+# other file of the folder. A page starts no program: the demo's host program
+# runs on Linux alone, and nothing it does reaches the folder.
 set -euo pipefail
 linux=$(realpath "${1:?usage: compare-web.sh LINUX_BUILD WEB_BUILD}")
 web=$(realpath "${2:?usage: compare-web.sh LINUX_BUILD WEB_BUILD}")
@@ -16,7 +17,16 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=scripts/demo-tour.sh
 source "$here/demo-tour.sh"
 
-# run SIDE COMMAND...: both tours on SIDE's copy of the demo.
+# In a page the program runs in the folder it was given, with the tour and
+# the folder for its shots copied in, and what they hold comes back.
+in_page() {  # DEMO TOUR OUT ARGUMENT...
+  local demo=$1 tour=$2 out=$3
+  shift 3
+  node "$here/web-page-run.mjs" "$web/page" "$demo" "$tour" "$out" -- "$@"
+}
+
+# run SIDE COMMAND...: both tours on SIDE's copy of the demo (COMMAND
+# in_page: in Chromium).
 run() {
   local side=$1
   shift
@@ -25,12 +35,19 @@ run() {
   cp -r "$linux/demo" "$demo"
   tour "$out" >"$work/$side/tour.txt"
   tour_ru "$out" >"$work/$side/tour-ru.txt"
-  # The log's first line is the local date and time: both runs start at the
+  # The log's first line is the local date and time: all runs start at the
   # same moment so that a minute passing between them changes nothing.
-  set -- "$@" --time 2009-05-31T14:05:09
-  (cd "$demo" && "$@" --video headless --input "$work/$side/tour.txt" </dev/null \
+  local options=(--time 2009-05-31T14:05:09 --video headless)
+  if [ "$1" = in_page ]; then
+    in_page "$demo" "$work/$side/tour.txt" "$out" "${options[@]}" \
+      --input "$work/$side/tour.txt" >"$work/$side/said" 2>&1
+    in_page "$demo" "$work/$side/tour-ru.txt" "$out" "${options[@]}" --start 'C:\RU' \
+      --input "$work/$side/tour-ru.txt" >>"$work/$side/said" 2>&1
+    return
+  fi
+  (cd "$demo" && "$@" "${options[@]}" --input "$work/$side/tour.txt" </dev/null \
      >"$work/$side/said" 2>&1)
-  (cd "$demo" && "$@" --video headless --start 'C:\RU' --input "$work/$side/tour-ru.txt" \
+  (cd "$demo" && "$@" "${options[@]}" --start 'C:\RU' --input "$work/$side/tour-ru.txt" \
      </dev/null >>"$work/$side/said" 2>&1)
   "$@" --version >"$out/version" 2>&1
   local code=0
@@ -39,22 +56,27 @@ run() {
 }
 
 run linux "$linux/vkstrt"
-run web node "$web/vkstrt.js"
+run node node "$web/vkstrt.js"
+run browser in_page
 
 status=0
-for file in "$work/linux/out"/*; do
-  name=$(basename "$file")
-  if ! cmp -s "$file" "$work/web/out/$name"; then
-    echo "compare-web: $name differs between Linux and the web build" >&2
+for side in node browser; do
+  for file in "$work/linux/out"/*; do
+    name=$(basename "$file")
+    # The program's own replies are compared where it runs from a shell.
+    [ $side = browser ] && [[ $name != *.png && $name != *.txt ]] && continue
+    if ! cmp -s "$file" "$work/$side/out/$name"; then
+      echo "compare-web: $name differs between Linux and the web build ($side)" >&2
+      status=1
+    fi
+  done
+  if ! diff -rq "$work/linux/demo" "$work/$side/demo" >&2; then
+    echo "compare-web: the demo folders differ after the runs ($side, above)" >&2
     status=1
   fi
 done
-if ! diff -rq "$work/linux/demo" "$work/web/demo" >&2; then
-  echo "compare-web: the demo folders differ after the runs (above)" >&2
-  status=1
-fi
 count=$(find "$work/linux/out" "$work/linux/demo" -type f | wc -l)
 shots=$(find "$work/linux/out" -name '*.png' -o -name '*.txt' | wc -l)
-[ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build" \
-  "($shots shots and text dumps of the tours)"
+[ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build," \
+  "under Node and in Chromium ($shots shots and text dumps of the tours)"
 exit "$status"

@@ -62,6 +62,7 @@ windows=(
 web=(
   emscripten node-acorn  # C++ to WebAssembly (its JavaScript optimiser needs acorn)
   nodejs                 # runs the web build's programs and tests
+  chromium               # the web build's page, headless, driven over its DevTools pipe
   cmake                  # the build itself
   libgtest-dev           # googletest's source in /usr/src/googletest, built for the web
   libpng-dev zlib1g-dev libgif-dev  # their versions are the source packages fetched

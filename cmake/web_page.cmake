@@ -1,0 +1,16 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# vkstrt for a browser: the same program on the page's own file system
+# (MEMFS), started by the page's script with the arguments it chooses, into
+# build-web/page/ beside the page's files (web/).
+add_executable(vkstrt_page src/app/main.cpp)
+target_link_libraries(vkstrt_page PRIVATE launcher frontend app_options)
+set_target_properties(vkstrt_page PROPERTIES OUTPUT_NAME vkstrt
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+target_link_options(vkstrt_page PRIVATE -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+                    -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+file(GLOB vk_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js)
+foreach(file IN LISTS vk_page_files)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(TARGET vkstrt_page POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${CMAKE_BINARY_DIR}/page/${name})
+endforeach()

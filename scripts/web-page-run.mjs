@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// node scripts/web-page-run.mjs PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...
+//
+// Runs the web build's vkstrt once in headless Chromium, on a page served
+// from 127.0.0.1 (PAGE_FOLDER: build-web/page): FOLDER (the add-on) and each
+// PATH (a file, or a folder with what it holds) are copied into the page's
+// file system at their own host paths, the program runs in FOLDER with the
+// ARGUMENTs, and then FOLDER, each folder PATH and each file PATH's folder
+// come back from the page's file system, what the run wrote in them
+// included. Prints what the program printed; exits with its
+// exit code. Chromium is driven over its DevTools pipe, no driver besides.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const separator = process.argv.indexOf('--');
+if (separator < 4) {
+  console.error('usage: web-page-run.mjs PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...');
+  process.exit(2);
+}
+const page = path.resolve(process.argv[2]);
+const folder = path.resolve(process.argv[3]);
+const paths = process.argv.slice(4, separator).map((f) => path.resolve(f));
+const isFolder = (p) => fs.statSync(p).isDirectory();
+const folders = [folder, ...paths.filter(isFolder)];
+const files = paths.filter((p) => !isFolder(p));
+const args = process.argv.slice(separator + 1);
+const kRunLimitMs = 120000;
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((request, response) => {
+  const name = path.join(page, path.normalize(decodeURIComponent(request.url.split('?')[0])));
+  if (!name.startsWith(page + path.sep) || !fs.existsSync(name)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+  fs.createReadStream(name).pipe(response);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/harness.html`;
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vkstrt-chromium-'));
+const browser = spawn('chromium', ['--headless=new', '--remote-debugging-pipe', '--no-sandbox',
+  '--no-first-run', '--disable-gpu', `--user-data-dir=${profile}`, 'about:blank'],
+  { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+const toBrowser = browser.stdio[3];
+const fromBrowser = browser.stdio[4];
+
+// DevTools messages: JSON, each ended by a NUL byte.
+let next = 1;
+const waiting = new Map();
+let pending = Buffer.alloc(0);
+fromBrowser.on('data', (chunk) => {
+  pending = Buffer.concat([pending, chunk]);
+  for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1)) {
+    const message = JSON.parse(pending.subarray(0, end).toString());
+    const waiter = waiting.get(message.id);
+    if (!waiter) continue;
+    waiting.delete(message.id);
+    if (message.error) waiter.reject(new Error(message.error.message));
+    else waiter.resolve(message.result);
+  }
+});
+function send(method, params = {}, sessionId) {
+  const id = next++;
+  toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
+}
+
+let code = 1;
+try {
+  const { targetId } = await send('Target.createTarget', { url });
+  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+  const evaluate = async (expression) => {
+    const { result, exceptionDetails } = await send('Runtime.evaluate',
+      { expression, awaitPromise: true, returnByValue: true }, sessionId);
+    if (exceptionDetails) throw new Error(`${expression.slice(0, 80)}: ${exceptionDetails.text}`);
+    return result.value;
+  };
+  for (let tries = 0; !(await evaluate('typeof vkstrt !== "undefined"')); ++tries) {
+    if (tries > 100) throw new Error(`${url} did not load`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  await evaluate('vkstrt.ready.then(() => true)');
+
+  // Into the page: every file below the folder and each file given.
+  const upload = async (file) => {
+    const bytes = fs.readFileSync(file).toString('base64');
+    await evaluate(`(() => { const FS = vkstrt.FS;
+      FS.mkdirTree(${JSON.stringify(path.dirname(file))});
+      FS.writeFile(${JSON.stringify(file)}, Uint8Array.from(atob("${bytes}"), c => c.charCodeAt(0)));
+      return true; })()`);
+  };
+  const walk = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const full = path.join(dir, entry.name);
+    return entry.isDirectory() ? walk(full) : entry.isFile() ? [full] : [];
+  });
+  for (const dir of folders) {
+    await evaluate(`(vkstrt.FS.mkdirTree(${JSON.stringify(dir)}), true)`);
+    for (const file of walk(dir)) await upload(file);
+  }
+  for (const file of files) await upload(file);
+
+  await evaluate(`(vkstrt.FS.chdir(${JSON.stringify(folder)}), true)`);
+  code = await Promise.race([
+    evaluate(`vkstrt.run(${JSON.stringify(args)})`),
+    new Promise((_, reject) => setTimeout(() => reject(new Error('the run did not end')), kRunLimitMs)),
+  ]);
+  const said = await evaluate('vkstrt.printed.join("\\n")');
+  if (said) console.log(said);
+
+  // Back out: the folder and the files' folders, as the page's file system has them.
+  const listing = await evaluate(`(() => {
+    const FS = vkstrt.FS, found = [];
+    const walk = (dir) => { for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const full = dir + '/' + name, mode = FS.stat(full).mode;
+      if (FS.isDir(mode)) walk(full); else found.push(full);
+    } };
+    for (const dir of ${JSON.stringify([...new Set([...folders, ...files.map((f) => path.dirname(f))])])})
+      walk(dir);
+    return found; })()`);
+  for (const file of listing) {
+    const bytes = await evaluate(`(() => { const data = vkstrt.FS.readFile(${JSON.stringify(file)});
+      let text = ''; for (let i = 0; i < data.length; i += 8192)
+        text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+      return btoa(text); })()`);
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, Buffer.from(bytes, 'base64'));
+  }
+} catch (error) {
+  console.error(`web-page-run: ${error.message}`);
+  code = 1;
+} finally {
+  const ended = new Promise((resolve) => browser.once('exit', resolve));
+  browser.kill();
+  await ended;
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+process.exit(code);

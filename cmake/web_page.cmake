@@ -1,9 +1,17 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # vkstrt for a browser: the same program on the page's own file system
-# (MEMFS), started by the page's script with the arguments it chooses, into
-# build-web/page/ beside the page's files (web/).
+# (MEMFS), started by the page's script with the arguments it chooses, its
+# window the page's canvas; into build-web/page/ beside the page's files
+# (web/).
+# Its front-ends: the others, and the page's own (src/frontend/page) in place
+# of the window module's loader.
+vk_sources(vk_page_frontend_sources src/frontend src/frontend/page)
+list(FILTER vk_page_frontend_sources EXCLUDE REGEX "/window_module\\.cpp$")
+add_library(page_frontend STATIC ${vk_page_frontend_sources})
+target_include_directories(page_frontend PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(page_frontend PUBLIC vpc GIF::GIF)
 add_executable(vkstrt_page src/app/main.cpp)
-target_link_libraries(vkstrt_page PRIVATE launcher frontend app_options)
+target_link_libraries(vkstrt_page PRIVATE launcher page_frontend app_options)
 set_target_properties(vkstrt_page PROPERTIES OUTPUT_NAME vkstrt
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(vkstrt_page PRIVATE -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=1

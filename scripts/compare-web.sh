@@ -6,7 +6,8 @@
 # each on a copy of the Linux build's demo folder, and compares byte for byte
 # what they leave: the shots, the text dumps, Vkstartr.log, Vbe.log and every
 # other file of the folder. A page starts no program: the demo's host program
-# runs on Linux alone, and nothing it does reaches the folder.
+# runs on Linux alone, and nothing it does reaches the folder. Then keys typed
+# into the page's canvas reach the menu.
 set -euo pipefail
 linux=$(realpath "${1:?usage: compare-web.sh LINUX_BUILD WEB_BUILD}")
 web=$(realpath "${2:?usage: compare-web.sh LINUX_BUILD WEB_BUILD}")
@@ -75,8 +76,25 @@ for side in node browser; do
     status=1
   fi
 done
+# A player's keys typed into the page's canvas, in a run on the real clock:
+# at the menu (once the intro is over), Down and Enter run the second
+# entry's script, Space ends it, Escape ends the program.
+mkdir -p "$work/keys"
+cp -r "$linux/demo" "$work/keys/demo"
+if ! node "$here/web-page-run.mjs" "--keys=pause:19000,ArrowDown,Enter,pause:2000, ,pause:1500,Escape" \
+  "$web/page" "$work/keys/demo" -- --video window >"$work/keys/said" 2>&1; then
+  echo "compare-web: the run with keys in the page did not end as it should: $(cat "$work/keys/said")" >&2
+  status=1
+fi
+ran=$(grep -a "Running Script" "$work/keys/demo/Vkstartr.log" | tr -d '\r' || true)
+if [ "$ran" != '[script]: Running Script: RES\script\sprites.txt' ]; then
+  echo "compare-web: keys typed into the page ran ${ran:-no script}, not the second entry's" >&2
+  status=1
+fi
+
 count=$(find "$work/linux/out" "$work/linux/demo" -type f | wc -l)
 shots=$(find "$work/linux/out" -name '*.png' -o -name '*.txt' | wc -l)
 [ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build," \
-  "under Node and in Chromium ($shots shots and text dumps of the tours)"
+  "under Node and in Chromium ($shots shots and text dumps of the tours); keys typed into" \
+  "the page moved the menu's highlight"
 exit "$status"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// node scripts/web-page-run.mjs PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...
+// node scripts/web-page-run.mjs [--keys=KEY,...] PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...
 //
 // Runs the web build's vkstrt once in headless Chromium, on a page served
 // from 127.0.0.1 (PAGE_FOLDER: build-web/page): FOLDER (the add-on) and each
@@ -7,26 +7,33 @@
 // file system at their own host paths, the program runs in FOLDER with the
 // ARGUMENTs, and then FOLDER, each folder PATH and each file PATH's folder
 // come back from the page's file system, what the run wrote in them
-// included. Prints what the program printed; exits with its
-// exit code. Chromium is driven over its DevTools pipe, no driver besides.
+// included. With --keys (a run with --video window, whose screen is the
+// page's canvas), once the canvas shows its first frame each KEY is typed
+// into it as a player types it, a DevTools key event (ArrowDown, Enter,
+// Escape, a character...), 300 ms apart; pause:MS waits MS milliseconds
+// more. Prints what the program printed;
+// exits with its exit code. Chromium is driven over its DevTools pipe, no
+// driver besides.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
-const separator = process.argv.indexOf('--');
-if (separator < 4) {
-  console.error('usage: web-page-run.mjs PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...');
+const argv = process.argv.slice(2);
+const keys = argv[0]?.startsWith('--keys=') ? argv.shift().slice('--keys='.length).split(',') : [];
+const separator = argv.indexOf('--');
+if (separator < 2) {
+  console.error('usage: web-page-run.mjs [--keys=KEY,...] PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...');
   process.exit(2);
 }
-const page = path.resolve(process.argv[2]);
-const folder = path.resolve(process.argv[3]);
-const paths = process.argv.slice(4, separator).map((f) => path.resolve(f));
+const page = path.resolve(argv[0]);
+const folder = path.resolve(argv[1]);
+const paths = argv.slice(2, separator).map((f) => path.resolve(f));
 const isFolder = (p) => fs.statSync(p).isDirectory();
 const folders = [folder, ...paths.filter(isFolder)];
 const files = paths.filter((p) => !isFolder(p));
-const args = process.argv.slice(separator + 1);
+const args = argv.slice(separator + 1);
 const kRunLimitMs = 120000;
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -105,8 +112,30 @@ try {
   for (const file of files) await upload(file);
 
   await evaluate(`(vkstrt.FS.chdir(${JSON.stringify(folder)}), true)`);
+  const run = evaluate(`vkstrt.run(${JSON.stringify(args)})`);
+  if (keys.length > 0) {
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    for (let tries = 0; !(await evaluate('vkPage.frames > 0')); ++tries) {
+      if (tries > 200) throw new Error('the canvas showed no frame');
+      await pause(50);
+    }
+    await evaluate('(document.getElementById("screen").focus(), true)');
+    const codes = { ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Enter: 13,
+      Escape: 27, ' ': 32, Tab: 9, Backspace: 8 };
+    for (const key of keys) {
+      if (key.startsWith('pause:')) {
+        await pause(Number(key.slice('pause:'.length)));
+        continue;
+      }
+      await pause(300);
+      const event = { key, code: key === ' ' ? 'Space' : key,
+        windowsVirtualKeyCode: codes[key] ?? key.toUpperCase().charCodeAt(0) };
+      await send('Input.dispatchKeyEvent', { type: 'keyDown', ...event }, sessionId);
+      await send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }, sessionId);
+    }
+  }
   code = await Promise.race([
-    evaluate(`vkstrt.run(${JSON.stringify(args)})`),
+    run,
     new Promise((_, reject) => setTimeout(() => reject(new Error('the run did not end')), kRunLimitMs)),
   ]);
   const said = await evaluate('vkstrt.printed.join("\\n")');

@@ -55,18 +55,6 @@ bool WithModifier(std::string_view name) {
   return modified && vpc::KeyByName(modified->key);
 }
 
-// A key name, with or without a modifier, or one character outside ASCII
-// typed as its CP866 byte.
-std::optional<vpc::KeyStroke> KeyFromName(std::string_view name) {
-  if (const std::optional<ModifiedName> modified = SplitModifier(name))
-    return vpc::ModifiedKey(modified->modifier, modified->key);
-  if (auto key = vpc::KeyByName(name)) return key;
-  if (static_cast<uint8_t>(name.front()) < 0x80) return std::nullopt;
-  const std::optional<std::string> cp866 = vpc::Utf8ToCp866(name);
-  if (!cp866 || cp866->size() != 1) return std::nullopt;
-  return vpc::KeyForCharacter(static_cast<uint8_t>((*cp866)[0]));
-}
-
 class LineParser {
  public:
   LineParser(std::string_view source_name, int line) : source_name_(source_name), line_(line) {}
@@ -155,6 +143,16 @@ class LineParser {
 };
 
 }  // namespace
+
+std::optional<vpc::KeyStroke> KeyFromName(std::string_view name) {
+  if (const std::optional<ModifiedName> modified = SplitModifier(name))
+    return vpc::ModifiedKey(modified->modifier, modified->key);
+  if (auto key = vpc::KeyByName(name)) return key;
+  if (static_cast<uint8_t>(name.front()) < 0x80) return std::nullopt;
+  const std::optional<std::string> cp866 = vpc::Utf8ToCp866(name);
+  if (!cp866 || cp866->size() != 1) return std::nullopt;
+  return vpc::KeyForCharacter(static_cast<uint8_t>((*cp866)[0]));
+}
 
 void CheckOutputPlaces(const std::vector<Step>& steps, std::string_view source_name,
                        const std::filesystem::path& current_folder,

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,5 +56,9 @@ std::vector<Step> ParseInputScript(std::string_view text, std::string_view sourc
 void CheckOutputPlaces(const std::vector<Step>& steps, std::string_view source_name,
                        const std::filesystem::path& current_folder,
                        const std::vector<std::filesystem::path>& places);
+
+// The keystroke of a key as a script's "key NAME" names it (Enter, Up, F1, a
+// character as typed, Cyrillic in UTF-8, Ctrl+C...); nullopt for none.
+std::optional<vpc::KeyStroke> KeyFromName(std::string_view name);
 
 }  // namespace frontend

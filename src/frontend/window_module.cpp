@@ -28,17 +28,4 @@ WindowModule WindowModule::Load(const std::filesystem::path& path, std::string& 
   return module;
 }
 
-WindowModule::WindowModule(WindowModule&& other) noexcept
-    : library_(std::move(other.library_)), open_(std::exchange(other.open_, nullptr)) {}
-
-WindowModule& WindowModule::operator=(WindowModule&& other) noexcept {
-  if (this != &other) {
-    library_ = std::move(other.library_);
-    open_ = std::exchange(other.open_, nullptr);
-  }
-  return *this;
-}
-
-WindowModule::~WindowModule() = default;
-
 }  // namespace frontend

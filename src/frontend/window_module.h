@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "frontend/window_options.h"
 #include "platform/host/loaded_module.h"
@@ -34,11 +35,18 @@ class WindowModule {
   // Loads the module at `path`; an empty one, with `error` set, when it
   // cannot be loaded or has no entry point.
   static WindowModule Load(const std::filesystem::path& path, std::string& error);
-  WindowModule(WindowModule&& other) noexcept;
-  WindowModule& operator=(WindowModule&& other) noexcept;
+  WindowModule(WindowModule&& other) noexcept
+      : library_(std::move(other.library_)), open_(std::exchange(other.open_, nullptr)) {}
+  WindowModule& operator=(WindowModule&& other) noexcept {
+    if (this != &other) {
+      library_ = std::move(other.library_);
+      open_ = std::exchange(other.open_, nullptr);
+    }
+    return *this;
+  }
   WindowModule(const WindowModule&) = delete;
   WindowModule& operator=(const WindowModule&) = delete;
-  ~WindowModule();
+  ~WindowModule() = default;
 
   explicit operator bool() const { return open_ != nullptr; }
   OpenWindowFunction open() const { return open_; }

@@ -14,8 +14,9 @@ std::string DisplayTried() {
   return "in a web page";
 }
 
+// A page has one thread: its canvas is drawn from it.
 bool WindowsStayWithTheirThread() {
-  return false;
+  return true;
 }
 
 }  // namespace vpc::host

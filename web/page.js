@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page's side of the web build's window (src/frontend/page): frames onto
+// the canvas, keys from the page as the input script names them.
+'use strict';
+var vkPage = (function () {
+  var canvas = null;
+  var context = null;
+  var keys = [];
+  var frames = 0;
+  // KeyboardEvent.key to the input script's names; a character is its own.
+  var named = {
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
+    Enter: 'Enter', Escape: 'Esc', Tab: 'Tab', Backspace: 'Backspace', ' ': 'Space',
+    Home: 'Home', End: 'End', PageUp: 'PgUp', PageDown: 'PgDn', Insert: 'Ins', Delete: 'Del',
+  };
+  for (var f = 1; f <= 12; ++f) named['F' + f] = 'F' + f;
+
+  function nameOf(event) {
+    var name = named[event.key];
+    if (name === undefined) {
+      if ([...event.key].length !== 1) return null;  // Shift, Control, Dead...
+      name = event.key;
+    }
+    if (event.ctrlKey) return 'Ctrl+' + name;
+    if (event.altKey) return 'Alt+' + name;
+    if (event.shiftKey && name.length > 1 && name !== 'Space') return 'Shift+' + name;
+    return name;
+  }
+
+  return {
+    attach: function (element) {
+      canvas = element;
+      context = canvas.getContext('2d');
+      canvas.addEventListener('keydown', function (event) {
+        var name = nameOf(event);
+        if (name === null) return;
+        keys.push(name);
+        event.preventDefault();
+      });
+    },
+    present: function (rgba, width, height) {
+      if (context === null) return;
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      ++frames;
+    },
+    takeKey: function () { return keys.length > 0 ? keys.shift() : null; },
+    keyWaits: function () { return keys.length > 0; },
+    get frames() { return frames; },
+  };
+})();

@@ -97,14 +97,16 @@ test-windows: windows build
 
 # The web build (Emscripten) in $(WEB_BUILD), its libraries built there once:
 # vkstrt and the test suites, which run under Node on the host's files
-# (Debian's Node loads a program only when its WebAssembly is inside its .js).
+# (Debian's Node loads a program only when its WebAssembly is inside its .js),
+# and the page, $(WEB_BUILD)/page/, with the players' build's demo beside it.
 WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-web:
+web: run-build
 	@scripts/install-deps.sh web
 	@$(WEB_ENV) scripts/build-web-deps.sh $(WEB_BUILD)
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-		-DVK_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix $(CMAKE_FLAGS) >/dev/null
+		-DVK_WEB_DEPS=$(abspath $(WEB_BUILD))/deps/prefix \
+		-DVK_WEB_DEMO=$(abspath $(RUN_BUILD))/install/demo $(CMAKE_FLAGS) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 # The suites that need no process, module or thread, under Node; then the

@@ -22,3 +22,11 @@ foreach(file IN LISTS vk_page_files)
   add_custom_command(TARGET vkstrt_page POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${CMAKE_BINARY_DIR}/page/${name})
 endforeach()
+# The demo that ships with the page (VK_WEB_DEMO: a Linux build's demo
+# folder, as `make web` gives it).
+if(VK_WEB_DEMO)
+  add_custom_target(page_demo ALL
+                    COMMAND ${CMAKE_COMMAND} -DDEMO=${VK_WEB_DEMO} -DPAGE=${CMAKE_BINARY_DIR}/page
+                            -P ${CMAKE_SOURCE_DIR}/cmake/web_demo.cmake
+                    COMMENT "Putting the demo beside the page" VERBATIM)
+endif()

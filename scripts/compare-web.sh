@@ -92,9 +92,17 @@ if [ "$ran" != '[script]: Running Script: RES\script\sprites.txt' ]; then
   status=1
 fi
 
+# The page as a player opens it, playing the demo that ships with it: Escape
+# at the menu ends it.
+if ! node "$here/web-page-run.mjs" "--keys=pause:19000,Escape" --open='index.html?demo' "$web/page" \
+  >"$work/keys/opened" 2>&1; then
+  echo "compare-web: the page did not play its demo to the end: $(cat "$work/keys/opened")" >&2
+  status=1
+fi
+
 count=$(find "$work/linux/out" "$work/linux/demo" -type f | wc -l)
 shots=$(find "$work/linux/out" -name '*.png' -o -name '*.txt' | wc -l)
 [ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build," \
   "under Node and in Chromium ($shots shots and text dumps of the tours); keys typed into" \
-  "the page moved the menu's highlight"
+  "the page moved the menu's highlight; the page played its own demo"
 exit "$status"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // node scripts/web-page-run.mjs [--keys=KEY,...] PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...
+// node scripts/web-page-run.mjs --keys=KEY,... --open=PAGE PAGE_FOLDER
 //
 // Runs the web build's vkstrt once in headless Chromium, on a page served
 // from 127.0.0.1 (PAGE_FOLDER: build-web/page): FOLDER (the add-on) and each
@@ -12,8 +13,10 @@
 // into it as a player types it, a DevTools key event (ArrowDown, Enter,
 // Escape, a character...), 300 ms apart; pause:MS waits MS milliseconds
 // more. Prints what the program printed;
-// exits with its exit code. Chromium is driven over its DevTools pipe, no
-// driver besides.
+// exits with its exit code. With --open the page PAGE ("index.html?demo")
+// is opened as a player opens it and plays on its own; the KEYs are typed
+// into its canvas, and the exit code is the program's. Chromium is driven
+// over its DevTools pipe, no driver besides.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -22,6 +25,9 @@ import path from 'node:path';
 
 const argv = process.argv.slice(2);
 const keys = argv[0]?.startsWith('--keys=') ? argv.shift().slice('--keys='.length).split(',') : [];
+const opened = argv[0]?.startsWith('--open=') ? argv.shift().slice('--open='.length) : null;
+// (An opened page brings its add-on: no FOLDER, no ARGUMENT.)
+if (opened !== null) argv.push(argv[0], '--');
 const separator = argv.indexOf('--');
 if (separator < 2) {
   console.error('usage: web-page-run.mjs [--keys=KEY,...] PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...');
@@ -47,7 +53,7 @@ const server = http.createServer((request, response) => {
   fs.createReadStream(name).pipe(response);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/harness.html`;
+const url = `http://127.0.0.1:${server.address().port}/${opened ?? 'harness.html'}`;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vkstrt-chromium-'));
 const browser = spawn('chromium', ['--headless=new', '--remote-debugging-pipe', '--no-sandbox',
@@ -87,11 +93,12 @@ try {
     if (exceptionDetails) throw new Error(`${expression.slice(0, 80)}: ${exceptionDetails.text}`);
     return result.value;
   };
-  for (let tries = 0; !(await evaluate('typeof vkstrt !== "undefined"')); ++tries) {
+  const loaded = opened === null ? 'typeof vkstrt !== "undefined"' : 'typeof vkPage !== "undefined"';
+  for (let tries = 0; !(await evaluate(loaded)); ++tries) {
     if (tries > 100) throw new Error(`${url} did not load`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  await evaluate('vkstrt.ready.then(() => true)');
+  if (opened === null) await evaluate('vkstrt.ready.then(() => true)');
 
   // Into the page: every file below the folder and each file given.
   const upload = async (file) => {
@@ -105,14 +112,16 @@ try {
     const full = path.join(dir, entry.name);
     return entry.isDirectory() ? walk(full) : entry.isFile() ? [full] : [];
   });
-  for (const dir of folders) {
+  for (const dir of opened === null ? folders : []) {
     await evaluate(`(vkstrt.FS.mkdirTree(${JSON.stringify(dir)}), true)`);
     for (const file of walk(dir)) await upload(file);
   }
-  for (const file of files) await upload(file);
+  for (const file of opened === null ? files : []) await upload(file);
 
-  await evaluate(`(vkstrt.FS.chdir(${JSON.stringify(folder)}), true)`);
-  const run = evaluate(`vkstrt.run(${JSON.stringify(args)})`);
+  const run = opened === null
+    ? evaluate(`(vkstrt.FS.chdir(${JSON.stringify(folder)}), vkstrt.run(${JSON.stringify(args)}))`)
+    : evaluate(`new Promise((resolve) => { const ended = () => window.vkstrtExitCode === undefined
+        ? setTimeout(ended, 50) : resolve(window.vkstrtExitCode); ended(); })`);
   if (keys.length > 0) {
     const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     for (let tries = 0; !(await evaluate('vkPage.frames > 0')); ++tries) {
@@ -138,27 +147,29 @@ try {
     run,
     new Promise((_, reject) => setTimeout(() => reject(new Error('the run did not end')), kRunLimitMs)),
   ]);
-  const said = await evaluate('vkstrt.printed.join("\\n")');
-  if (said) console.log(said);
+  if (opened === null) {
+    const said = await evaluate('vkstrt.printed.join("\\n")');
+    if (said) console.log(said);
 
-  // Back out: the folder and the files' folders, as the page's file system has them.
-  const listing = await evaluate(`(() => {
-    const FS = vkstrt.FS, found = [];
-    const walk = (dir) => { for (const name of FS.readdir(dir)) {
-      if (name === '.' || name === '..') continue;
-      const full = dir + '/' + name, mode = FS.stat(full).mode;
-      if (FS.isDir(mode)) walk(full); else found.push(full);
-    } };
-    for (const dir of ${JSON.stringify([...new Set([...folders, ...files.map((f) => path.dirname(f))])])})
-      walk(dir);
-    return found; })()`);
-  for (const file of listing) {
-    const bytes = await evaluate(`(() => { const data = vkstrt.FS.readFile(${JSON.stringify(file)});
-      let text = ''; for (let i = 0; i < data.length; i += 8192)
-        text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
-      return btoa(text); })()`);
-    fs.mkdirSync(path.dirname(file), { recursive: true });
-    fs.writeFileSync(file, Buffer.from(bytes, 'base64'));
+    // Back out: the folder and the files' folders, as the page's file system has them.
+    const listing = await evaluate(`(() => {
+      const FS = vkstrt.FS, found = [];
+      const walk = (dir) => { for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const full = dir + '/' + name, mode = FS.stat(full).mode;
+        if (FS.isDir(mode)) walk(full); else found.push(full);
+      } };
+      for (const dir of ${JSON.stringify([...new Set([...folders, ...files.map((f) => path.dirname(f))])])})
+        walk(dir);
+      return found; })()`);
+    for (const file of listing) {
+      const bytes = await evaluate(`(() => { const data = vkstrt.FS.readFile(${JSON.stringify(file)});
+        let text = ''; for (let i = 0; i < data.length; i += 8192)
+          text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+        return btoa(text); })()`);
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, Buffer.from(bytes, 'base64'));
+    }
   }
 } catch (error) {
   console.error(`web-page-run: ${error.message}`);

@@ -15,15 +15,19 @@ namespace {
 
 // The page's side (web/page.js): a frame as RGBA bytes; the next key's name,
 // written into `buffer` (its length; 0 when no key waits).
-EM_JS(void, vk_page_present, (const uint8_t* rgba, int width, int height),
-      { vkPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// (JavaScript, which clang-format would take for C++.)
+// clang-format off
+EM_JS(void, vk_page_present, (const uint8_t* rgba, int width, int height), {
+  vkPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
 EM_JS(int, vk_page_take_key, (char* buffer, int size), {
   const name = vkPage.takeKey();
-  if (name == = null) return 0;
+  if (name === null) return 0;
   stringToUTF8(name, buffer, size);
   return lengthBytesUTF8(name);
 });
 EM_JS(int, vk_page_key_waits, (), { return vkPage.keyWaits() ? 1 : 0; });
+// clang-format on
 
 // A wait gives the page its turn at least this often.
 constexpr auto kLongestSleep = std::chrono::milliseconds(10);

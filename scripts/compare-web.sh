@@ -77,13 +77,22 @@ for side in node browser; do
   fi
 done
 # A player's keys typed into the page's canvas, in a run on the real clock:
-# at the menu (once the intro is over), Down and Enter run the second
-# entry's script, Space ends it, Escape ends the program.
-mkdir -p "$work/keys"
+# at the menu (once the intro is over) Ctrl+F12 writes a screenshot, Down
+# and Enter run the second entry's script, Space ends it, Escape ends the
+# program. The screenshot is the menu's as the Linux tour shot it, pixel for
+# pixel: the same palette entry at each pixel (the pulse moves the entries'
+# colours with the real clock).
+mkdir -p "$work/keys/shots"
 cp -r "$linux/demo" "$work/keys/demo"
-if ! node "$here/web-page-run.mjs" "--keys=pause:19000,ArrowDown,Enter,pause:2000, ,pause:1500,Escape" \
-  "$web/page" "$work/keys/demo" -- --video window >"$work/keys/said" 2>&1; then
+if ! node "$here/web-page-run.mjs" \
+  "--keys=pause:19000,Ctrl+F12,ArrowDown,Enter,pause:2000, ,pause:1500,Escape" "$web/page" \
+  "$work/keys/demo" "$work/keys/shots" -- --video window --screenshot-dir "$work/keys/shots" \
+  >"$work/keys/said" 2>&1; then
   echo "compare-web: the run with keys in the page did not end as it should: $(cat "$work/keys/said")" >&2
+  status=1
+fi
+if ! node "$here/png-pixels.mjs" "$work/linux/out/02-menu.png" "$work/keys/shots/vkstrt-0001.png"; then
+  echo "compare-web: the page's screenshot of the menu is not the menu's" >&2
   status=1
 fi
 ran=$(grep -a "Running Script" "$work/keys/demo/Vkstartr.log" | tr -d '\r' || true)
@@ -104,5 +113,5 @@ count=$(find "$work/linux/out" "$work/linux/demo" -type f | wc -l)
 shots=$(find "$work/linux/out" -name '*.png' -o -name '*.txt' | wc -l)
 [ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build," \
   "under Node and in Chromium ($shots shots and text dumps of the tours); keys typed into" \
-  "the page moved the menu's highlight; the page played its own demo"
+  "the page moved the menu's highlight and took its screenshot; the page played its own demo"
 exit "$status"

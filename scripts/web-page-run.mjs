@@ -11,8 +11,8 @@
 // included. With --keys (a run with --video window, whose screen is the
 // page's canvas), once the canvas shows its first frame each KEY is typed
 // into it as a player types it, a DevTools key event (ArrowDown, Enter,
-// Escape, a character...), 300 ms apart; pause:MS waits MS milliseconds
-// more. Prints what the program printed;
+// Escape, a character, Ctrl+F12...), 300 ms apart; pause:MS waits MS
+// milliseconds more. Prints what the program printed;
 // exits with its exit code. With --open the page PAGE ("index.html?demo")
 // is opened as a player opens it and plays on its own; the KEYs are typed
 // into its canvas, and the exit code is the program's. Chromium is driven
@@ -137,8 +137,13 @@ try {
         continue;
       }
       await pause(300);
-      const event = { key, code: key === ' ' ? 'Space' : key,
-        windowsVirtualKeyCode: codes[key] ?? key.toUpperCase().charCodeAt(0) };
+      // Ctrl+KEY: with Ctrl held.
+      const ctrl = key.startsWith('Ctrl+');
+      const name = ctrl ? key.slice('Ctrl+'.length) : key;
+      const fkey = /^F([0-9]+)$/.exec(name);
+      const event = { key: name, code: name === ' ' ? 'Space' : name, modifiers: ctrl ? 2 : 0,
+        windowsVirtualKeyCode: codes[name] ?? (fkey ? 111 + Number(fkey[1])
+          : name.toUpperCase().charCodeAt(0)) };
       await send('Input.dispatchKeyEvent', { type: 'keyDown', ...event }, sessionId);
       await send('Input.dispatchKeyEvent', { type: 'keyUp', ...event }, sessionId);
     }
@@ -179,6 +184,7 @@ try {
   browser.kill();
   await ended;
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  // Chromium's helper processes may still be writing there a moment after it ends.
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
 process.exit(code);

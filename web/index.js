@@ -55,5 +55,9 @@ Module.onRuntimeInitialized = function () {
     playFolder(event.target.files);
   };
   document.getElementById('fullscreen').onclick = function () { canvas.requestFullscreen(); };
+  document.getElementById('shot').onclick = function () {
+    vkPage.askShot();
+    canvas.focus();
+  };
   if (new URLSearchParams(location.search).has('demo')) playDemo();
 };

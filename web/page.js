@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's side of the web build's window (src/frontend/page): frames onto
-// the canvas, keys from the page as the input script names them.
+// the canvas, keys from the page as the input script names them, and
+// screenshots (Ctrl+F12, Print Screen or the page's button) as the window
+// writes them, offered for download.
 'use strict';
 var vkPage = (function () {
   var canvas = null;
   var context = null;
   var keys = [];
   var frames = 0;
+  var shotAsked = false;
+  var shots = [];
   // KeyboardEvent.key to the input script's names; a character is its own.
   var named = {
     ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
@@ -32,6 +36,11 @@ var vkPage = (function () {
       canvas = element;
       context = canvas.getContext('2d');
       canvas.addEventListener('keydown', function (event) {
+        if ((event.ctrlKey && event.key === 'F12') || event.key === 'PrintScreen') {
+          shotAsked = true;
+          event.preventDefault();
+          return;
+        }
         var name = nameOf(event);
         if (name === null) return;
         keys.push(name);
@@ -49,6 +58,17 @@ var vkPage = (function () {
     },
     takeKey: function () { return keys.length > 0 ? keys.shift() : null; },
     keyWaits: function () { return keys.length > 0; },
+    askShot: function () { shotAsked = true; },
+    takeShotAsked: function () { var asked = shotAsked; shotAsked = false; return asked; },
+    // A screenshot written in the page's file system: offered as a download.
+    shotWritten: function (file, bytes) {
+      shots.push(file);
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      link.download = file.slice(file.lastIndexOf('/') + 1);
+      link.click();
+    },
     get frames() { return frames; },
+    get shots() { return shots; },
   };
 })();

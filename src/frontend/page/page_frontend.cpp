@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frontend/input_script.h"
@@ -27,6 +29,11 @@ EM_JS(int, vk_page_take_key, (char* buffer, int size), {
   return lengthBytesUTF8(name);
 });
 EM_JS(int, vk_page_key_waits, (), { return vkPage.keyWaits() ? 1 : 0; });
+EM_JS(int, vk_page_shot_asked, (), { return vkPage.takeShotAsked() ? 1 : 0; });
+EM_JS(void, vk_page_shot_written, (const char* file), {
+  const name = UTF8ToString(file);
+  vkPage.shotWritten(name, FS.readFile(name));
+});
 // clang-format on
 
 // A wait gives the page its turn at least this often.
@@ -37,6 +44,7 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 namespace frontend {
 
 void PageFrontend::Pump(vpc::Machine& machine) {
+  if (vk_page_shot_asked() != 0) WriteShot(machine);
   const vpc::TextCursor cursor = vpc::CurrentTextCursor(machine);
   if (machine.card().generation() == presented_generation_ && cursor == presented_cursor_) return;
   presented_generation_ = machine.card().generation();
@@ -55,6 +63,18 @@ void PageFrontend::Present(vpc::Machine& machine) {
     rgba_[i * 4 + 3] = 0xFF;
   }
   vk_page_present(rgba_.data(), image_.width, image_.height);
+}
+
+// As the window's Ctrl+F12 writes it: the screen as the program drew it.
+void PageFrontend::WriteShot(vpc::Machine& machine) {
+  vpc::ScreenImage image;
+  vpc::CaptureScreen(machine, image);
+  std::string error;
+  if (const std::optional<std::filesystem::path> file = shots_.Write(image, error)) {
+    vk_page_shot_written(file->c_str());
+  } else {
+    if (machine.config().notice) machine.config().notice("cannot write a screenshot: " + error);
+  }
 }
 
 bool PageFrontend::GiveInput(vpc::Machine& machine) {

@@ -9,12 +9,13 @@
 namespace frontend {
 namespace {
 
-vpc::FrontendHooks* OpenPage(const WindowOptions&, HeadlessFrontend* script, std::string& error) {
+vpc::FrontendHooks* OpenPage(const WindowOptions& options, HeadlessFrontend* script,
+                             std::string& error) {
   if (script != nullptr) {
     error = "a page takes its keys from the page, not from an input script";
     return nullptr;
   }
-  return new PageFrontend();
+  return new PageFrontend(options.screenshot_folder);
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/screenshot.h"
 #include "frontend/window/frame_changes.h"
 #include "frontend/window/gl_palette.h"
 #include "frontend/window/input.h"
 #include "frontend/window/presenter.h"
-#include "frontend/window/screenshot.h"
 #include "frontend/window/window.h"
 #include "platform/capture/screen_capture.h"
 

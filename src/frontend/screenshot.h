@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window's screenshots and captures: numbered PNG and GIF files
+// Screenshots and captures, the window's and the page's: numbered PNG and GIF files
 // (vkstrt-0001.png, vkstrt-0002.gif, ...) in one host folder, made when the
 // first one is written.
 #pragma once

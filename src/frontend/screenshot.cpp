@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "frontend/window/screenshot.h"
+#include "frontend/screenshot.h"
 
 #include <cstdio>
 #include <system_error>

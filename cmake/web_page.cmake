@@ -9,13 +9,15 @@ vk_sources(vk_page_frontend_sources src/frontend src/frontend/page)
 list(FILTER vk_page_frontend_sources EXCLUDE REGEX "/window_module\\.cpp$")
 add_library(page_frontend STATIC ${vk_page_frontend_sources})
 target_include_directories(page_frontend PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(page_frontend PUBLIC vpc GIF::GIF)
+find_library(VK_MINIZIP minizip REQUIRED)  # the add-ons a page opens from a .zip
+target_link_libraries(page_frontend PUBLIC vpc GIF::GIF ${VK_MINIZIP} ZLIB::ZLIB)
 add_executable(vkstrt_page src/app/main.cpp)
 target_link_libraries(vkstrt_page PRIVATE launcher page_frontend app_options)
 set_target_properties(vkstrt_page PROPERTIES OUTPUT_NAME vkstrt
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(vkstrt_page PRIVATE -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-                    -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+                    -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
+                    -sEXPORTED_FUNCTIONS=_main,_vk_unpack_addon)
 file(GLOB vk_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js)
 foreach(file IN LISTS vk_page_files)
   get_filename_component(name ${file} NAME)

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # build-web-deps.sh BUILD: builds the libraries of the web build with
 # Emscripten into BUILD/deps/prefix, once: a library already there is
-# skipped. zlib, libpng and giflib are Debian's own source packages (the
+# skipped. zlib (with its minizip), libpng and giflib are Debian's own source packages (the
 # versions the Linux build uses), fetched with apt-get source as for the
 # Windows build (scripts/debian-sources.sh); googletest is the source that
 # libgtest-dev ships in /usr/src/googletest. All are static. (Emscripten's
@@ -46,6 +46,16 @@ if [ ! -f "$prefix/lib/libz.a" ]; then
   # As zlib's configure leaves it: its users see the same types as it.
   sed '/^#ifdef HAVE_UNISTD_H.* may be/s/def HAVE_UNISTD_H\(.*\) may be/ 1\1 was/' \
     "$src/zconf.h" >"$prefix/include/zconf.h"
+fi
+
+# minizip, zlib's own zip reader (its contrib/), for the add-ons a page opens
+# from a .zip.
+if [ ! -f "$prefix/lib/libminizip.a" ]; then
+  log "minizip"
+  src=$(fetch_source zlib zlib1g-dev)/contrib/minizip
+  static_library minizip "$src" "-DHAVE_UNISTD_H -DNOCRYPT -DNOUNCRYPT" ioapi unzip
+  mkdir -p "$prefix/include/minizip"
+  install -m 644 "$src/ioapi.h" "$src/unzip.h" "$prefix/include/minizip/"
 fi
 
 if [ ! -f "$prefix/lib/libpng16.a" ]; then

@@ -109,9 +109,32 @@ if ! node "$here/web-page-run.mjs" "--keys=pause:19000,Escape" --open='index.htm
   status=1
 fi
 
+# An add-on published as a .zip beside the page (index.html?addon=NAME),
+# its files in one folder of it: it plays. A zip with an entry that names a
+# place outside is refused whole, saying which.
+cp -r "$web/page" "$work/page"
+(cd "$linux/demo" && find . -type f | sed 's@^\./@@') >"$work/demo-files"
+pairs=()
+while IFS= read -r file; do pairs+=("pack/$file=$linux/demo/$file"); done <"$work/demo-files"
+node "$here/make-zip.mjs" "$work/page/pack.zip" "${pairs[@]}"
+echo "outside" >"$work/outside.txt"
+node "$here/make-zip.mjs" "$work/page/hostile.zip" "vkstrt.ini=$linux/demo/vkstrt.ini" \
+  "../outside.txt=$work/outside.txt"
+if ! node "$here/web-page-run.mjs" "--keys=pause:19000,Escape" --open='index.html?addon=pack.zip' \
+  "$work/page" >"$work/keys/zip" 2>&1; then
+  echo "compare-web: the add-on's zip did not play: $(cat "$work/keys/zip")" >&2
+  status=1
+fi
+if node "$here/web-page-run.mjs" --open='index.html?addon=hostile.zip' "$work/page" \
+  >"$work/keys/hostile" 2>&1 || ! grep -q '"../outside.txt" names a place outside' "$work/keys/hostile"; then
+  echo "compare-web: a zip naming a place outside was not refused: $(cat "$work/keys/hostile")" >&2
+  status=1
+fi
+
 count=$(find "$work/linux/out" "$work/linux/demo" -type f | wc -l)
 shots=$(find "$work/linux/out" -name '*.png' -o -name '*.txt' | wc -l)
 [ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build," \
   "under Node and in Chromium ($shots shots and text dumps of the tours); keys typed into" \
-  "the page moved the menu's highlight and took its screenshot; the page played its own demo"
+  "the page moved the menu's highlight and took its screenshot; the page played its own demo" \
+  "and an add-on's zip, and refused a hostile one"
 exit "$status"

@@ -15,7 +15,8 @@
 // milliseconds more. Prints what the program printed;
 // exits with its exit code. With --open the page PAGE ("index.html?demo")
 // is opened as a player opens it and plays on its own; the KEYs are typed
-// into its canvas, and the exit code is the program's. Chromium is driven
+// into its canvas, and the exit code is the program's (-1 when the page
+// played nothing), what its status line says printed. Chromium is driven
 // over its DevTools pipe, no driver besides.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -152,7 +153,10 @@ try {
     run,
     new Promise((_, reject) => setTimeout(() => reject(new Error('the run did not end')), kRunLimitMs)),
   ]);
-  if (opened === null) {
+  if (opened !== null) {
+    const said = await evaluate('document.getElementById("status").textContent');
+    if (said) console.log(said);
+  } else {
     const said = await evaluate('vkstrt.printed.join("\\n")');
     if (said) console.log(said);
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page a player opens: the demo that ships with it, or an add-on folder
-// the player opens, copied into the page's file system and played on the
-// canvas. A page plays once; the choices come back when the menu ends.
+// The page a player opens: the demo that ships with it, an add-on folder or
+// .zip the player opens, or the .zip beside the page that its address names
+// (index.html?addon=pack.zip), copied into the page's file system and played
+// on the canvas. A page plays once.
 'use strict';
 // (Not `screen` nor `status`: the window's own properties of those names.)
 var canvas = document.getElementById('screen');
@@ -49,15 +50,47 @@ async function playFolder(files) {
   play('/addon');
 }
 
+// A zip's files, unpacked by the program's own reader (which refuses a zip
+// whose names lead outside its folder, and says why).
+function playZip(bytes) {
+  writeFile('/upload.zip', bytes);
+  if (Module.ccall('vk_unpack_addon', 'number', ['string', 'string'], ['/upload.zip', '/addon']) !== 0) {
+    window.vkstrtExitCode = -1;
+    return;
+  }
+  play('/addon');
+}
+
+// Only a zip beside the page: a name, not an address elsewhere.
+async function playZipBeside(name) {
+  if (!/^[A-Za-z0-9._-]+\.zip$/.test(name)) {
+    saying.textContent = 'The page plays only a .zip beside it, not ' + name + '.';
+    window.vkstrtExitCode = -1;
+    return;
+  }
+  var response = await fetch(name);
+  if (!response.ok) {
+    saying.textContent = name + ': ' + response.status + ' ' + response.statusText;
+    window.vkstrtExitCode = -1;
+    return;
+  }
+  playZip(new Uint8Array(await response.arrayBuffer()));
+}
+
 Module.onRuntimeInitialized = function () {
   document.getElementById('demo').onclick = playDemo;
   document.getElementById('folder').onchange = function (event) {
     playFolder(event.target.files);
+  };
+  document.getElementById('zip').onchange = async function (event) {
+    playZip(new Uint8Array(await event.target.files[0].arrayBuffer()));
   };
   document.getElementById('fullscreen').onclick = function () { canvas.requestFullscreen(); };
   document.getElementById('shot').onclick = function () {
     vkPage.askShot();
     canvas.focus();
   };
-  if (new URLSearchParams(location.search).has('demo')) playDemo();
+  var asked = new URLSearchParams(location.search);
+  if (asked.has('addon')) playZipBeside(asked.get('addon'));
+  else if (asked.has('demo')) playDemo();
 };

@@ -168,6 +168,30 @@ if $window; then
   startup_row window "start-up to the first menu frame, window" "$startup_window_ms"
 fi
 
+# --- The web build's page ----------------------------------------------------------
+# Where `make web` has built it (WEB_BUILD, default build-web beside the
+# bench's build) and Chromium is installed: what a visitor downloads,
+# compressed as a web server sends it; its start in headless Chromium to the
+# first frame on the canvas; the tab's main thread in the menu, beside the
+# window's idle cost above.
+web_page=${WEB_BUILD:-$build/../build-web}/page
+if [ -e "$web_page/index.html" ] && command -v chromium >/dev/null; then
+  weight=0
+  while IFS= read -r -d '' file; do
+    weight=$((weight + $(gzip -9c "$file" | wc -c)))
+  done < <(find "$web_page" -type f \( -name 'index.*' -o -name 'page.js' -o -name 'vkstrt.*' \
+    -o -path '*/demo/*' -o -name demo.json \) -print0)
+  row "the web page's weight (gzip -9)" "$(awk -v b="$weight" 'BEGIN { printf "%.2f MB", b / 1048576 }')" \
+    "page, program and demo" "<= 2 MB" "$(verdict "$weight <= 2097152")"
+  out=$(node "$(dirname "$0")/web_page.mjs" "$web_page" 3 30)
+  spread_of $(field startup_ms "$out")
+  row "start-up to the first frame, page in Chromium" "$lo / $mid / $hi ms" \
+    "the demo's files fetched, then run" "median <= 2000 ms" "$(verdict "$mid <= 2000")"
+  spread_of $(field idle_percent "$out")
+  row "idle in the menu, page in Chromium (3 x 30 s)" "$lo / $mid / $hi % of one core" \
+    "the tab's main thread (TaskDuration)" "median <= 2%" "$(verdict "$mid <= 2")"
+fi
+
 # --- Key to screen --------------------------------------------------------------
 # Headless there is no display: what is measured is the launcher's own work,
 # from the key's arrival in the front-end to the card's changed picture

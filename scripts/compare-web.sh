@@ -41,9 +41,10 @@ run() {
   local options=(--time 2009-05-31T14:05:09 --video headless)
   if [ "$1" = in_page ]; then
     in_page "$demo" "$work/$side/tour.txt" "$out" "${options[@]}" \
-      --input "$work/$side/tour.txt" >"$work/$side/said" 2>&1
-    in_page "$demo" "$work/$side/tour-ru.txt" "$out" "${options[@]}" --start 'C:\RU' \
-      --input "$work/$side/tour-ru.txt" >>"$work/$side/said" 2>&1
+      --input "$work/$side/tour.txt" >"$work/$side/said" 2>&1 &&
+      in_page "$demo" "$work/$side/tour-ru.txt" "$out" "${options[@]}" --start 'C:\RU' \
+        --input "$work/$side/tour-ru.txt" >>"$work/$side/said" 2>&1 ||
+      { echo "compare-web: the tours in Chromium failed: $(cat "$work/$side/said")" >&2; exit 1; }
     return
   fi
   (cd "$demo" && "$@" "${options[@]}" --input "$work/$side/tour.txt" </dev/null \
@@ -76,6 +77,9 @@ for side in node browser; do
     status=1
   fi
 done
+# The menu is up once the intro is over: the log says the fonts are loaded
+# as the intro begins, which then takes 270 ticks (14.8 s) of the real clock.
+menu_up() { echo "until:$1/Vkstartr.log=Loading Fonts,pause:17000"; }
 # A player's keys typed into the page's canvas, in a run on the real clock:
 # at the menu (once the intro is over) Ctrl+F12 writes a screenshot, Down
 # and Enter run the second entry's script, Space ends it, Escape ends the
@@ -84,8 +88,9 @@ done
 # colours with the real clock).
 mkdir -p "$work/keys/shots"
 cp -r "$linux/demo" "$work/keys/demo"
+menu_up=$(menu_up "$work/keys/demo")
 if ! node "$here/web-page-run.mjs" \
-  "--keys=pause:19000,Ctrl+F12,ArrowDown,Enter,pause:2000, ,pause:1500,Escape" "$web/page" \
+  "--keys=$menu_up,Ctrl+F12,ArrowDown,Enter,pause:2000, ,pause:1500,Escape" "$web/page" \
   "$work/keys/demo" "$work/keys/shots" -- --video window --screenshot-dir "$work/keys/shots" \
   >"$work/keys/said" 2>&1; then
   echo "compare-web: the run with keys in the page did not end as it should: $(cat "$work/keys/said")" >&2
@@ -103,7 +108,7 @@ fi
 
 # The page as a player opens it, playing the demo that ships with it: Escape
 # at the menu ends it.
-if ! node "$here/web-page-run.mjs" "--keys=pause:19000,Escape" --open='index.html?demo' "$web/page" \
+if ! node "$here/web-page-run.mjs" "--keys=$(menu_up /demo),Escape" --open='index.html?demo' "$web/page" \
   >"$work/keys/opened" 2>&1; then
   echo "compare-web: the page did not play its demo to the end: $(cat "$work/keys/opened")" >&2
   status=1
@@ -120,7 +125,7 @@ node "$here/make-zip.mjs" "$work/page/pack.zip" "${pairs[@]}"
 echo "outside" >"$work/outside.txt"
 node "$here/make-zip.mjs" "$work/page/hostile.zip" "vkstrt.ini=$linux/demo/vkstrt.ini" \
   "../outside.txt=$work/outside.txt"
-if ! node "$here/web-page-run.mjs" "--keys=pause:19000,Escape" --open='index.html?addon=pack.zip' \
+if ! node "$here/web-page-run.mjs" "--keys=$(menu_up /addon),Escape" --open='index.html?addon=pack.zip' \
   "$work/page" >"$work/keys/zip" 2>&1; then
   echo "compare-web: the add-on's zip did not play: $(cat "$work/keys/zip")" >&2
   status=1
@@ -128,6 +133,12 @@ fi
 if node "$here/web-page-run.mjs" --open='index.html?addon=hostile.zip' "$work/page" \
   >"$work/keys/hostile" 2>&1 || ! grep -q '"../outside.txt" names a place outside' "$work/keys/hostile"; then
   echo "compare-web: a zip naming a place outside was not refused: $(cat "$work/keys/hostile")" >&2
+  status=1
+fi
+# The page fetches only a zip beside it, never an address elsewhere.
+if node "$here/web-page-run.mjs" --open='index.html?addon=../pack.zip' "$work/page" \
+  >"$work/keys/elsewhere" 2>&1 || ! grep -q 'plays only a .zip beside it' "$work/keys/elsewhere"; then
+  echo "compare-web: the page took a zip from elsewhere: $(cat "$work/keys/elsewhere")" >&2
   status=1
 fi
 

@@ -12,7 +12,7 @@
 // page's canvas), once the canvas shows its first frame each KEY is typed
 // into it as a player types it, a DevTools key event (ArrowDown, Enter,
 // Escape, a character, Ctrl+F12...), 300 ms apart; pause:MS waits MS
-// milliseconds more. Prints what the program printed;
+// milliseconds more, until:FILE=TEXT until the page's file FILE holds TEXT. Prints what the program printed;
 // exits with its exit code. With --open the page PAGE ("index.html?demo")
 // is opened as a player opens it and plays on its own; the KEYs are typed
 // into its canvas, and the exit code is the program's (-1 when the page
@@ -59,7 +59,7 @@ const url = `http://127.0.0.1:${server.address().port}/${opened ?? 'harness.html
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vkstrt-chromium-'));
 const browser = spawn('chromium', ['--headless=new', '--remote-debugging-pipe', '--no-sandbox',
   '--no-first-run', '--disable-gpu', `--user-data-dir=${profile}`, 'about:blank'],
-  { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+  { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
 const toBrowser = browser.stdio[3];
 const fromBrowser = browser.stdio[4];
 
@@ -137,6 +137,18 @@ try {
         await pause(Number(key.slice('pause:'.length)));
         continue;
       }
+      if (key.startsWith('until:')) {
+        // until:FILE=TEXT: until the page's FILE holds TEXT.
+        const [file, text] = key.slice('until:'.length).split(/=(.*)/s);
+        const holds = `(() => { const FS = typeof vkstrt !== 'undefined' ? vkstrt.FS : Module.FS;
+          try { return new TextDecoder().decode(FS.readFile(${JSON.stringify(file)}))
+            .includes(${JSON.stringify(text)}); } catch (e) { return false; } })()`;
+        for (let tries = 0; !(await evaluate(holds)); ++tries) {
+          if (tries > 1200) throw new Error(`${file} never held "${text}"`);
+          await pause(50);
+        }
+        continue;
+      }
       await pause(300);
       // Ctrl+KEY: with Ctrl held.
       const ctrl = key.startsWith('Ctrl+');
@@ -184,11 +196,12 @@ try {
   console.error(`web-page-run: ${error.message}`);
   code = 1;
 } finally {
+  // Chromium and its helper processes, a group of their own: all of them
+  // end, so that none writes into the profile while it is removed.
   const ended = new Promise((resolve) => browser.once('exit', resolve));
-  browser.kill();
+  process.kill(-browser.pid, 'SIGKILL');
   await ended;
   server.close();
-  // Chromium's helper processes may still be writing there a moment after it ends.
   fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
 process.exit(code);

@@ -10,6 +10,7 @@ var vkPage = (function () {
   var keys = [];
   var frames = 0;
   var shotAsked = false;
+  var firstFrameAt = null;
   var shots = [];
   // KeyboardEvent.key to the input script's names; a character is its own.
   var named = {
@@ -54,7 +55,7 @@ var vkPage = (function () {
         canvas.height = height;
       }
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
-      ++frames;
+      if (frames++ === 0) firstFrameAt = performance.now();
     },
     takeKey: function () { return keys.length > 0 ? keys.shift() : null; },
     keyWaits: function () { return keys.length > 0; },
@@ -69,6 +70,8 @@ var vkPage = (function () {
       link.click();
     },
     get frames() { return frames; },
+    // When the first frame was drawn, in ms from the page's start.
+    get firstFrameAt() { return firstFrameAt; },
     get shots() { return shots; },
   };
 })();

@@ -6,49 +6,21 @@
 // share of one core that the tab's main thread is busy over IDLE_SECONDS
 // (Chromium's TaskDuration). Prints "startup_ms\tMS" and "idle_percent\tP"
 // lines, one of each a run.
-import { spawn } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
+
+import { servePage, startChromium } from '../scripts/chromium-page.mjs';
 
 const [page, runs, idleSeconds] = [path.resolve(process.argv[2]), Number(process.argv[3]),
   Number(process.argv[4])];
 // The demo's intro, and the menu's first fade, are over by then.
 const kMenuAfterMs = 20000;
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.json': 'application/json' };
-const server = http.createServer((request, response) => {
-  const name = path.join(page, path.normalize(decodeURIComponent(request.url.split('?')[0])));
-  if (!name.startsWith(page + path.sep) || !fs.existsSync(name)) return response.writeHead(404).end();
-  response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-  fs.createReadStream(name).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await servePage(page);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 for (let run = 0; run < runs; ++run) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vkstrt-bench-'));
-  const browser = spawn('chromium', ['--headless=new', '--remote-debugging-pipe', '--no-sandbox',
-    '--no-first-run', '--disable-gpu', `--user-data-dir=${profile}`, 'about:blank'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
-  let next = 1;
-  const waiting = new Map();
-  let pending = Buffer.alloc(0);
-  browser.stdio[4].on('data', (chunk) => {
-    pending = Buffer.concat([pending, chunk]);
-    for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1)) {
-      const message = JSON.parse(pending.subarray(0, end).toString());
-      const waiter = waiting.get(message.id);
-      if (waiter) (waiting.delete(message.id), waiter(message.result));
-    }
-  });
-  const send = (method, params = {}, sessionId) => {
-    const id = next++;
-    browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return new Promise((resolve) => waiting.set(id, resolve));
-  };
-  const url = `http://127.0.0.1:${server.address().port}/index.html?demo`;
+  const chromium = startChromium();
+  const send = chromium.send;
+  const url = `${server.origin}/index.html?demo`;
   const { targetId } = await send('Target.createTarget', { url });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const value = async (expression) =>
@@ -66,10 +38,6 @@ for (let run = 0; run < runs; ++run) {
   const before = await busy();
   await pause(idleSeconds * 1000);
   console.log(`idle_percent\t${(((await busy()) - before) / idleSeconds * 100).toFixed(2)}`);
-  // Chromium and its helpers, a group of their own, all end.
-  const ended = new Promise((resolve) => browser.once('exit', resolve));
-  process.kill(-browser.pid, 'SIGKILL');
-  await ended;
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  await chromium.close();
 }
 server.close();

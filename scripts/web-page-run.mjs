@@ -18,11 +18,10 @@
 // into its canvas, and the exit code is the program's (-1 when the page
 // played nothing), what its status line says printed. Chromium is driven
 // over its DevTools pipe, no driver besides.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
+
+import { servePage, startChromium } from './chromium-page.mjs';
 
 const argv = process.argv.slice(2);
 const keys = argv[0]?.startsWith('--keys=') ? argv.shift().slice('--keys='.length).split(',') : [];
@@ -43,46 +42,10 @@ const files = paths.filter((p) => !isFolder(p));
 const args = argv.slice(separator + 1);
 const kRunLimitMs = 120000;
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = path.join(page, path.normalize(decodeURIComponent(request.url.split('?')[0])));
-  if (!name.startsWith(page + path.sep) || !fs.existsSync(name)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-  fs.createReadStream(name).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/${opened ?? 'harness.html'}`;
-
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vkstrt-chromium-'));
-const browser = spawn('chromium', ['--headless=new', '--remote-debugging-pipe', '--no-sandbox',
-  '--no-first-run', '--disable-gpu', `--user-data-dir=${profile}`, 'about:blank'],
-  { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
-const toBrowser = browser.stdio[3];
-const fromBrowser = browser.stdio[4];
-
-// DevTools messages: JSON, each ended by a NUL byte.
-let next = 1;
-const waiting = new Map();
-let pending = Buffer.alloc(0);
-fromBrowser.on('data', (chunk) => {
-  pending = Buffer.concat([pending, chunk]);
-  for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1)) {
-    const message = JSON.parse(pending.subarray(0, end).toString());
-    const waiter = waiting.get(message.id);
-    if (!waiter) continue;
-    waiting.delete(message.id);
-    if (message.error) waiter.reject(new Error(message.error.message));
-    else waiter.resolve(message.result);
-  }
-});
-function send(method, params = {}, sessionId) {
-  const id = next++;
-  toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
-}
+const server = await servePage(page);
+const url = `${server.origin}/${opened ?? 'harness.html'}`;
+const chromium = startChromium();
+const send = chromium.send;
 
 let code = 1;
 try {
@@ -196,12 +159,7 @@ try {
   console.error(`web-page-run: ${error.message}`);
   code = 1;
 } finally {
-  // Chromium and its helper processes, a group of their own: all of them
-  // end, so that none writes into the profile while it is removed.
-  const ended = new Promise((resolve) => browser.once('exit', resolve));
-  process.kill(-browser.pid, 'SIGKILL');
-  await ended;
+  await chromium.close();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
 process.exit(code);

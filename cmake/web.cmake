@@ -4,7 +4,8 @@
 # exceptions are on; it blocks, so Asyncify turns its waits into returns to
 # the event loop and back.
 add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sASYNCIFY=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
+add_link_options(-fexceptions -sASYNCIFY=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576
+                 --js-library=${CMAKE_SOURCE_DIR}/src/platform/host/fsync_web.js)
 # The libraries that scripts/build-web-deps.sh built (zlib, libpng, giflib,
 # googletest), found as the other hosts find theirs.
 list(APPEND CMAKE_PREFIX_PATH ${VK_WEB_DEPS})
@@ -14,8 +15,7 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${VK_WEB_DEPS})
 # headless vkstrt, the test suites. Each is one .js file (SINGLE_FILE), which
 # Debian's Node runs where a separate .wasm it would not load.
 function(vk_node_program target)
-  target_link_options(${target} PRIVATE -sEXIT_RUNTIME=1 -sNODERAWFS=1 -sSINGLE_FILE=1
-                      --js-library=${CMAKE_SOURCE_DIR}/src/platform/host/node_fsync_web.js)
+  target_link_options(${target} PRIVATE -sEXIT_RUNTIME=1 -sNODERAWFS=1 -sSINGLE_FILE=1)
 endfunction()
 
 # Node alone runs them: emcmake also gives it a flag for WebAssembly threads,

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # vkstrt for a browser: the same program on the page's own file system
-# (MEMFS), started by the page's script with the arguments it chooses, its
+# (MEMFS, the player's home kept in IndexedDB by IDBFS), started by the page's script with the arguments it chooses, its
 # window the page's canvas; into build-web/page/ beside the page's files
 # (web/).
 # Its front-ends: the others, and the page's own (src/frontend/page) in place
@@ -17,7 +17,7 @@ set_target_properties(vkstrt_page PROPERTIES OUTPUT_NAME vkstrt
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(vkstrt_page PRIVATE -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
                     -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
-                    -sEXPORTED_FUNCTIONS=_main,_vk_unpack_addon)
+                    -sEXPORTED_FUNCTIONS=_main,_vk_unpack_addon -lidbfs.js)
 file(GLOB vk_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js)
 foreach(file IN LISTS vk_page_files)
   get_filename_component(name ${file} NAME)

@@ -45,13 +45,19 @@ export function startChromium() {
     for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1)) {
       const message = JSON.parse(pending.subarray(0, end).toString());
       const waiter = waiting.get(message.id);
-      if (!waiter) continue;
+      if (!waiter) {
+        // An event (Runtime.consoleAPICalled once Runtime is enabled...).
+        client.onEvent?.(message);
+        continue;
+      }
       waiting.delete(message.id);
       if (message.error) waiter.reject(new Error(message.error.message));
       else waiter.resolve(message.result);
     }
   });
-  return {
+  const client = {
+    // Called with each event that Chromium sends.
+    onEvent: null,
     send(method, params = {}, sessionId) {
       const id = next++;
       browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
@@ -64,4 +70,5 @@ export function startChromium() {
       fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     },
   };
+  return client;
 }

@@ -16,7 +16,8 @@
 // exits with its exit code. With --open the page PAGE ("index.html?demo")
 // is opened as a player opens it and plays on its own; the KEYs are typed
 // into its canvas, and the exit code is the program's (-1 when the page
-// played nothing), what its status line says printed. Chromium is driven
+// played nothing), what the page says (the program's lines, its status)
+// printed. Chromium is driven
 // over its DevTools pipe, no driver besides.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -129,7 +130,8 @@ try {
     new Promise((_, reject) => setTimeout(() => reject(new Error('the run did not end')), kRunLimitMs)),
   ]);
   if (opened !== null) {
-    const said = await evaluate('document.getElementById("status").textContent');
+    const said = await evaluate(`[...document.querySelectorAll("#said div, #status")]
+      .map((line) => line.textContent).filter((line) => line).join("\\n")`);
     if (said) console.log(said);
   } else {
     const said = await evaluate('vkstrt.printed.join("\\n")');

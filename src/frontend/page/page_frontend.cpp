@@ -5,46 +5,69 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "frontend/input_recording.h"
 #include "frontend/input_script.h"
+#include "platform/bios/clock.h"
 #include "platform/machine/machine.h"
 
 namespace {
 
-// The page's side (web/page.js): a frame as RGBA bytes; the next key's name,
-// written into `buffer` (its length; 0 when no key waits).
+// The page's side (web/page.js): how the canvas is scaled; a frame as RGBA
+// bytes; the next thing the player did, written into `buffer` (its length;
+// 0 when nothing waits): a key's name, or one of the page's own requests
+// below; a file written for the player to keep.
 // (JavaScript, which clang-format would take for C++.)
 // clang-format off
+EM_JS(void, vk_page_scaling, (int aspect, int integer), {
+  vkPage.scaling(aspect !== 0, integer !== 0);
+});
 EM_JS(void, vk_page_present, (const uint8_t* rgba, int width, int height), {
   vkPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(int, vk_page_take_key, (char* buffer, int size), {
-  const name = vkPage.takeKey();
+EM_JS(int, vk_page_take_input, (char* buffer, int size), {
+  const name = vkPage.takeInput();
   if (name === null) return 0;
   stringToUTF8(name, buffer, size);
   return lengthBytesUTF8(name);
 });
-EM_JS(int, vk_page_key_waits, (), { return vkPage.keyWaits() ? 1 : 0; });
-EM_JS(int, vk_page_shot_asked, (), { return vkPage.takeShotAsked() ? 1 : 0; });
-EM_JS(void, vk_page_shot_written, (const char* file), {
+EM_JS(int, vk_page_input_waits, (), { return vkPage.inputWaits() ? 1 : 0; });
+EM_JS(void, vk_page_offer, (const char* file, const char* type), {
   const name = UTF8ToString(file);
-  vkPage.shotWritten(name, FS.readFile(name));
+  vkPage.offer(name, FS.readFile(name), UTF8ToString(type));
 });
 // clang-format on
 
+// The page's requests among the keys (no key has such a name).
+constexpr std::string_view kShotAsked = "!shot";
+constexpr std::string_view kCaptureAsked = "!capture";
+
 // A wait gives the page its turn at least this often.
 constexpr auto kLongestSleep = std::chrono::milliseconds(10);
+
+// As the program says what the virtual PC tells it: on the page's status.
+void Say(vpc::Machine& machine, const std::string& line) {
+  if (machine.config().notice) machine.config().notice(line);
+}
 
 }  // namespace
 
 namespace frontend {
 
+PageFrontend::PageFrontend(const WindowOptions& options)
+    : recording_(options.recording), captures_(options.screenshot_folder, options.recording) {
+  vk_page_scaling(options.scaling.aspect ? 1 : 0, options.scaling.integer_scaling ? 1 : 0);
+}
+
 void PageFrontend::Pump(vpc::Machine& machine) {
-  if (vk_page_shot_asked() != 0) WriteShot(machine);
+  std::string error;
+  if (const auto file = captures_.PumpCapture(machine, error)) {
+    Offer(*file, "image/gif");
+  } else if (!error.empty()) {
+    Say(machine, "cannot write the capture " + captures_.capture_file().string() + ": " + error);
+  }
   const vpc::TextCursor cursor = vpc::CurrentTextCursor(machine);
   if (machine.card().generation() == presented_generation_ && cursor == presented_cursor_) return;
   presented_generation_ = machine.card().generation();
@@ -65,32 +88,45 @@ void PageFrontend::Present(vpc::Machine& machine) {
   vk_page_present(rgba_.data(), image_.width, image_.height);
 }
 
-// As the window's Ctrl+F12 writes it: the screen as the program drew it.
-void PageFrontend::WriteShot(vpc::Machine& machine) {
-  vpc::ScreenImage image;
-  vpc::CaptureScreen(machine, image);
-  std::string error;
-  if (const std::optional<std::filesystem::path> file = shots_.Write(image, error)) {
-    vk_page_shot_written(file->c_str());
-  } else {
-    if (machine.config().notice) machine.config().notice("cannot write a screenshot: " + error);
-  }
+void PageFrontend::Offer(const std::filesystem::path& file, const char* type) {
+  vk_page_offer(file.c_str(), type);
 }
 
+// In the order they came, up to a key: the program takes that before it
+// waits again, and what came after it waits for that (as a replay gives one
+// step at each wait). Screenshots and captures are the screen as the
+// program left it, now that it waits.
 bool PageFrontend::GiveInput(vpc::Machine& machine) {
-  bool given = false;
-  std::array<char, 64> name{};
-  for (int length; (length = vk_page_take_key(name.data(), int(name.size()))) > 0;) {
-    const std::string_view key(name.data(), std::min<size_t>(size_t(length), name.size() - 1));
-    if (const std::optional<vpc::KeyStroke> stroke = KeyFromName(key))
-      given = machine.keyboard().Push(*stroke) || given;
+  std::array<char, 64> buffer{};
+  for (int length; (length = vk_page_take_input(buffer.data(), int(buffer.size()))) > 0;) {
+    const std::string_view name(buffer.data(),
+                                std::min<size_t>(size_t(length), buffer.size() - 1));
+    const uint64_t tick = vpc::Clock::TickAt(machine.VirtualNow());
+    std::string error;
+    if (name == kShotAsked) {
+      if (const auto file = captures_.Shot(machine, tick, error)) Offer(*file, "image/png");
+      if (!error.empty()) Say(machine, "cannot write a screenshot: " + error);
+    } else if (name == kCaptureAsked) {
+      captures_.StartCapture(machine, tick, error);
+      if (!error.empty()) Say(machine, "cannot write a capture: " + error);
+    } else if (Give(machine, name)) {
+      return true;
+    }
   }
-  return given;
+  return false;
+}
+
+bool PageFrontend::Give(vpc::Machine& machine, std::string_view name) {
+  const std::optional<vpc::KeyStroke> stroke = KeyFromName(name);
+  // A full buffer drops the key, as the BIOS does.
+  if (!stroke || !machine.keyboard().Push(*stroke)) return false;
+  if (recording_ != nullptr) recording_->Key(*stroke, vpc::Clock::TickAt(machine.VirtualNow()));
+  return true;
 }
 
 bool PageFrontend::WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    if (vk_page_key_waits() != 0) return true;
+    if (vk_page_input_waits() != 0) return true;
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return false;
     const auto sleep = std::min<std::chrono::steady_clock::duration>(left, kLongestSleep);

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A web page as the machine's screen and keyboard: each changed frame goes
-// to the page's canvas (web/page.js), each key the page takes reaches the
-// BIOS as the input script's "key NAME" gives it, a screenshot the page asks
-// for is written as the window writes one, and the machine's waits return to
-// the browser until their deadline or a key.
+// to the page's canvas (web/page.js); what the player does there (keys as the
+// input script's "key NAME" gives them, a screenshot, a capture) reaches the
+// program in the order it came, once the program waits, as the window's
+// does, noted in the run's recording; the machine's waits return to the
+// browser until their deadline or a key.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "frontend/screenshot.h"
+#include "frontend/player_captures.h"
+#include "frontend/window_options.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/machine/frontend_hooks.h"
 
@@ -20,9 +22,7 @@ namespace frontend {
 
 class PageFrontend final : public vpc::FrontendHooks {
  public:
-  // Screenshots go to `screenshot_folder` of the page's file system.
-  explicit PageFrontend(std::filesystem::path screenshot_folder)
-      : shots_(std::move(screenshot_folder)) {}
+  explicit PageFrontend(const WindowOptions& options);
 
   void Pump(vpc::Machine& machine) override;
   bool InputMayCome() const override { return true; }
@@ -31,14 +31,16 @@ class PageFrontend final : public vpc::FrontendHooks {
 
  private:
   void Present(vpc::Machine& machine);
-  void WriteShot(vpc::Machine& machine);
+  // What the page's queue held: a key; true when the BIOS buffer took it.
+  bool Give(vpc::Machine& machine, std::string_view name);
+  void Offer(const std::filesystem::path& file, const char* what);
 
+  InputRecording* recording_;
+  PlayerCaptures captures_;
   uint64_t presented_generation_ = ~uint64_t{0};
   vpc::TextCursor presented_cursor_;
   vpc::ScreenImage image_;
   std::vector<uint8_t> rgba_;
-  // From where the page offers each for download.
-  ScreenshotFolder shots_;
 };
 
 }  // namespace frontend

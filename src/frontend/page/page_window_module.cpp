@@ -15,7 +15,7 @@ vpc::FrontendHooks* OpenPage(const WindowOptions& options, HeadlessFrontend* scr
     error = "a page takes its keys from the page, not from an input script";
     return nullptr;
   }
-  return new PageFrontend(options.screenshot_folder);
+  return new PageFrontend(options);
 }
 
 }  // namespace

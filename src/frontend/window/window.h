@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/gif_capture.h"
+#include "frontend/player_captures.h"
 #include "frontend/window/presenter.h"
 #include "frontend/window_options.h"
 #include "platform/bios/keyboard.h"
@@ -92,8 +92,7 @@ class WindowFrontend : public vpc::FrontendHooks {
   bool Holds() const;
   void ToggleFullScreen();
   void TakeScreenshot(vpc::Machine& machine);
-  // The capture key: a capture of the next kCaptureTicks ticks, unless one
-  // runs already.
+  // The capture key: a capture of the next ticks, unless one runs already.
   void StartCapture(vpc::Machine& machine);
   void PumpCapture(vpc::Machine& machine);
 
@@ -126,7 +125,7 @@ class WindowFrontend : public vpc::FrontendHooks {
   // Held while the program works, in the order they came.
   std::deque<Held> held_;
   bool keyboard_was_grabbed_ = false;
-  std::optional<GifCapture> capture_;
+  PlayerCaptures captures_;
   // The program gets keys only while it waits (at rest), and screenshots
   // and captures are taken then, having done all it does at that moment:
   // a key that comes while it works is held until it waits. So a recording

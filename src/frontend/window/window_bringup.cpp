@@ -148,13 +148,15 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(const WindowOptions& option
   }
   if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   sdl->ShowBlack();
-  sdl->screenshots.emplace(options.screenshot_folder);
   return std::unique_ptr<WindowFrontend>(new WindowFrontend(options, script, std::move(sdl)));
 }
 
 WindowFrontend::WindowFrontend(const WindowOptions& options, HeadlessFrontend* script,
                                std::unique_ptr<Sdl> sdl)
-    : options_(options), script_(script), sdl_(std::move(sdl)) {
+    : options_(options),
+      script_(script),
+      sdl_(std::move(sdl)),
+      captures_(options.screenshot_folder, options.recording) {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(sdl_->window.get());
   const int refresh_hz =

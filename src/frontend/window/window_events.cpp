@@ -169,11 +169,8 @@ void WindowFrontend::ToggleFullScreen() {
 
 void WindowFrontend::TakeScreenshot(vpc::Machine& machine) {
   std::string error;
-  if (const auto file = sdl_->screenshots->Write(vpc::CaptureScreen(machine), error)) {
+  if (const auto file = captures_.Shot(machine, StampOfScreen(machine), error)) {
     std::cerr << "vkstrt: screenshot written to " << file->string() << '\n';
-    if (options_.recording != nullptr) {
-      options_.recording->Shot(file->filename(), StampOfScreen(machine));
-    }
   } else {
     std::cerr << "vkstrt: cannot write a screenshot: " << error << '\n';
   }

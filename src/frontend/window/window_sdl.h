@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/screenshot.h"
 #include "frontend/window/frame_changes.h"
 #include "frontend/window/gl_palette.h"
 #include "frontend/window/input.h"
@@ -92,7 +91,6 @@ struct WindowFrontend::Sdl {
   uint32_t shown_border = 0;
   std::vector<std::pair<SDL_JoystickID, SdlPtr<SDL_GameController>>> controllers;
   StickKeys stick;
-  std::optional<ScreenshotFolder> screenshots;
 
   // The window is mapped with whatever was under it; it shows black until
   // the program's first frame.

@@ -378,6 +378,7 @@ DosError Dos::Exec(std::string_view program, std::string_view tail, int& exit_co
     return DosError::AccessDenied;
   };
   std::string why;
+  if (!host::CanStartPrograms(why)) return refuse(why);
   if (impl_->programs == ProgramTrust::Refused) {
     return refuse("programs are refused (see --programs)");
   }

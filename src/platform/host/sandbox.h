@@ -26,6 +26,10 @@ struct Sandbox {
   bool display = false;
 };
 
+// Whether this host can start a program at all (a web page cannot); when it
+// cannot, `why` is the reason as a clause for the user.
+bool CanStartPrograms(std::string& why);
+
 // Whether this host can run a program in a sandbox; when it cannot, `why`
 // is the reason as a clause for the user ("bwrap is not installed").
 bool CanSandbox(std::string& why);

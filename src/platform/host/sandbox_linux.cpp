@@ -194,6 +194,11 @@ std::optional<fs::path> SandboxProgram(std::string& why) {
   return found;
 }
 
+bool CanStartPrograms(std::string& why) {
+  why.clear();
+  return true;
+}
+
 bool CanSandbox(std::string& why) {
   return SandboxProgram(why).has_value();
 }

@@ -24,6 +24,11 @@ std::optional<std::filesystem::path> SandboxProgram(std::string& why) {
   return std::nullopt;
 }
 
+bool CanStartPrograms(std::string& why) {
+  why = kNoPrograms;
+  return false;
+}
+
 bool CanSandbox(std::string& why) {
   why = kNoPrograms;
   return false;

@@ -80,24 +80,37 @@ done
 # The menu is up once the intro is over: the log says the fonts are loaded
 # as the intro begins, which then takes 270 ticks (14.8 s) of the real clock.
 menu_up() { echo "until:$1/Vkstartr.log=Loading Fonts,pause:17000"; }
-# A player's keys typed into the page's canvas, in a run on the real clock:
-# at the menu (once the intro is over) Ctrl+F12 writes a screenshot, Down
-# and Enter run the second entry's script, Space ends it, Escape ends the
-# program. The screenshot is the menu's as the Linux tour shot it, pixel for
-# pixel: the same palette entry at each pixel (the pulse moves the entries'
-# colours with the real clock).
-mkdir -p "$work/keys/shots"
+# A player's keys typed into the page's canvas, in a run on the real clock,
+# recorded: at the menu (once the intro is over) Ctrl+F12 writes a
+# screenshot and Ctrl+F11 a capture of five seconds of it, Down and Enter run the
+# second entry's script, Space ends it, Escape ends the program. The
+# screenshot is the menu's as the Linux tour shot it, pixel for pixel: the
+# same palette entry at each pixel (the pulse moves the entries' colours
+# with the real clock). The recording, replayed by the Linux vkstrt, writes
+# the same screenshot and capture, byte for byte.
+mkdir -p "$work/keys/shots" "$work/keys/replayed"
 cp -r "$linux/demo" "$work/keys/demo"
+cp -r "$linux/demo" "$work/keys/replay-demo"
 menu_up=$(menu_up "$work/keys/demo")
 if ! node "$here/web-page-run.mjs" \
-  "--keys=$menu_up,Ctrl+F12,ArrowDown,Enter,pause:2000, ,pause:1500,Escape" "$web/page" \
+  "--keys=$menu_up,Ctrl+F12,Ctrl+F11,pause:5500,ArrowDown,Enter,pause:2000, ,pause:1500,Escape" "$web/page" \
   "$work/keys/demo" "$work/keys/shots" -- --video window --screenshot-dir "$work/keys/shots" \
-  >"$work/keys/said" 2>&1; then
+  --record "$work/keys/shots/session.txt" >"$work/keys/said" 2>&1; then
   echo "compare-web: the run with keys in the page did not end as it should: $(cat "$work/keys/said")" >&2
   status=1
 fi
 if ! node "$here/png-pixels.mjs" "$work/linux/out/02-menu.png" "$work/keys/shots/vkstrt-0001.png"; then
   echo "compare-web: the page's screenshot of the menu is not the menu's" >&2
+  status=1
+fi
+if grep -q '^# the window fell behind the clock' "$work/keys/shots/session.txt"; then
+  echo "compare-web: the page fell behind the clock: its recording is not replayed" >&2
+elif ! (cd "$work/keys/replayed" && "$linux/vkstrt" --video headless --drive "C=$work/keys/replay-demo" \
+          --screenshot-dir . --input "$work/keys/shots/session.txt" >"$work/keys/replay-said" 2>&1) ||
+     ! cmp -s "$work/keys/shots/vkstrt-0001.png" "$work/keys/replayed/vkstrt-0001.png" ||
+     ! cmp -s "$work/keys/shots/vkstrt-0002.gif" "$work/keys/replayed/vkstrt-0002.gif"; then
+  echo "compare-web: the page's recording did not replay to its screenshot and capture:" \
+    "$(cat "$work/keys/replay-said" "$work/keys/shots/session.txt")" >&2
   status=1
 fi
 ran=$(grep -a "Running Script" "$work/keys/demo/Vkstartr.log" | tr -d '\r' || true)
@@ -106,13 +119,24 @@ if [ "$ran" != '[script]: Running Script: RES\script\sprites.txt' ]; then
   status=1
 fi
 
-# The page as a player opens it, playing the demo that ships with it: Escape
-# at the menu ends it.
-if ! node "$here/web-page-run.mjs" "--keys=$(menu_up /demo),Escape" --open='index.html?demo' "$web/page" \
-  >"$work/keys/opened" 2>&1; then
+# The page as a player opens it, playing the demo that ships with it: the
+# third entry installs the add-on, the fifth asks for the demo's program,
+# which the page says it cannot start, a screenshot, and Escape ends it.
+# Opened again, the page has kept the add-on as the run left it, the
+# screenshot and the run's recording.
+kept=/home/web_user
+if ! node "$here/web-page-run.mjs" "--keys=$(menu_up $kept/addons/demo),ArrowDown,ArrowDown,Enter,pause:3000,ArrowDown,ArrowDown,Enter,pause:4000,Ctrl+F12,pause:500,Escape" \
+  --open='index.html?demo' --then-open=index.html "$web/page" >"$work/keys/opened" 2>&1; then
   echo "compare-web: the page did not play its demo to the end: $(cat "$work/keys/opened")" >&2
   status=1
 fi
+for line in 'vkstrt: cannot start HELLO: a web page cannot start programs' \
+  'kept: addons/demo/ADDON/MAPS/map01.dat' 'kept: shots/vkstrt-0001.png' 'kept: recordings/demo-'; do
+  if ! grep -qF "$line" "$work/keys/opened"; then
+    echo "compare-web: the page's demo did not end with \"$line\": $(cat "$work/keys/opened")" >&2
+    status=1
+  fi
+done
 
 # An add-on published as a .zip beside the page (index.html?addon=NAME),
 # its files in one folder of it: it plays. A zip with an entry that names a
@@ -125,7 +149,7 @@ node "$here/make-zip.mjs" "$work/page/pack.zip" "${pairs[@]}"
 echo "outside" >"$work/outside.txt"
 node "$here/make-zip.mjs" "$work/page/hostile.zip" "vkstrt.ini=$linux/demo/vkstrt.ini" \
   "../outside.txt=$work/outside.txt"
-if ! node "$here/web-page-run.mjs" "--keys=$(menu_up /addon),Escape" --open='index.html?addon=pack.zip' \
+if ! node "$here/web-page-run.mjs" "--keys=$(menu_up $kept/addons/pack),Escape" --open='index.html?addon=pack.zip' \
   "$work/page" >"$work/keys/zip" 2>&1; then
   echo "compare-web: the add-on's zip did not play: $(cat "$work/keys/zip")" >&2
   status=1
@@ -146,6 +170,7 @@ count=$(find "$work/linux/out" "$work/linux/demo" -type f | wc -l)
 shots=$(find "$work/linux/out" -name '*.png' -o -name '*.txt' | wc -l)
 [ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build," \
   "under Node and in Chromium ($shots shots and text dumps of the tours); keys typed into" \
-  "the page moved the menu's highlight and took its screenshot; the page played its own demo" \
-  "and an add-on's zip, and refused a hostile one"
+  "the page moved the menu's highlight and took its screenshot and capture, which its" \
+  "recording replayed on Linux; the page played its own demo, said why its program did not" \
+  "start and kept what the run left; it played an add-on's zip, and refused a hostile one"
 exit "$status"

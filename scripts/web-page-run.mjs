@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // node scripts/web-page-run.mjs [--keys=KEY,...] PAGE_FOLDER FOLDER [PATH...] -- ARGUMENT...
-// node scripts/web-page-run.mjs --keys=KEY,... --open=PAGE PAGE_FOLDER
+// node scripts/web-page-run.mjs --keys=KEY,... --open=PAGE [--then-open=PAGE] PAGE_FOLDER
 //
 // Runs the web build's vkstrt once in headless Chromium, on a page served
 // from 127.0.0.1 (PAGE_FOLDER: build-web/page): FOLDER (the add-on) and each
@@ -17,7 +17,9 @@
 // is opened as a player opens it and plays on its own; the KEYs are typed
 // into its canvas, and the exit code is the program's (-1 when the page
 // played nothing), what the page says (the program's lines, its status)
-// printed. Chromium is driven
+// printed. With --then-open the page PAGE is opened once the run has ended,
+// in the same browser (its storage as the run left it), and every file the
+// page keeps for the player is printed as "kept: PATH", below the home. Chromium is driven
 // over its DevTools pipe, no driver besides.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -27,6 +29,8 @@ import { servePage, startChromium } from './chromium-page.mjs';
 const argv = process.argv.slice(2);
 const keys = argv[0]?.startsWith('--keys=') ? argv.shift().slice('--keys='.length).split(',') : [];
 const opened = argv[0]?.startsWith('--open=') ? argv.shift().slice('--open='.length) : null;
+const thenOpened = argv[0]?.startsWith('--then-open=')
+  ? argv.shift().slice('--then-open='.length) : null;
 // (An opened page brings its add-on: no FOLDER, no ARGUMENT.)
 if (opened !== null) argv.push(argv[0], '--');
 const separator = argv.indexOf('--');
@@ -129,6 +133,27 @@ try {
     run,
     new Promise((_, reject) => setTimeout(() => reject(new Error('the run did not end')), kRunLimitMs)),
   ]);
+  if (thenOpened !== null) {
+    const again = await send('Target.createTarget', { url: `${server.origin}/${thenOpened}` });
+    const { sessionId: second } = await send('Target.attachToTarget',
+      { targetId: again.targetId, flatten: true });
+    const ask = async (expression) => (await send('Runtime.evaluate',
+      { expression, returnByValue: true }, second)).result.value;
+    for (let tries = 0; !(await ask('window.vkstrtStarted === true')); ++tries) {
+      if (tries > 200) throw new Error(`${thenOpened} did not start`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const kept = await ask(`(() => {
+      const FS = Module.FS, home = '/home/web_user', found = [];
+      const walk = (dir) => { for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const full = dir + '/' + name;
+        if (FS.isDir(FS.stat(full).mode)) walk(full); else found.push(full.slice(home.length + 1));
+      } };
+      walk(home);
+      return found; })()`);
+    for (const file of kept) console.log(`kept: ${file}`);
+  }
   if (opened !== null) {
     const said = await evaluate(`[...document.querySelectorAll("#said div, #status")]
       .map((line) => line.textContent).filter((line) => line).join("\\n")`);

@@ -289,6 +289,8 @@ function start() {
   var asked = new URLSearchParams(location.search);
   if (asked.has('addon')) playZipBeside(asked.get('addon'));
   else if (asked.has('demo')) playDemo();
+  // (For the page's tests: the player's kept files are in place.)
+  window.vkstrtStarted = true;
 }
 
 Module.onRuntimeInitialized = function () {

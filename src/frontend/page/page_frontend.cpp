@@ -62,6 +62,11 @@ PageFrontend::PageFrontend(const WindowOptions& options)
 }
 
 void PageFrontend::Pump(vpc::Machine& machine) {
+  if (recording_ != nullptr) {
+    if (const std::optional<uint64_t> after = machine.OutOfStepAfter()) {
+      recording_->FellBehind(*after);
+    }
+  }
   std::string error;
   if (const auto file = captures_.PumpCapture(machine, error)) {
     Offer(*file, "image/gif");
@@ -99,8 +104,7 @@ void PageFrontend::Offer(const std::filesystem::path& file, const char* type) {
 bool PageFrontend::GiveInput(vpc::Machine& machine) {
   std::array<char, 64> buffer{};
   for (int length; (length = vk_page_take_input(buffer.data(), int(buffer.size()))) > 0;) {
-    const std::string_view name(buffer.data(),
-                                std::min<size_t>(size_t(length), buffer.size() - 1));
+    const std::string_view name(buffer.data(), std::min<size_t>(size_t(length), buffer.size() - 1));
     const uint64_t tick = vpc::Clock::TickAt(machine.VirtualNow());
     std::string error;
     if (name == kShotAsked) {

@@ -28,6 +28,8 @@ var vkPage = (function () {
   for (var f = 1; f <= 12; ++f) named['F' + f] = 'F' + f;
   // As the window holds them: the BIOS buffer's keys and a few requests.
   var kInputAtMost = 15 + 8;
+  // Ends the program's wait at once (set while it sleeps).
+  var wake = null;
 
   function nameOf(event) {
     var name = named[event.key];
@@ -43,6 +45,7 @@ var vkPage = (function () {
 
   function ask(name) {
     if (input.length < kInputAtMost) input.push(name);
+    if (wake !== null) wake();
   }
 
   // The canvas's shown size: as large as fits beside the page's controls,
@@ -95,8 +98,24 @@ var vkPage = (function () {
         canvas.height = height;
         fit();
       }
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      context.putImageData(new ImageData(rgba, width, height), 0, 0);
       if (frames++ === 0) firstFrameAt = performance.now();
+    },
+    // The program's wait: `ms` milliseconds, or until the player does
+    // something.
+    sleep: function (ms) {
+      if (input.length > 0) return Promise.resolve();
+      return new Promise(function (resolve) {
+        var timer = setTimeout(function () {
+          wake = null;
+          resolve();
+        }, ms);
+        wake = function () {
+          clearTimeout(timer);
+          wake = null;
+          resolve();
+        };
+      });
     },
     takeInput: function () { return input.length > 0 ? input.shift() : null; },
     inputWaits: function () { return input.length > 0; },

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,7 +26,7 @@ EM_JS(void, vk_page_scaling, (int aspect, int integer), {
   vkPage.scaling(aspect !== 0, integer !== 0);
 });
 EM_JS(void, vk_page_present, (const uint8_t* rgba, int width, int height), {
-  vkPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  vkPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
 });
 EM_JS(int, vk_page_take_input, (char* buffer, int size), {
   const name = vkPage.takeInput();
@@ -34,6 +35,9 @@ EM_JS(int, vk_page_take_input, (char* buffer, int size), {
   return lengthBytesUTF8(name);
 });
 EM_JS(int, vk_page_input_waits, (), { return vkPage.inputWaits() ? 1 : 0; });
+// Returns to the browser for `ms` milliseconds, or until the player does
+// something.
+EM_ASYNC_JS(void, vk_page_sleep, (int ms), { await vkPage.sleep(ms); });
 EM_JS(void, vk_page_offer, (const char* file, const char* type), {
   const name = UTF8ToString(file);
   vkPage.offer(name, FS.readFile(name), UTF8ToString(type));
@@ -44,8 +48,6 @@ EM_JS(void, vk_page_offer, (const char* file, const char* type), {
 constexpr std::string_view kShotAsked = "!shot";
 constexpr std::string_view kCaptureAsked = "!capture";
 
-// A wait gives the page its turn at least this often.
-constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 
 // As the program says what the virtual PC tells it: on the page's status.
 void Say(vpc::Machine& machine, const std::string& line) {
@@ -83,14 +85,22 @@ void PageFrontend::Pump(vpc::Machine& machine) {
 void PageFrontend::Present(vpc::Machine& machine) {
   vpc::CaptureScreen(machine, image_, presented_cursor_);
   const size_t count = size_t(image_.width) * size_t(image_.height);
-  rgba_.resize(count * 4);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* rgb =
-        image_.indexed ? &image_.palette[size_t{image_.pixels[i]} * 3] : &image_.pixels[i * 3];
-    std::copy_n(rgb, 3, &rgba_[i * 4]);
-    rgba_[i * 4 + 3] = 0xFF;
+  rgba_.resize(count);
+  // WebAssembly is little-endian: R, G, B, A in memory.
+  const auto rgba = [](const uint8_t* rgb) {
+    return uint32_t{rgb[0]} | uint32_t{rgb[1]} << 8 | uint32_t{rgb[2]} << 16 | 0xFF000000u;
+  };
+  if (image_.indexed) {
+    std::array<uint32_t, 256> colours{};
+    for (size_t c = 0; c < colours.size(); ++c)
+      colours[c] = rgba(&image_.palette[c * 3]);
+    for (size_t i = 0; i < count; ++i)
+      rgba_[i] = colours[image_.pixels[i]];
+  } else {
+    for (size_t i = 0; i < count; ++i)
+      rgba_[i] = rgba(&image_.pixels[i * 3]);
   }
-  vk_page_present(rgba_.data(), image_.width, image_.height);
+  vk_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height);
 }
 
 void PageFrontend::Offer(const std::filesystem::path& file, const char* type) {
@@ -133,9 +143,9 @@ bool PageFrontend::WaitUntil(vpc::Machine&, std::chrono::steady_clock::time_poin
     if (vk_page_input_waits() != 0) return true;
     const auto left = deadline - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return false;
-    const auto sleep = std::min<std::chrono::steady_clock::duration>(left, kLongestSleep);
-    emscripten_sleep(static_cast<unsigned>(std::max<int64_t>(
-        1, std::chrono::duration_cast<std::chrono::milliseconds>(sleep).count())));
+    // Rounded up: a timer that fires early would only come back to sleep.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    vk_page_sleep(static_cast<int>(std::min<int64_t>(ms, INT32_MAX)));
   }
 }
 

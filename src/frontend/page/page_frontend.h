@@ -40,7 +40,7 @@ class PageFrontend final : public vpc::FrontendHooks {
   uint64_t presented_generation_ = ~uint64_t{0};
   vpc::TextCursor presented_cursor_;
   vpc::ScreenImage image_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> rgba_;
 };
 
 }  // namespace frontend

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/window/frame_changes.h"
+#include "frontend/frame_changes.h"
 #include "frontend/window/gl_palette.h"
 #include "frontend/window/input.h"
 #include "frontend/window/presenter.h"

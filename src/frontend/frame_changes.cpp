@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "frontend/window/frame_changes.h"
+#include "frontend/frame_changes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -17,7 +17,9 @@ set_target_properties(vkstrt_page PROPERTIES OUTPUT_NAME vkstrt
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(vkstrt_page PRIVATE -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
                     -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS
-                    -sEXPORTED_FUNCTIONS=_main,_vk_unpack_addon -lidbfs.js)
+                    -sEXPORTED_FUNCTIONS=_main,_vk_unpack_addon -lidbfs.js
+                    --js-library=${CMAKE_SOURCE_DIR}/src/frontend/page/page_sleep.js
+                    -sASYNCIFY_IMPORTS=vk_page_sleep)
 file(GLOB vk_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js)
 foreach(file IN LISTS vk_page_files)
   get_filename_component(name ${file} NAME)

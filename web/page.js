@@ -66,7 +66,7 @@ var vkPage = (function () {
   return {
     attach: function (element) {
       canvas = element;
-      context = canvas.getContext('2d');
+      context = canvas.getContext('2d', { alpha: false });
       canvas.addEventListener('keydown', function (event) {
         if ((event.ctrlKey && event.key === 'F12') || event.key === 'PrintScreen') {
           ask('!shot');
@@ -91,31 +91,30 @@ var vkPage = (function () {
     },
     get wholeMultiples() { return whole; },
     set wholeMultiples(on) { whole = on; fit(); },
-    present: function (rgba, width, height) {
+    // The picture `rgba` (width x height), of which rows top to top + rows
+    // changed.
+    present: function (rgba, width, height, top, rows) {
       if (context === null) return;
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
         fit();
       }
-      context.putImageData(new ImageData(rgba, width, height), 0, 0);
+      context.putImageData(new ImageData(rgba, width, height), 0, 0, 0, top, width, rows);
       if (frames++ === 0) firstFrameAt = performance.now();
     },
-    // The program's wait: `ms` milliseconds, or until the player does
-    // something.
-    sleep: function (ms) {
-      if (input.length > 0) return Promise.resolve();
-      return new Promise(function (resolve) {
-        var timer = setTimeout(function () {
-          wake = null;
-          resolve();
-        }, ms);
-        wake = function () {
-          clearTimeout(timer);
-          wake = null;
-          resolve();
-        };
-      });
+    // The program's wait: `done` is called after `ms` milliseconds, or as
+    // soon as the player does something.
+    sleep: function (ms, done) {
+      var timer = setTimeout(function () {
+        wake = null;
+        done();
+      }, input.length > 0 ? 0 : ms);
+      wake = function () {
+        wake = null;
+        clearTimeout(timer);
+        setTimeout(done, 0);
+      };
     },
     takeInput: function () { return input.length > 0 ? input.shift() : null; },
     inputWaits: function () { return input.length > 0; },

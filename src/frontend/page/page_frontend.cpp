@@ -25,8 +25,9 @@ namespace {
 EM_JS(void, vk_page_scaling, (int aspect, int integer), {
   vkPage.scaling(aspect !== 0, integer !== 0);
 });
-EM_JS(void, vk_page_present, (const uint8_t* rgba, int width, int height), {
-  vkPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+EM_JS(void, vk_page_present, (const uint8_t* rgba, int width, int height, int top, int rows), {
+  vkPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                 top, rows);
 });
 EM_JS(int, vk_page_take_input, (char* buffer, int size), {
   const name = vkPage.takeInput();
@@ -35,14 +36,18 @@ EM_JS(int, vk_page_take_input, (char* buffer, int size), {
   return lengthBytesUTF8(name);
 });
 EM_JS(int, vk_page_input_waits, (), { return vkPage.inputWaits() ? 1 : 0; });
-// Returns to the browser for `ms` milliseconds, or until the player does
-// something.
-EM_ASYNC_JS(void, vk_page_sleep, (int ms), { await vkPage.sleep(ms); });
+
 EM_JS(void, vk_page_offer, (const char* file, const char* type), {
   const name = UTF8ToString(file);
   vkPage.offer(name, FS.readFile(name), UTF8ToString(type));
 });
 // clang-format on
+
+extern "C" {
+// Returns to the browser for `ms` milliseconds, or until the player does
+// something (page_sleep.js).
+void vk_page_sleep(int ms);
+}
 
 // The page's requests among the keys (no key has such a name).
 constexpr std::string_view kShotAsked = "!shot";
@@ -84,8 +89,15 @@ void PageFrontend::Pump(vpc::Machine& machine) {
 
 void PageFrontend::Present(vpc::Machine& machine) {
   vpc::CaptureScreen(machine, image_, presented_cursor_);
-  const size_t count = size_t(image_.width) * size_t(image_.height);
-  rgba_.resize(count);
+  // Only the rows that show a change: the pulse's palette steps recolour
+  // the highlighted entry's rows and nothing else.
+  const std::vector<bool>& changed = changes_.Take(image_, false);
+  const auto first = std::find(changed.begin(), changed.end(), true);
+  if (first == changed.end()) return;
+  const auto top = size_t(first - changed.begin());
+  const auto bottom = size_t(changed.rend() - std::find(changed.rbegin(), changed.rend(), true));
+  const auto width = size_t(image_.width);
+  rgba_.resize(width * size_t(image_.height));
   // WebAssembly is little-endian: R, G, B, A in memory.
   const auto rgba = [](const uint8_t* rgb) {
     return uint32_t{rgb[0]} | uint32_t{rgb[1]} << 8 | uint32_t{rgb[2]} << 16 | 0xFF000000u;
@@ -94,13 +106,14 @@ void PageFrontend::Present(vpc::Machine& machine) {
     std::array<uint32_t, 256> colours{};
     for (size_t c = 0; c < colours.size(); ++c)
       colours[c] = rgba(&image_.palette[c * 3]);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = top * width; i < bottom * width; ++i)
       rgba_[i] = colours[image_.pixels[i]];
   } else {
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = top * width; i < bottom * width; ++i)
       rgba_[i] = rgba(&image_.pixels[i * 3]);
   }
-  vk_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height);
+  vk_page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height,
+                  int(top), int(bottom - top));
 }
 
 void PageFrontend::Offer(const std::filesystem::path& file, const char* type) {

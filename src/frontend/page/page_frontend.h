@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/frame_changes.h"
 #include "frontend/player_captures.h"
 #include "frontend/window_options.h"
 #include "platform/capture/screen_capture.h"
@@ -40,6 +41,8 @@ class PageFrontend final : public vpc::FrontendHooks {
   uint64_t presented_generation_ = ~uint64_t{0};
   vpc::TextCursor presented_cursor_;
   vpc::ScreenImage image_;
+  FrameChanges changes_;
+  // The canvas's picture as the page was last given it.
   std::vector<uint32_t> rgba_;
 };
 

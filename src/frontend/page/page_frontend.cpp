@@ -53,7 +53,6 @@ void vk_page_sleep(int ms);
 constexpr std::string_view kShotAsked = "!shot";
 constexpr std::string_view kCaptureAsked = "!capture";
 
-
 // As the program says what the virtual PC tells it: on the page's status.
 void Say(vpc::Machine& machine, const std::string& line) {
   if (machine.config().notice) machine.config().notice(line);

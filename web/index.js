@@ -112,10 +112,19 @@ function keptName(name) {
   return /^\.*$/.test(clean) ? 'add-on' : clean;
 }
 
+// What a folder holds, but dot names: the temporaries of files being
+// written (a recording until its run ends).
 function names(folder) {
   if (!exists(folder)) return [];
-  return Module.FS.readdir(folder).filter(function (name) { return name !== '.' && name !== '..'; })
-    .sort();
+  return Module.FS.readdir(folder).filter(function (name) { return name[0] !== '.'; }).sort();
+}
+
+// A run cut short by a reload left its recording's temporary.
+function dropTemporaries(folder) {
+  if (!exists(folder)) return;
+  for (var name of Module.FS.readdir(folder)) {
+    if (name[0] === '.' && name !== '.' && name !== '..') Module.FS.unlink(folder + '/' + name);
+  }
 }
 
 function button(text, action) {
@@ -284,6 +293,7 @@ function start() {
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') save();
   });
+  dropTemporaries(kRecordings);
   showLibrary();
   showKept();
   var asked = new URLSearchParams(location.search);

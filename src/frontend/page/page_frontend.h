@@ -34,7 +34,8 @@ class PageFrontend final : public vpc::FrontendHooks {
   void Present(vpc::Machine& machine);
   // What the page's queue held: a key; true when the BIOS buffer took it.
   bool Give(vpc::Machine& machine, std::string_view name);
-  void Offer(const std::filesystem::path& file, const char* what);
+  // A file written for the player to keep: offered as a download.
+  void Offer(const std::filesystem::path& file, const char* type);
 
   InputRecording* recording_;
   PlayerCaptures captures_;

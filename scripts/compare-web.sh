@@ -103,15 +103,28 @@ if ! node "$here/png-pixels.mjs" "$work/linux/out/02-menu.png" "$work/keys/shots
   echo "compare-web: the page's screenshot of the menu is not the menu's" >&2
   status=1
 fi
-if grep -q '^# the window fell behind the clock' "$work/keys/shots/session.txt"; then
-  echo "compare-web: the page fell behind the clock: its recording is not replayed" >&2
-elif ! (cd "$work/keys/replayed" && "$linux/vkstrt" --video headless --drive "C=$work/keys/replay-demo" \
-          --screenshot-dir . --input "$work/keys/shots/session.txt" >"$work/keys/replay-said" 2>&1) ||
-     ! cmp -s "$work/keys/shots/vkstrt-0001.png" "$work/keys/replayed/vkstrt-0001.png" ||
+# A page that fell behind the clock (its note says after which tick) before
+# the capture's end replays differently from there: then nothing is compared.
+# How the replay ends is not compared: after a later fall behind it may end
+# otherwise.
+capture_end=$(awk '/^wait / { tick += $2 } /^gif / { end = tick + $3 } END { print end + 0 }' \
+  "$work/keys/shots/session.txt")
+behind=$(sed -n 's/^# the window fell behind the clock after tick \([0-9]*\).*/\1/p' \
+  "$work/keys/shots/session.txt")
+replayed=" which its recording replayed on Linux;"
+if [ -n "$behind" ] && [ "$behind" -lt "$capture_end" ]; then
+  echo "compare-web: the page fell behind the clock after tick $behind, before its capture" \
+    "ended (tick $capture_end): its recording is not replayed" >&2
+  replayed=" (the recording not replayed: the page fell behind the clock);"
+else
+  (cd "$work/keys/replayed" && "$linux/vkstrt" --video headless --drive "C=$work/keys/replay-demo" \
+    --screenshot-dir . --input "$work/keys/shots/session.txt" >"$work/keys/replay-said" 2>&1) || true
+  if ! cmp -s "$work/keys/shots/vkstrt-0001.png" "$work/keys/replayed/vkstrt-0001.png" ||
      ! cmp -s "$work/keys/shots/vkstrt-0002.gif" "$work/keys/replayed/vkstrt-0002.gif"; then
-  echo "compare-web: the page's recording did not replay to its screenshot and capture:" \
-    "$(cat "$work/keys/replay-said" "$work/keys/shots/session.txt")" >&2
-  status=1
+    echo "compare-web: the page's recording did not replay to its screenshot and capture:" \
+      "$(cat "$work/keys/replay-said" "$work/keys/shots/session.txt")" >&2
+    status=1
+  fi
 fi
 ran=$(grep -a "Running Script" "$work/keys/demo/Vkstartr.log" | tr -d '\r' || true)
 if [ "$ran" != '[script]: Running Script: RES\script\sprites.txt' ]; then
@@ -170,7 +183,7 @@ count=$(find "$work/linux/out" "$work/linux/demo" -type f | wc -l)
 shots=$(find "$work/linux/out" -name '*.png' -o -name '*.txt' | wc -l)
 [ "$status" -eq 0 ] && echo "compare-web: $count files the same on Linux and the web build," \
   "under Node and in Chromium ($shots shots and text dumps of the tours); keys typed into" \
-  "the page moved the menu's highlight and took its screenshot and capture, which its" \
-  "recording replayed on Linux; the page played its own demo, said why its program did not" \
-  "start and kept what the run left; it played an add-on's zip, and refused a hostile one"
+  "the page moved the menu's highlight and took its screenshot and capture,$replayed the page" \
+  "played its own demo, said why its program did not start and kept what the run left; it" \
+  "played an add-on's zip, and refused a hostile one"
 exit "$status"

@@ -206,34 +206,50 @@ async function playDemo() {
   play('demo');
 }
 
-// A folder the player chose: its files at their paths below it, in place
-// of any copy kept under its name.
+// Where an add-on the player opens is put together; a dot name, which the
+// lists pass over.
+var kIncoming = kAddons + '/.incoming';
+
+// The add-on put together in kIncoming takes the place of any copy kept
+// under `name`, which stays until then.
+function keep(name) {
+  removeTree(kAddons + '/' + name);
+  Module.FS.rename(kIncoming, kAddons + '/' + name);
+}
+
+// A folder the player chose: its files at their paths below it.
 async function playFolder(files) {
   if (files.length === 0) return;
   var name = keptName(files[0].webkitRelativePath.split('/')[0]);
-  removeTree(kAddons + '/' + name);
+  removeTree(kIncoming);
+  Module.FS.mkdirTree(kIncoming);
   for (var file of files) {
     var relative = file.webkitRelativePath.split('/').slice(1).join('/');
-    writeFile(kAddons + '/' + name + '/' + relative, new Uint8Array(await file.arrayBuffer()));
+    writeFile(kIncoming + '/' + relative, new Uint8Array(await file.arrayBuffer()));
   }
+  keep(name);
   play(name);
 }
 
 // A zip's files, unpacked by the program's own reader (which refuses a zip
-// whose names lead outside its folder, and says why), in place of any copy
-// kept under its name.
+// whose names lead outside its folder, and says why); a copy kept under its
+// name stays when it is refused.
 function playZip(bytes, zipName) {
   var name = keptName(zipName.replace(/\.zip$/i, ''));
-  writeFile('/upload.zip', bytes);
-  removeTree(kAddons + '/' + name);
+  // (Under its own name, which the program's refusal names.)
+  var upload = '/uploads/' + keptName(zipName);
+  writeFile(upload, bytes);
+  removeTree(kIncoming);
+  Module.FS.mkdirTree(kIncoming);
   var unpacked = Module.ccall('vk_unpack_addon', 'number', ['string', 'string'],
-    ['/upload.zip', kAddons + '/' + name]);
-  Module.FS.unlink('/upload.zip');
+    [upload, kIncoming]);
+  Module.FS.unlink(upload);
   if (unpacked !== 0) {
-    removeTree(kAddons + '/' + name);
+    removeTree(kIncoming);
     window.vkstrtExitCode = -1;
     return;
   }
+  keep(name);
   play(name);
 }
 

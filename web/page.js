@@ -14,7 +14,6 @@ var vkPage = (function () {
   var input = [];
   var frames = 0;
   var firstFrameAt = null;
-  var offered = [];
   var onOffer = null;
   var aspect = true;
   var whole = false;
@@ -123,7 +122,6 @@ var vkPage = (function () {
     // A file written in the page's file system for the player: offered as a
     // download, and told to the page (onOffer).
     offer: function (file, bytes, type) {
-      offered.push(file);
       var link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
       link.download = file.slice(file.lastIndexOf('/') + 1);
@@ -136,6 +134,5 @@ var vkPage = (function () {
     get frames() { return frames; },
     // When the first frame was drawn, in ms from the page's start.
     get firstFrameAt() { return firstFrameAt; },
-    get offered() { return offered; },
   };
 })();

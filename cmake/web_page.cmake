@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # vkstrt for a browser: the same program on the page's own file system
-# (MEMFS, the player's home kept in IndexedDB by IDBFS), started by the page's script with the arguments it chooses, its
-# window the page's canvas; into build-web/page/ beside the page's files
-# (web/).
+# (MEMFS, the player's home kept in IndexedDB by IDBFS), started by the
+# page's script with the arguments it chooses, its window the page's canvas;
+# into build-web/page/ beside the page's files (web/).
 # Its front-ends: the others, and the page's own (src/frontend/page) in place
 # of the window module's loader.
 vk_sources(vk_page_frontend_sources src/frontend src/frontend/page)

@@ -45,19 +45,13 @@ export function startChromium() {
     for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1)) {
       const message = JSON.parse(pending.subarray(0, end).toString());
       const waiter = waiting.get(message.id);
-      if (!waiter) {
-        // An event (Runtime.consoleAPICalled once Runtime is enabled...).
-        client.onEvent?.(message);
-        continue;
-      }
+      if (!waiter) continue;
       waiting.delete(message.id);
       if (message.error) waiter.reject(new Error(message.error.message));
       else waiter.resolve(message.result);
     }
   });
-  const client = {
-    // Called with each event that Chromium sends.
-    onEvent: null,
+  return {
     send(method, params = {}, sessionId) {
       const id = next++;
       browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
@@ -70,5 +64,4 @@ export function startChromium() {
       fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     },
   };
-  return client;
 }

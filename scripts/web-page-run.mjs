@@ -19,8 +19,8 @@
 // played nothing), what the page says (the program's lines, its status)
 // printed. With --then-open the page PAGE is opened once the run has ended,
 // in the same browser (its storage as the run left it), and every file the
-// page keeps for the player is printed as "kept: PATH", below the home. Chromium is driven
-// over its DevTools pipe, no driver besides.
+// page keeps for the player is printed as "kept: PATH", below the home.
+// Chromium is driven over its DevTools pipe, no driver besides.
 import fs from 'node:fs';
 import path from 'node:path';
 

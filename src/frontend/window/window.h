@@ -92,7 +92,8 @@ class WindowFrontend : public vpc::FrontendHooks {
   bool Holds() const;
   void ToggleFullScreen();
   void TakeScreenshot(vpc::Machine& machine);
-  // The capture key: a capture of the next ticks, unless one runs already.
+  // The capture key: a capture of the next five seconds, unless one runs
+  // already.
   void StartCapture(vpc::Machine& machine);
   void PumpCapture(vpc::Machine& machine);
 

@@ -64,7 +64,8 @@ function save(then) {
   });
 }
 
-// A second after the last change: a script's copies come in bursts.
+// A second after a change, with whatever else changed meanwhile: a script's
+// copies come in bursts.
 function saveSoon() {
   if (saveTimer === null) saveTimer = setTimeout(save, 1000);
 }

@@ -55,7 +55,7 @@ const std::optional<PsfFont>& TextFont() {
   return font;
 }
 
-uint8_t ByteAt(const std::vector<uint8_t>& memory, uint64_t offset) {
+uint8_t ByteAt(const ZeroedBytes& memory, uint64_t offset) {
   return offset < memory.size() ? memory[offset] : 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/bios/bios_data_area.h"
+#include "platform/board/zeroed_memory.h"
 #include "platform/dpmi/dpmi_host.h"
 #include "platform/machine/machine.h"
 
@@ -22,7 +23,7 @@ struct Machine::Impl {
         start_time(start),
         ticks(TicksAtTimeOfDay(start)) {}
 
-  std::vector<uint8_t> memory;
+  ZeroedBytes memory;
   DpmiHost dpmi;
   DateTime start_time;
   BiosTickCount ticks;

@@ -39,7 +39,7 @@ constexpr std::chrono::nanoseconds kCursorHalfPeriod{8 * 1'000'000'000LL / 70};
 
 }  // namespace
 
-VideoCard::VideoCard(uint32_t memory_bytes) : memory_(memory_bytes, 0) {}
+VideoCard::VideoCard(uint32_t memory_bytes) : memory_(memory_bytes) {}
 
 void VideoCard::SetPaletteEntry(uint8_t index, uint8_t r, uint8_t g, uint8_t b) {
   const size_t at = size_t{index} * 3;

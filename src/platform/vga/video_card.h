@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/board/port_bus.h"
+#include "platform/board/zeroed_memory.h"
 
 namespace vpc {
 
@@ -32,8 +33,8 @@ class VideoCard final : public PortDevice {
  public:
   explicit VideoCard(uint32_t memory_bytes);
 
-  std::vector<uint8_t>& memory() { return memory_; }
-  const std::vector<uint8_t>& memory() const { return memory_; }
+  ZeroedBytes& memory() { return memory_; }
+  const ZeroedBytes& memory() const { return memory_; }
 
   // The DAC: 256 entries of 6-bit red, green, blue.
   std::array<uint8_t, 768> Palette() const { return dac_; }
@@ -71,7 +72,7 @@ class VideoCard final : public PortDevice {
   void RestartCursorBlink(std::chrono::nanoseconds now) { blink_start_ = now; }
 
  private:
-  std::vector<uint8_t> memory_;
+  ZeroedBytes memory_;
   std::array<uint8_t, 768> dac_{};
   DisplayState display_;
   uint32_t window_base_ = 0;

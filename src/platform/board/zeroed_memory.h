@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace vpc {
 
 template <class T>
 struct ZeroedAllocator {
+  // Whose zero bytes are its value: construction may be left out.
+  static_assert(std::is_trivial_v<T>);
   using value_type = T;
   ZeroedAllocator() = default;
   template <class U>

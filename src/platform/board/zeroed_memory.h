@@ -19,7 +19,7 @@ template <class T>
 struct ZeroedAllocator {
   // Whose zero bytes are its value: construction may be left out.
   static_assert(std::is_trivial_v<T>);
-  using value_type = T;
+  using value_type = T;  // NOLINT(readability-identifier-naming): the allocator interface's name
   ZeroedAllocator() = default;
   template <class U>
   explicit ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}

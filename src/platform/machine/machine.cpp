@@ -10,6 +10,7 @@
 #include "platform/bios/bios_data_area.h"
 #include "platform/bios/video_bios.h"
 #include "platform/dpmi/dpmi_host.h"
+#include "platform/host/coarse_clock.h"
 #include "platform/host/stop_signals.h"
 #include "platform/machine/machine_impl.h"
 
@@ -407,11 +408,12 @@ void Machine::EndActivity() {
 }
 
 void Machine::ServeFrontendWhileBusy() {
-  // Often enough that a closed window ends the run at once; a copy's calls
-  // are far more frequent, and one clock read each costs them nothing.
+  // Often enough that a closed window ends the run at once. A copy makes
+  // half a million calls a second: the precise clock's read would be 6 % of
+  // its time, the coarse one's is nothing.
   constexpr std::chrono::milliseconds kInterval{20};
   if (frontend_ == nullptr || impl_->pumping) return;
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = host::CoarseTime();
   if (now < impl_->next_busy_serve) return;
   impl_->next_busy_serve = now + kInterval;
   const PumpingScope scope(impl_->pumping);

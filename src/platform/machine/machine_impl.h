@@ -30,8 +30,9 @@ struct Machine::Impl {
 
   // The idle rule's memory of what the program saw last.
   bool pumping = false;
-  // When the front-end is next served while the program is busy.
-  std::chrono::steady_clock::time_point next_busy_serve{};
+  // When the front-end is next served while the program is busy (on the
+  // host's coarse clock).
+  std::chrono::milliseconds next_busy_serve{};
   std::optional<uint32_t> last_tick_read;
   std::optional<uint8_t> last_status_read;
   bool keyboard_polled_since_tick_read = false;

@@ -29,6 +29,10 @@ struct OpenFile {
   HostFile file;
   OpenAccess access = OpenAccess::Read;
   std::string name;  // bare DOS name, for the fault plan
+  // Another open handle names the same host file: a read or write through
+  // one settles the others first. Most handles are alone, and a copy's half
+  // a million calls a second need not look.
+  bool shared = false;
 };
 
 // A host folder without owner write permission is write-protected: nothing
@@ -78,16 +82,33 @@ struct Dos::Impl {
       if (!files[i]) {
         files[i] = OpenFile{HostFile(std::move(fd), entry), access, std::string(name)};
         handle = static_cast<uint16_t>(kFirstHandle + i);
+        MarkShared();
         return DosError::None;
       }
     }
     return DosError::TooManyOpenFiles;
   }
 
+  void CloseFile(uint16_t handle) {
+    files[handle - kFirstHandle].reset();
+    MarkShared();
+  }
+
+  // Few handles are open at a time: each is compared with every other.
+  void MarkShared() {
+    for (auto& file : files) {
+      if (!file) continue;
+      file->shared = std::any_of(files.begin(), files.end(), [&](const auto& other) {
+        return other && &*other != &*file && other->file.SameFile(file->file);
+      });
+    }
+  }
+
   // Writes waiting in the cache go to the host, and read-ahead is dropped,
   // before anything else looks at the file: another handle (`except`, which
   // then is the only one left as it is), a search, a started program.
   void SettleFiles(const OpenFile* except = nullptr) {
+    if (except && !except->shared) return;
     for (auto& file : files) {
       if (file && &*file != except && (!except || file->file.SameFile(except->file))) {
         file->file.Settle();
@@ -195,7 +216,7 @@ DosError Dos::Close(uint16_t handle) {
   if (!file) return DosError::InvalidHandle;
   const DosError fault = impl_->Fault(FaultOp::Close, file->name);
   const DosError closed = file->file.Close();
-  impl_->files[handle - kFirstHandle].reset();
+  impl_->CloseFile(handle);
   if (fault != DosError::None) return fault;
   return closed;
 }

@@ -144,9 +144,11 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
     machine_stopped = true;
   }
   if (!machine_stopped) {
-    // The screen as the program left it, for the script's last shots.
+    // The screen as the program left it, for the script's last shots and
+    // the window's capture.
     try {
       headless.Finish(machine);
+      if (machine.frontend() != &headless) machine.frontend()->RunEnded(machine);
     } catch (const vpc::MachineStop& stop) {
       ReportStop(stop);
       exit_code = stop.code;

@@ -138,6 +138,10 @@ void DeferredWindow::ServeWhileBusy(vpc::Machine& machine) {
   if (!Opening()) Settle(machine).ServeWhileBusy(machine);
 }
 
+void DeferredWindow::RunEnded(vpc::Machine& machine) {
+  if (!Opening()) Settle(machine).RunEnded(machine);
+}
+
 bool DeferredWindow::InputMayCome() const {
   return settled_ == nullptr || settled_->InputMayCome();
 }

@@ -71,6 +71,7 @@ class DeferredWindow : public vpc::FrontendHooks {
   void ProgramEnded(vpc::Machine& machine) override;
   // Serves the window once it is open; nothing while it is on its way.
   void ServeWhileBusy(vpc::Machine& machine) override;
+  void RunEnded(vpc::Machine& machine) override;
 
  private:
   class MainThreadShield;

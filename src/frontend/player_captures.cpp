@@ -35,4 +35,13 @@ std::optional<std::filesystem::path> PlayerCaptures::PumpCapture(vpc::Machine& m
   return capture_file_;
 }
 
+std::optional<std::filesystem::path> PlayerCaptures::EndCapture(std::string& error) {
+  error.clear();
+  if (!capture_) return std::nullopt;
+  const bool written = capture_->Finish(error);
+  capture_.reset();
+  if (!written) return std::nullopt;
+  return capture_file_;
+}
+
 }  // namespace frontend

@@ -44,6 +44,10 @@ class PlayerCaptures {
   // it wrote (or nullopt with `error` set), and none runs any more. nullopt
   // with `error` empty while one runs or none does.
   std::optional<std::filesystem::path> PumpCapture(vpc::Machine& machine, std::string& error);
+  // The program has ended: the running capture's last picture stands for
+  // the ticks that are left and its file is written now, as PumpCapture
+  // says.
+  std::optional<std::filesystem::path> EndCapture(std::string& error);
   // The file of the capture that is running or was the last one.
   const std::filesystem::path& capture_file() const { return capture_file_; }
 

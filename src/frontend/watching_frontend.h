@@ -29,6 +29,7 @@ class WatchingFrontend : public vpc::FrontendHooks {
   void ProgramStarting(vpc::Machine& machine) override;
   void ProgramEnded(vpc::Machine& machine) override;
   void ServeWhileBusy(vpc::Machine& machine) override { inner_.ServeWhileBusy(machine); }
+  void RunEnded(vpc::Machine& machine) override { inner_.RunEnded(machine); }
 
   // True once after the machine was stopped for a change.
   bool TakeRestart();

@@ -508,6 +508,37 @@ TEST_F(WindowTest, TheCaptureKeyWritesFiveSecondsThatTheRecordingReplays) {
   fs::remove(session.script);
 }
 
+// A capture that the run's end cuts short is written: its last picture
+// stands for the ticks that are left, as in the recording's replay.
+TEST_F(WindowTest, ACaptureThatTheRunsEndCutsShortIsWrittenAsTheReplayWritesIt) {
+  const Recording session = Record("capture-cut");
+  const std::string& window = session.window;
+  ASSERT_FALSE(window.empty()) << ReadFile(err_);
+  std::this_thread::sleep_for(milliseconds(300));
+  Output("xdotool key --window " + window + " ctrl+F11");
+  std::this_thread::sleep_for(milliseconds(600));
+  Output("xdotool key --window " + window + " Escape");
+  const std::optional<int> code = WaitFor(pid_, milliseconds(5000));
+  ASSERT_EQ(code, std::optional<int>(0)) << ReadFile(err_);
+  pid_ = -1;
+  const fs::path gif = session.shots / "vkstrt-0001.gif";
+  EXPECT_NE(ReadFile(err_).find("capture written to " + gif.string()), std::string::npos)
+      << ReadFile(err_);
+  const GifMovie in_window = ReadGif(gif);
+  ASSERT_TRUE(in_window.ok);
+  EXPECT_EQ(in_window.total_ticks, 91);
+
+  const std::string recorded = ReadFile(session.script);
+  const RunResult replay =
+      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
+                 "--input", session.script.string(), "--max-ticks", "500"},
+                session.replayed);
+  EXPECT_EQ(replay.exit_code, 0) << replay.err;
+  if (FellBehind(recorded)) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
+  EXPECT_TRUE(ReadFile(gif) == ReadFile(session.replayed / "vkstrt-0001.gif")) << recorded;
+  fs::remove(session.script);
+}
+
 // The ticks that an input script's waits add up to.
 uint64_t TicksOf(const std::string& script) {
   uint64_t ticks = 0;

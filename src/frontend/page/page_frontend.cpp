@@ -74,16 +74,31 @@ void PageFrontend::Pump(vpc::Machine& machine) {
     }
   }
   std::string error;
-  if (const auto file = captures_.PumpCapture(machine, error)) {
-    Offer(*file, "image/gif");
-  } else if (!error.empty()) {
-    Say(machine, "cannot write the capture " + captures_.capture_file().string() + ": " + error);
-  }
+  const auto file = captures_.PumpCapture(machine, error);
+  CaptureEnded(machine, file, error);
   const vpc::TextCursor cursor = vpc::CurrentTextCursor(machine);
   if (machine.card().generation() == presented_generation_ && cursor == presented_cursor_) return;
   presented_generation_ = machine.card().generation();
   presented_cursor_ = cursor;
   Present(machine);
+}
+
+// A capture that the run's end cuts short is written with what it has, as
+// the window's is.
+void PageFrontend::RunEnded(vpc::Machine& machine) {
+  std::string error;
+  const auto file = captures_.EndCapture(error);
+  CaptureEnded(machine, file, error);
+}
+
+void PageFrontend::CaptureEnded(vpc::Machine& machine,
+                                const std::optional<std::filesystem::path>& file,
+                                const std::string& error) {
+  if (file) {
+    Offer(*file, "image/gif");
+  } else if (!error.empty()) {
+    Say(machine, "cannot write the capture " + captures_.capture_file().string() + ": " + error);
+  }
 }
 
 void PageFrontend::Present(vpc::Machine& machine) {

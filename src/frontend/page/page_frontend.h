@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,9 +31,13 @@ class PageFrontend final : public vpc::FrontendHooks {
   bool InputMayCome() const override { return true; }
   bool GiveInput(vpc::Machine& machine) override;
   bool WaitUntil(vpc::Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+  void RunEnded(vpc::Machine& machine) override;
 
  private:
   void Present(vpc::Machine& machine);
+  // What PumpCapture or the run's end gave: the file offered, or why not.
+  void CaptureEnded(vpc::Machine& machine, const std::optional<std::filesystem::path>& file,
+                    const std::string& error);
   // What the page's queue held: a key; true when the BIOS buffer took it.
   bool Give(vpc::Machine& machine, std::string_view name);
   // A file written for the player to keep: offered as a download.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,7 @@ class WindowFrontend : public vpc::FrontendHooks {
   // While the launcher is busy (a long copy): the window's events, a capture
   // that is due, a frame that fell due; not the script's steps.
   void ServeWhileBusy(vpc::Machine& machine) override;
+  void RunEnded(vpc::Machine& machine) override;
 
  private:
   struct Sdl;
@@ -96,6 +98,8 @@ class WindowFrontend : public vpc::FrontendHooks {
   // already.
   void StartCapture(vpc::Machine& machine);
   void PumpCapture(vpc::Machine& machine);
+  // What PumpCapture or the run's end gave: the file written, or why not.
+  void SayCaptureEnded(const std::optional<std::filesystem::path>& file, const std::string& error);
 
   // "vkstrt - copying NAME..." while the launcher's work has taken a
   // second, "vkstrt" again once it is over.

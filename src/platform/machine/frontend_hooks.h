@@ -39,6 +39,10 @@ class FrontendHooks {
   // without running the program's input, which waits for the next Pump so
   // that a run goes as it would without the calls.
   virtual void ServeWhileBusy(Machine&) {}
+  // The program has ended of itself (it was not stopped from outside), its
+  // last screen standing: a window ends what it records of the screen (a
+  // running capture) with that screen, as the replay of its recording does.
+  virtual void RunEnded(Machine&) {}
 };
 
 }  // namespace vpc

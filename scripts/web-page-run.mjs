@@ -46,6 +46,17 @@ const folders = [folder, ...paths.filter(isFolder)];
 const files = paths.filter((p) => !isFolder(p));
 const args = argv.slice(separator + 1);
 const kRunLimitMs = 120000;
+// Evaluated in the page: the files below the folders DIRS of the page's file
+// system FS, by their full paths.
+const filesBelow = `((FS, dirs) => {
+  const found = [];
+  const walk = (dir) => { for (const name of FS.readdir(dir)) {
+    if (name === '.' || name === '..') continue;
+    const full = dir + '/' + name;
+    if (FS.isDir(FS.stat(full).mode)) walk(full); else found.push(full);
+  } };
+  for (const dir of dirs) walk(dir);
+  return found; })`;
 
 const server = await servePage(page);
 const url = `${server.origin}/${opened ?? 'harness.html'}`;
@@ -143,16 +154,9 @@ try {
       if (tries > 200) throw new Error(`${thenOpened} did not start`);
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    const kept = await ask(`(() => {
-      const FS = Module.FS, home = '/home/web_user', found = [];
-      const walk = (dir) => { for (const name of FS.readdir(dir)) {
-        if (name === '.' || name === '..') continue;
-        const full = dir + '/' + name;
-        if (FS.isDir(FS.stat(full).mode)) walk(full); else found.push(full.slice(home.length + 1));
-      } };
-      walk(home);
-      return found; })()`);
-    for (const file of kept) console.log(`kept: ${file}`);
+    const home = '/home/web_user';
+    const kept = await ask(`${filesBelow}(Module.FS, [${JSON.stringify(home)}])`);
+    for (const file of kept) console.log(`kept: ${file.slice(home.length + 1)}`);
   }
   if (opened !== null) {
     const said = await evaluate(`[...document.querySelectorAll("#said div, #status")]
@@ -163,16 +167,8 @@ try {
     if (said) console.log(said);
 
     // Back out: the folder and the files' folders, as the page's file system has them.
-    const listing = await evaluate(`(() => {
-      const FS = vkstrt.FS, found = [];
-      const walk = (dir) => { for (const name of FS.readdir(dir)) {
-        if (name === '.' || name === '..') continue;
-        const full = dir + '/' + name, mode = FS.stat(full).mode;
-        if (FS.isDir(mode)) walk(full); else found.push(full);
-      } };
-      for (const dir of ${JSON.stringify([...new Set([...folders, ...files.map((f) => path.dirname(f))])])})
-        walk(dir);
-      return found; })()`);
+    const dirs = [...new Set([...folders, ...files.map((f) => path.dirname(f))])];
+    const listing = await evaluate(`${filesBelow}(vkstrt.FS, ${JSON.stringify(dirs)})`);
     for (const file of listing) {
       const bytes = await evaluate(`(() => { const data = vkstrt.FS.readFile(${JSON.stringify(file)});
         let text = ''; for (let i = 0; i < data.length; i += 8192)

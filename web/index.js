@@ -88,6 +88,13 @@ function exists(path) {
   return Module.FS.analyzePath(path).exists;
 }
 
+// What a folder holds, without its own two entries.
+function entries(folder) {
+  return Module.FS.readdir(folder).filter(function (name) {
+    return name !== '.' && name !== '..';
+  });
+}
+
 function removeTree(path) {
   var FS = Module.FS;
   if (!exists(path)) return;
@@ -95,9 +102,7 @@ function removeTree(path) {
     FS.unlink(path);
     return;
   }
-  for (var name of FS.readdir(path)) {
-    if (name !== '.' && name !== '..') removeTree(path + '/' + name);
-  }
+  for (var name of entries(path)) removeTree(path + '/' + name);
   FS.rmdir(path);
 }
 
@@ -117,14 +122,14 @@ function keptName(name) {
 // written (a recording until its run ends).
 function names(folder) {
   if (!exists(folder)) return [];
-  return Module.FS.readdir(folder).filter(function (name) { return name[0] !== '.'; }).sort();
+  return entries(folder).filter(function (name) { return name[0] !== '.'; }).sort();
 }
 
 // A run cut short by a reload left its recording's temporary.
 function dropTemporaries(folder) {
   if (!exists(folder)) return;
-  for (var name of Module.FS.readdir(folder)) {
-    if (name[0] === '.' && name !== '.' && name !== '..') Module.FS.unlink(folder + '/' + name);
+  for (var name of entries(folder)) {
+    if (name[0] === '.') Module.FS.unlink(folder + '/' + name);
   }
 }
 

@@ -37,6 +37,7 @@ EM_JS(int, vk_page_take_input, (char* buffer, int size), {
 });
 EM_JS(int, vk_page_input_waits, (), { return vkPage.inputWaits() ? 1 : 0; });
 
+// A file written for the player to keep: offered as a download.
 EM_JS(void, vk_page_offer, (const char* file, const char* type), {
   const name = UTF8ToString(file);
   vkPage.offer(name, FS.readFile(name), UTF8ToString(type));
@@ -95,7 +96,7 @@ void PageFrontend::CaptureEnded(vpc::Machine& machine,
                                 const std::optional<std::filesystem::path>& file,
                                 const std::string& error) {
   if (file) {
-    Offer(*file, "image/gif");
+    vk_page_offer(file->c_str(), "image/gif");
   } else if (!error.empty()) {
     Say(machine, "cannot write the capture " + captures_.capture_file().string() + ": " + error);
   }
@@ -130,10 +131,6 @@ void PageFrontend::Present(vpc::Machine& machine) {
                   int(top), int(bottom - top));
 }
 
-void PageFrontend::Offer(const std::filesystem::path& file, const char* type) {
-  vk_page_offer(file.c_str(), type);
-}
-
 // In the order they came, up to a key: the program takes that before it
 // waits again, and what came after it waits for that (as a replay gives one
 // step at each wait). Screenshots and captures are the screen as the
@@ -145,7 +142,8 @@ bool PageFrontend::GiveInput(vpc::Machine& machine) {
     const uint64_t tick = vpc::Clock::TickAt(machine.VirtualNow());
     std::string error;
     if (name == kShotAsked) {
-      if (const auto file = captures_.Shot(machine, tick, error)) Offer(*file, "image/png");
+      if (const auto file = captures_.Shot(machine, tick, error))
+        vk_page_offer(file->c_str(), "image/png");
       if (!error.empty()) Say(machine, "cannot write a screenshot: " + error);
     } else if (name == kCaptureAsked) {
       captures_.StartCapture(machine, tick, error);

@@ -40,8 +40,6 @@ class PageFrontend final : public vpc::FrontendHooks {
                     const std::string& error);
   // What the page's queue held: a key; true when the BIOS buffer took it.
   bool Give(vpc::Machine& machine, std::string_view name);
-  // A file written for the player to keep: offered as a download.
-  void Offer(const std::filesystem::path& file, const char* type);
 
   InputRecording* recording_;
   PlayerCaptures captures_;

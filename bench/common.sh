@@ -36,25 +36,17 @@ bench_cleanup() {
   rm -rf "$work"
 }
 
+# shellcheck source=scripts/start-xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/start-xvfb.sh"
+
 # -noreset: a desktop's X server lives on between programs; by default Xvfb
 # starts itself anew (its keyboard maps compiled again) each time its last
 # client leaves, which the next launch would wait for.
 start_x() {
-  local display_file="$work/x-display"
-  : >"$display_file"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$display_file" \
-    >"$work/x.log" 2>&1 &
-  x_pid=$!
-  local tries
-  for ((tries = 0; tries < 500; ++tries)); do
-    [ -s "$display_file" ] && break
-    sleep 0.01
-  done
-  if [ ! -s "$display_file" ]; then
+  if ! start_xvfb "$work" -screen 0 1280x1024x24 -noreset; then
     echo "bench: Xvfb did not start: $(cat "$work/x.log")" >&2
     exit 1
   fi
-  export DISPLAY=":$(head -n 1 "$display_file")"
 }
 
 # The files a start-up reads: the configuration, the menu picture and fonts.

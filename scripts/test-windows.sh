@@ -22,24 +22,17 @@ set -euo pipefail
 build=$(realpath "${1:?usage: test-windows.sh BUILD [JOBS]}")
 jobs=${2:-$(nproc)}
 
-# Xvfb takes a display that is free and says which (a number of our own
-# choosing could be taken, or held by a stale lock file, and Xvfb would exit
-# at once). A server that is gone by the end is no failure of the tests.
+# An X server of its own; one that is gone by the end is no failure of the
+# tests.
+# shellcheck source=scripts/start-xvfb.sh
+source "$(dirname "$0")/start-xvfb.sh"
 x_files=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_files/display" \
-  >"$x_files/log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$x_files"' EXIT
-for ((tries = 0; tries < 500; ++tries)); do
-  [ -s "$x_files/display" ] && break
-  sleep 0.01
-done
-if [ ! -s "$x_files/display" ]; then
-  echo "test-windows: Xvfb did not start: $(cat "$x_files/log")" >&2
+x_pid=
+trap 'kill "$x_pid" 2>/dev/null || true; wait "$x_pid" 2>/dev/null || true; rm -rf "$x_files"' EXIT
+if ! start_xvfb "$x_files" -screen 0 1024x768x24; then
+  echo "test-windows: Xvfb did not start: $(cat "$x_files/x.log")" >&2
   exit 1
 fi
-DISPLAY=":$(head -n 1 "$x_files/display")"
-export DISPLAY
 
 ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 -j"$jobs" -LE '^(window|dosbox)$' \
   -E '^(OwnThreadLocaleTest\..*|FolderIndex(es)?\..*|FolderWatch\.SeesEveryKindOfChangeBelowTheFolderOnce|StartupFaultsTest\.AConfigurationReadFailingMidFileStopsWithTheLogSoFar|ConfigTest\.LogsOnAWriteProtectedFolderStops)$'

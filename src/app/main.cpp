@@ -148,7 +148,7 @@ int RunLauncher(vpc::MachineConfig config, frontend::HeadlessFrontend& headless,
     // the window's capture.
     try {
       headless.Finish(machine);
-      if (machine.frontend() != &headless) machine.frontend()->RunEnded(machine);
+      machine.frontend()->RunEnded(machine);
     } catch (const vpc::MachineStop& stop) {
       ReportStop(stop);
       exit_code = stop.code;

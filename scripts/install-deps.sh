@@ -102,7 +102,11 @@ if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   log=$(mktemp)
-  if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  # The archives it fetched are deleted once they are installed: a build
+  # machine's disk keeps the installed packages, not a second copy of them.
+  if ! { apt-get update -qq &&
+    apt-get install -y -qq --no-install-recommends -o APT::Keep-Downloaded-Packages=false \
+      "${missing[@]}"; } >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     echo "apt-get failed; see above." >&2

@@ -3,14 +3,13 @@
 # (MEMFS, the player's home kept in IndexedDB by IDBFS), started by the
 # page's script with the arguments it chooses, its window the page's canvas;
 # into build-web/page/ beside the page's files (web/).
-# Its front-ends: the others, and the page's own (src/frontend/page) in place
-# of the window module's loader.
-vk_sources(vk_page_frontend_sources src/frontend src/frontend/page)
-list(FILTER vk_page_frontend_sources EXCLUDE REGEX "/window_module\\.cpp$")
+# Its front-ends: the others (the frontend library, which has no window
+# module's loader in this build), and the page's own (src/frontend/page),
+# whose loader finds the page.
+vk_sources(vk_page_frontend_sources src/frontend/page)
 add_library(page_frontend STATIC ${vk_page_frontend_sources})
-target_include_directories(page_frontend PUBLIC ${CMAKE_SOURCE_DIR}/src)
 find_library(VK_MINIZIP minizip REQUIRED)  # the add-ons a page opens from a .zip
-target_link_libraries(page_frontend PUBLIC vpc GIF::GIF ${VK_MINIZIP} ZLIB::ZLIB)
+target_link_libraries(page_frontend PUBLIC frontend ${VK_MINIZIP} ZLIB::ZLIB)
 add_executable(vkstrt_page src/app/main.cpp)
 target_link_libraries(vkstrt_page PRIVATE launcher page_frontend app_options)
 set_target_properties(vkstrt_page PROPERTIES OUTPUT_NAME vkstrt

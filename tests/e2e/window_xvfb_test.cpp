@@ -348,12 +348,14 @@ class WindowTest : public WindowDemo {
   }
   // Replays it headless; it ends waiting for a key, since the session ended
   // by closing.
-  void Replay(const Recording& r) const {
+  // `exit_code`: 124 where the window was closed (the replay runs on to its
+  // tick limit), the program's own where it ended of itself.
+  void Replay(const Recording& r, int exit_code = 124) const {
     const RunResult run =
         RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
                    "--input", r.script.string(), "--max-ticks", "500"},
                   r.replayed);
-    EXPECT_EQ(run.exit_code, 124) << run.err;
+    EXPECT_EQ(run.exit_code, exit_code) << run.err;
   }
 
   VirtualDisplay display_;
@@ -529,11 +531,7 @@ TEST_F(WindowTest, ACaptureThatTheRunsEndCutsShortIsWrittenAsTheReplayWritesIt) 
   EXPECT_EQ(in_window.total_ticks, 91);
 
   const std::string recorded = ReadFile(session.script);
-  const RunResult replay =
-      RunVkstrt({"--video", "headless", "--drive", "C=" + demo_.string(), "--start", "C:\\RU",
-                 "--input", session.script.string(), "--max-ticks", "500"},
-                session.replayed);
-  EXPECT_EQ(replay.exit_code, 0) << replay.err;
+  Replay(session, 0);
   if (FellBehind(recorded)) GTEST_SKIP() << "the window fell behind the clock:\n" << recorded;
   EXPECT_TRUE(ReadFile(gif) == ReadFile(session.replayed / "vkstrt-0001.gif")) << recorded;
   fs::remove(session.script);
